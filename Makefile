@@ -1,0 +1,45 @@
+# Front door: everything a player, a designer or CI needs, on a fresh Debian machine.
+JOBS ?= $(shell nproc)
+CTEST_ARGS ?=
+
+.PHONY: all deps build play test test-asan bench fuzz format clean
+
+all: build
+
+deps:
+	@bash scripts/deps
+
+build/CMakeCache.txt: | deps
+	cmake --preset release
+
+build: deps build/CMakeCache.txt
+	cmake --build --preset release -j $(JOBS)
+
+play: build
+	./build/bin/ironshift play $(ARGS)
+
+test: build
+	ctest --preset release -j $(JOBS) $(CTEST_ARGS)
+
+test-asan: deps
+	@[ -f build-asan/CMakeCache.txt ] || cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS) $(CTEST_ARGS)
+
+bench: deps
+	@[ -f build/CMakeCache.txt ] || cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target benchmarks
+	@for b in build/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+fuzz: deps
+	@[ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@for f in build-fuzz/bin/fuzz_*; do name=$$(basename $$f); \
+	  echo "== $$name"; mkdir -p build-fuzz/corpus/$$name; \
+	  $$f -max_total_time=$${FUZZ_SECONDS:-30} build-fuzz/corpus/$$name fuzz/corpus/$${name#fuzz_} || exit 1; done
+
+format:
+	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-debug build-asan build-fuzz

@@ -1,0 +1,106 @@
+// The engine: one frame loop over the current scene, in the fixed order every component relies on.
+//
+// Each frame: (1) a scene change asked for takes effect; (2) main-thread work, device input and
+// interface presses; (3) first frames, repeated until none waits; (4) physics ticks at 0.02 s of
+// scaled time each, with the world step and contact callbacks; (5) frame ticks; (6) due delayed
+// calls and routines; (7) late frame ticks; (8) drawing; (9) removals asked for in the frame.
+// One Engine exists at a time; components reach it through `engine()`.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core/random.h"
+#include "platform/engine/frame_time.h"
+#include "platform/engine/platform.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/scheduler.h"
+
+namespace iron {
+
+enum class FramePhase { Input, Draw };
+
+struct EngineConfig {
+    /// Headless runs use a fixed frame step so that a run is repeatable.
+    float fixedFrameStep = 1.0f / 60.0f;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    FrameTime& time() { return time_; }
+    SceneManager& scenes() { return scenes_; }
+    /// The running scene, or null before the first load.
+    Scene* scene() const { return scene_.get(); }
+    Platform& platform() { return *platform_; }
+    void setPlatform(std::unique_ptr<Platform> platform) { platform_ = std::move(platform); }
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayedCalls() { return delayed_; }
+    const EngineConfig& config() const { return config_; }
+
+    /// One frame with the fixed frame step.
+    void frame() { frame(config_.fixedFrameStep); }
+    /// One frame of `realStep` seconds.
+    void frame(float realStep);
+    void runFrames(int count);
+    /// Makes `scene` the running scene now (tests and tools; the game loads by name).
+    Scene& setScene(std::unique_ptr<Scene> scene);
+    /// Loads a scene by name now, outside the frame loop (start-up). False when it cannot.
+    bool loadNow(const std::string& name);
+
+    /// Work for the main thread, from any thread; run in step 2 of the next frame.
+    void post(std::function<void()> work);
+    /// Adds work done in a phase of every frame (device input, interface presses, drawing).
+    int addPhaseHook(FramePhase phase, std::function<void()> hook);
+    void removePhaseHook(int id);
+
+    bool quitRequested() const { return platform_->quitRequested(); }
+
+private:
+    void applySceneChange();
+    void swapScene(std::unique_ptr<Scene> next);
+    void runPhase(FramePhase phase);
+    void drainQueue();
+    void runFirstFrames(Scene& s);
+    void runPhysics(Scene& s);
+    void runTicks(Scene& s, void (Component::*tick)(), const char* name);
+
+    EngineConfig config_;
+    FrameTime time_;
+    SceneManager scenes_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Platform> platform_;
+    RoutineScheduler routines_;
+    DelayedCalls delayed_;
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> queue_;
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+};
+
+/// The running engine.
+inline Engine& engine() { return Engine::current(); }
+/// Its clocks.
+inline FrameTime& frameTime() { return Engine::current().time(); }
+
+/// Runs one lifecycle callback, logging (never throwing) what it raises:
+/// "GameManager.onFrame on /Managers/GameManager: ...".
+void runGuarded(Component& c, const char* callback, const std::function<void()>& fn);
+
+}  // namespace iron

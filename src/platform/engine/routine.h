@@ -1,0 +1,80 @@
+// Routines: C++20 coroutines owned by a component that wait a frame, scaled or real seconds.
+//
+//   Routine FadeInOutScript::fade() {
+//       while (alpha < 0.8f) { ...; co_await nextFrame(); }
+//       co_await seconds(2.5f);       // scaled time: stands still at time scale 0
+//       co_await realSeconds(1.0f);   // real time: goes on at time scale 0
+//   }
+//   startRoutine(fade());
+//
+// The coroutine frame is allocated once when the routine is made; resuming allocates nothing.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+
+namespace iron {
+
+using RoutineId = uint64_t;
+
+enum class RoutineWait : uint8_t { None, Frame, ScaledSeconds, RealSeconds };
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineWait wait = RoutineWait::None;
+        double seconds = 0;
+        std::exception_ptr error;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    /// Hands the coroutine over to the scheduler.
+    Handle release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
+    bool valid() const { return bool(handle_); }
+
+private:
+    Handle handle_;
+};
+
+namespace detail {
+struct WaitAwaiter {
+    RoutineWait kind;
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = kind;
+        h.promise().seconds = seconds;
+    }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+/// Resumes in the next frame's routine step.
+inline detail::WaitAwaiter nextFrame() { return {RoutineWait::Frame, 0}; }
+/// Resumes once `s` seconds of scaled time have passed (never while the time scale is 0).
+inline detail::WaitAwaiter seconds(double s) { return {RoutineWait::ScaledSeconds, s}; }
+/// Resumes once `s` seconds of real time have passed, whatever the time scale.
+inline detail::WaitAwaiter realSeconds(double s) { return {RoutineWait::RealSeconds, s}; }
+
+}  // namespace iron

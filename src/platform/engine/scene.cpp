@@ -1,0 +1,375 @@
+// Scenes: activation and its callbacks, scene order, copies with remapped references, removal.
+#include "platform/engine/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
+
+namespace iron {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+    live_ = false;
+    // Objects go before the services (a body leaves the physics world in its destructor).
+    roots_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    services_.clear();
+}
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+    return adopt(std::make_unique<SceneObject>(std::move(name)), parent);
+}
+
+SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
+    SceneObject& root = *tree;
+    root.parent_ = parent;
+    root.setSceneRecursive(this);
+    if (parent) parent->children_.push_back(std::move(tree));
+    else roots_.push_back(std::move(tree));
+    markDirty();
+    if (live_) refreshActivation(root);
+    return root;
+}
+
+namespace {
+
+bool findIn(const std::vector<std::unique_ptr<SceneObject>>& list, std::string_view name,
+            SceneObject*& out) {
+    for (const auto& o : list) {
+        if (!o->isActive()) continue;
+        if (o->name() == name) {
+            out = o.get();
+            return true;
+        }
+        if (findIn(o->children(), name, out)) return true;
+    }
+    return false;
+}
+
+void visit(const std::vector<std::unique_ptr<SceneObject>>& list,
+           const std::function<void(SceneObject&)>& fn) {
+    for (const auto& o : list) {
+        if (o->isRemoved()) continue;
+        fn(*o);
+        visit(o->children(), fn);
+    }
+}
+
+}  // namespace
+
+SceneObject* Scene::find(std::string_view name) const {
+    SceneObject* out = nullptr;
+    findIn(roots_, name, out);
+    return out;
+}
+
+SceneObject* Scene::findPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (const auto& r : roots_) {
+        if (r->isRemoved() || r->name() != first) continue;
+        if (slash == std::string_view::npos) return r.get();
+        return r->findChild(path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    visit(roots_, [&](SceneObject& o) {
+        if (o.isActive() && o.hasTag(tag)) out.push_back(&o);
+    });
+    return out;
+}
+
+void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const { visit(roots_, fn); }
+
+// ---- activation
+
+void Scene::goLive() {
+    if (live_) return;
+    live_ = true;
+    std::vector<SceneObject*> on, off;
+    for (auto& r : roots_) collectSubtree(*r, true, on, off);
+    markDirty();
+    activateObjects(on);
+}
+
+void Scene::collectSubtree(SceneObject& node, bool parentActive, std::vector<SceneObject*>& on,
+                           std::vector<SceneObject*>& off) {
+    bool now = live_ && parentActive && node.activeSelf_ && !node.removed_;
+    if (now != node.activeInScene_) {
+        node.activeInScene_ = now;
+        (now ? on : off).push_back(&node);
+    }
+    for (auto& c : node.children_) collectSubtree(*c, now, on, off);
+}
+
+void Scene::refreshActivation(SceneObject& object) {
+    bool parentActive = object.parent_ ? object.parent_->activeInScene_ : true;
+    std::vector<SceneObject*> on, off;
+    collectSubtree(object, parentActive, on, off);
+    if (on.empty() && off.empty()) return;
+    markDirty();
+    deactivateObjects(off);
+    activateObjects(on);
+}
+
+void Scene::deactivateObjects(const std::vector<SceneObject*>& objects) {
+    Engine* e = Engine::currentOrNull();
+    for (SceneObject* o : objects) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->activeState_) {
+                c->activeState_ = false;
+                runGuarded(*c, "onDeactivate", [c] { c->onDeactivate(); });
+            }
+            // Routines end with their object, even those of a switched-off component.
+            if (c->routineCount_ > 0 && e) e->routines().stopAll(*c);
+        }
+    }
+}
+
+void Scene::activateObjects(const std::vector<SceneObject*>& objects) {
+    // Every component of the newly active objects is created before any is activated, so a
+    // manager that sets its instance in onCreate is there for the others' onActivate.
+    for (SceneObject* o : objects) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!o->activeInScene_) break;
+            if (!c->created_ && !c->removed_) {
+                c->created_ = true;
+                runGuarded(*c, "onCreate", [c] { c->onCreate(); });
+            }
+        }
+    }
+    for (SceneObject* o : objects) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!o->activeInScene_) break;
+            if (c->enabled_ && !c->activeState_ && !c->removed_) {
+                if (!c->created_) {
+                    c->created_ = true;
+                    runGuarded(*c, "onCreate", [c] { c->onCreate(); });
+                }
+                c->activeState_ = true;
+                if (!c->hadFirstFrame_) firstFramesWaiting_ = true;
+                runGuarded(*c, "onActivate", [c] { c->onActivate(); });
+            }
+        }
+    }
+}
+
+void Scene::componentEnabledChanged(Component& c) {
+    if (!live_ || c.removed_) return;
+    markDirty();
+    SceneObject& o = *c.object_;
+    if (c.enabled_ && o.activeInScene_ && !c.activeState_) {
+        if (!c.created_) {
+            c.created_ = true;
+            runGuarded(c, "onCreate", [&c] { c.onCreate(); });
+        }
+        c.activeState_ = true;
+        if (!c.hadFirstFrame_) firstFramesWaiting_ = true;
+        runGuarded(c, "onActivate", [&c] { c.onActivate(); });
+    } else if (!c.enabled_ && c.activeState_) {
+        c.activeState_ = false;
+        runGuarded(c, "onDeactivate", [&c] { c.onDeactivate(); });
+    }
+}
+
+void Scene::componentAttached(Component& c) {
+    markDirty();
+    if (!live_ || !c.object_->activeInScene_) return;
+    c.created_ = true;
+    runGuarded(c, "onCreate", [&c] { c.onCreate(); });
+    if (c.enabled_ && c.object_->activeInScene_ && !c.activeState_ && !c.removed_) {
+        c.activeState_ = true;
+        firstFramesWaiting_ = true;
+        runGuarded(c, "onActivate", [&c] { c.onActivate(); });
+    }
+}
+
+// ---- scene order
+
+const std::vector<Component*>& Scene::activeComponents() {
+    if (listDirty_) rebuildActiveList();
+    return active_;
+}
+
+void Scene::rebuildActiveList() {
+    active_.clear();
+    uint32_t order = 0;
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        if (!o.activeInScene_) return;
+        for (auto& c : o.components_) {
+            c->order_ = order++;
+            if (c->activeState_ && !c->removed_) active_.push_back(c.get());
+        }
+        for (auto& ch : o.children_) walk(*ch);
+    };
+    for (auto& r : roots_) walk(*r);
+    listDirty_ = false;
+}
+
+// ---- copies
+
+std::unique_ptr<SceneObject> Scene::cloneTree(const SceneObject& src, RemapTable& table,
+                                              std::vector<Component*>& made) {
+    auto dst = std::make_unique<SceneObject>(src.name_);
+    table.objects[&src] = dst.get();
+    dst->tag_ = src.tag_;
+    dst->activeSelf_ = src.activeSelf_;
+    dst->localPosition_ = src.localPosition_;
+    dst->localRotation_ = src.localRotation_;
+    dst->localScale_ = src.localScale_;
+    for (const auto& c : src.components_) {
+        if (c->removed_) continue;
+        const ComponentType& type = c->type();
+        std::unique_ptr<Component> copy = type.clone(*c);
+        if (!copy) {
+            log::error("cannot copy a " + type.name() + " on " + src.path() +
+                       ": the type cannot be made from data");
+            continue;
+        }
+        Component* raw = copy.get();
+        raw->object_ = dst.get();
+        raw->type_ = &type;
+        dst->components_.push_back(std::move(copy));
+        table.components[c.get()] = raw;
+        made.push_back(raw);
+    }
+    for (const auto& ch : src.children_) {
+        if (ch->removed_) continue;
+        auto childCopy = cloneTree(*ch, table, made);
+        childCopy->parent_ = dst.get();
+        dst->children_.push_back(std::move(childCopy));
+    }
+    return dst;
+}
+
+SceneObject& Scene::copy(const SceneObject& original, SceneObject* parent) {
+    return copyTree(original, parent, nullptr, nullptr);
+}
+
+SceneObject& Scene::copy(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+    return copyTree(original, parent, &position, &rotation);
+}
+
+SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, const Vec3* position,
+                             const Quat* rotation) {
+    RemapTable table;
+    std::vector<Component*> made;
+    auto tree = cloneTree(original, table, made);
+    for (Component* c : made)
+        for (const auto& f : c->type().fields())
+            if (f.remap) f.remap(*c, table);
+    SceneObject& root = *tree;
+    // Place it before it joins the scene, so its onCreate already sees the final pose.
+    root.parent_ = parent;
+    if (position) root.setPosition(*position);
+    if (rotation) root.setRotation(*rotation);
+    root.parent_ = nullptr;
+    return adopt(std::move(tree), parent);
+}
+
+// ---- removal
+
+void Scene::markRemoved(SceneObject& object) {
+    object.removed_ = true;
+    object.life_.reset();
+    for (auto& c : object.components_) {
+        c->removed_ = true;
+        c->life_.reset();
+    }
+    for (auto& ch : object.children_) markRemoved(*ch);
+}
+
+std::unique_ptr<SceneObject> Scene::detach(SceneObject& object) {
+    auto& list = object.parent_ ? object.parent_->children_ : roots_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &object) {
+            std::unique_ptr<SceneObject> out = std::move(*it);
+            list.erase(it);
+            return out;
+        }
+    return nullptr;
+}
+
+void Scene::remove(SceneObject& object) {
+    if (object.removed_ || object.scene_ != this) return;
+    markRemoved(object);
+    std::vector<SceneObject*> on, off;
+    collectSubtree(object, false, on, off);
+    deactivateObjects(off);
+    if (Engine* e = Engine::currentOrNull()) {
+        forEachComponent(object, [e](Component& c) {
+            if (c.routineCount_ > 0) e->routines().stopAll(c);
+        });
+    }
+    markDirty();
+    if (auto owned = detach(object)) graveyard_.push_back(std::move(owned));
+}
+
+void Scene::removeComponent(Component& c) {
+    if (c.removed_) return;
+    c.removed_ = true;
+    c.life_.reset();
+    if (c.activeState_) {
+        c.activeState_ = false;
+        runGuarded(c, "onDeactivate", [&c] { c.onDeactivate(); });
+    }
+    if (Engine* e = Engine::currentOrNull(); e && c.routineCount_ > 0) e->routines().stopAll(c);
+    markDirty();
+    auto& list = c.object_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &c) {
+            componentGraveyard_.push_back(std::move(*it));
+            list.erase(it);
+            return;
+        }
+}
+
+void Scene::forEachComponent(SceneObject& object, const std::function<void(Component&)>& fn) {
+    for (auto& c : object.components_) fn(*c);
+    for (auto& ch : object.children_) forEachComponent(*ch, fn);
+}
+
+void Scene::removeAtEndOfFrame(SceneObject& object) { endOfFrameRemovals_.emplace_back(&object); }
+
+void Scene::removeAfter(SceneObject& object, float seconds) {
+    Engine* e = Engine::currentOrNull();
+    double now = e ? e->time().gameClock() : 0.0;
+    timedRemovals_.push_back({ObjectRef(&object), now + seconds});
+}
+
+void Scene::dueRemovals(double scaledClock) {
+    if (timedRemovals_.empty()) return;
+    std::vector<TimedRemoval> keep;
+    for (auto& r : timedRemovals_) {
+        if (!r.object) continue;
+        if (scaledClock + 1e-9 >= r.due) endOfFrameRemovals_.push_back(r.object);
+        else keep.push_back(r);
+    }
+    timedRemovals_ = std::move(keep);
+}
+
+void Scene::processRemovals() {
+    // Removing can ask for more removals (a component removing a neighbour on deactivation).
+    for (size_t guard = 0; !endOfFrameRemovals_.empty() && guard < 16; ++guard) {
+        auto batch = std::move(endOfFrameRemovals_);
+        endOfFrameRemovals_.clear();
+        for (auto& r : batch)
+            if (SceneObject* o = r.get()) remove(*o);
+    }
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+}  // namespace iron

@@ -1,0 +1,151 @@
+// Scene: owns a tree of scene objects; finds, copies and removes them; holds per-scene services.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/engine/scene_object.h"
+
+namespace iron {
+
+/// Something a scene keeps for its modules (the physics world, the interface, the mixer).
+/// Services are destroyed after every object of the scene.
+class SceneService {
+public:
+    virtual ~SceneService() = default;
+};
+
+/// The physics world's part in the frame loop, set by the physics module.
+class PhysicsStepper {
+public:
+    virtual ~PhysicsStepper() = default;
+    /// Advances the world by one physics step.
+    virtual void step(float dt) = 0;
+    /// Calls onContact / onTriggerEntry for what began during the last step.
+    virtual void dispatchContacts() = 0;
+};
+
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene");
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    /// True while it is the engine's current scene: lifecycle callbacks run.
+    bool isLive() const { return live_; }
+
+    // ---- objects
+    /// A new object at the root (or under `parent`).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    /// Adopts a tree built elsewhere (the loader) as a root or under `parent`.
+    SceneObject& adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent = nullptr);
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    /// The first active object called `name`, in scene order; null when none.
+    SceneObject* find(std::string_view name) const;
+    /// By path from the root: "/mech/Mech/Root/Pelvis" (active or not); null when absent.
+    SceneObject* findPath(std::string_view path) const;
+    /// Every active object with the tag, in scene order.
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    /// Calls `fn` for every object in scene order (active or not).
+    void forEachObject(const std::function<void(SceneObject&)>& fn) const;
+
+    // ---- copies
+    /// A deep copy of `original` (a template tree or an object of any scene) at a world pose,
+    /// under `parent` or at the root. References inside the copied tree point into the copy,
+    /// references outside it are kept. The copy keeps the original's own switch; when it is
+    /// active in this running scene its components get onCreate and onActivate at once.
+    SceneObject& copy(const SceneObject& original, Vec3 position, Quat rotation,
+                      SceneObject* parent = nullptr);
+    /// A copy with the original's local pose, under `parent` or at the root.
+    SceneObject& copy(const SceneObject& original, SceneObject* parent = nullptr);
+
+    // ---- removal
+    /// Removes the object and its subtree now: active components get onDeactivate, every
+    /// reference to them reads empty from here on; memory goes at the end of the frame.
+    void remove(SceneObject& object);
+    /// Removes it in the removal step at the end of this frame.
+    void removeAtEndOfFrame(SceneObject& object);
+    /// Removes it after `seconds` of scaled time.
+    void removeAfter(SceneObject& object, float seconds);
+
+    // ---- services
+    template <class T>
+    T& service() {
+        auto it = services_.find(typeid(T));
+        if (it == services_.end())
+            it = services_.emplace(typeid(T), std::unique_ptr<SceneService>(new T(*this))).first;
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T* findService() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    void setPhysicsStepper(PhysicsStepper* stepper) { physics_ = stepper; }
+    PhysicsStepper* physicsStepper() const { return physics_; }
+
+    // ---- engine side
+    /// Makes the scene live: its active objects get onCreate, then onActivate.
+    void goLive();
+    /// Brings the activation state of `object`'s subtree up to date and runs the callbacks.
+    void refreshActivation(SceneObject& object);
+    void componentEnabledChanged(Component& c);
+    void componentAttached(Component& c);
+    void removeComponent(Component& c);
+    /// The active components in scene order (rebuilt when something changed).
+    const std::vector<Component*>& activeComponents();
+    /// Something became active since the last first-frame pass.
+    bool firstFramesWaiting() const { return firstFramesWaiting_; }
+    void clearFirstFramesWaiting() { firstFramesWaiting_ = false; }
+    /// Runs the end-of-frame removals and frees what was removed.
+    void processRemovals();
+    void dueRemovals(double scaledClock);
+    uint64_t structureVersion() const { return structureVersion_; }
+
+private:
+    void collectSubtree(SceneObject& root, bool parentActive, std::vector<SceneObject*>& on,
+                        std::vector<SceneObject*>& off);
+    void activateObjects(const std::vector<SceneObject*>& objects);
+    void deactivateObjects(const std::vector<SceneObject*>& objects);
+    void markRemoved(SceneObject& object);
+    static std::unique_ptr<SceneObject> cloneTree(const SceneObject& src, struct RemapTable& table,
+                                                  std::vector<Component*>& made);
+    SceneObject& copyTree(const SceneObject& original, SceneObject* parent, const Vec3* position,
+                          const Quat* rotation);
+    static void forEachComponent(SceneObject& object, const std::function<void(Component&)>& fn);
+    std::unique_ptr<SceneObject> detach(SceneObject& object);
+    void rebuildActiveList();
+    void markDirty() { listDirty_ = true; ++structureVersion_; }
+    friend class SceneObject;
+    friend class Component;
+
+    std::string name_;
+    bool live_ = false;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+    PhysicsStepper* physics_ = nullptr;
+
+    std::vector<Component*> active_;
+    bool listDirty_ = true;
+    uint64_t structureVersion_ = 0;
+    bool firstFramesWaiting_ = false;
+
+    std::vector<ObjectRef> endOfFrameRemovals_;
+    struct TimedRemoval {
+        ObjectRef object;
+        double due;
+    };
+    std::vector<TimedRemoval> timedRemovals_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+};
+
+}  // namespace iron

@@ -1,0 +1,178 @@
+// SceneObject: a named, tagged node of a scene with a transform, children and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+
+namespace iron {
+
+class Scene;
+class ComponentType;
+
+enum class Space { Self, World };
+
+class SceneObject {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    // ---- identity
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool hasTag(std::string_view tag) const { return tag_ == tag; }
+
+    // ---- switched on or off
+    /// Its own switch.
+    bool activeSelf() const { return activeSelf_; }
+    /// Active in the scene: it and all its parents are on, and it belongs to a running scene.
+    bool isActive() const { return activeInScene_; }
+    /// Switches it on or off; the components of objects that become active or inactive get
+    /// their onCreate / onActivate / onDeactivate at once.
+    void setActive(bool on);
+
+    // ---- hierarchy
+    SceneObject* parent() const { return parent_; }
+    Scene* scene() const { return scene_; }
+    size_t childCount() const { return children_.size(); }
+    /// The child at `index`, or null when out of range.
+    SceneObject* child(size_t index) const;
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    /// A descendant by relative path ("Mech/Root/Pelvis/Body"), active or not; null when absent.
+    SceneObject* findChild(std::string_view path) const;
+    /// The first descendant (depth first) called `name`, active or not.
+    SceneObject* findDescendant(std::string_view name) const;
+    /// Path from the scene root: "/mech/Mech/Root/Pelvis".
+    std::string path() const;
+    /// Makes a new child at the end of the children.
+    SceneObject& createChild(std::string name);
+    /// Moves this object under `parent` (null: to the scene root), keeping its world pose
+    /// when `keepWorldPose`.
+    void setParent(SceneObject* parent, bool keepWorldPose = true);
+    int siblingIndex() const;
+    bool isDescendantOf(const SceneObject& other) const;
+    bool isRemoved() const { return removed_; }
+
+    // ---- components
+    /// Adds a component of type T (registering a bare type for T when it is not registered).
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c), &typeFor<T>());
+        return ref;
+    }
+    /// Adds a component made elsewhere (the loader, copies).
+    Component& attach(std::unique_ptr<Component> component, const ComponentType* type);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// The first component of C++ type T (or derived), or null.
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (!c->isRemoved())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    /// The first component in this object or its descendants (depth first); inactive objects
+    /// are searched only with `includeInactive`.
+    template <class T>
+    T* getInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !countsAsActive()) return nullptr;
+        if (auto* t = get<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->getInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !countsAsActive()) return;
+        for (auto& c : components_)
+            if (!c->isRemoved())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : children_) ch->getAllInChildren<T>(out, includeInactive);
+    }
+    /// The first component whose registered type is, or inherits from, `typeName`.
+    Component* component(std::string_view typeName) const;
+    /// Removes one component now: it is deactivated and its references read empty.
+    void removeComponent(Component& component);
+
+    // ---- transform: local values relative to the parent, world values derived
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 world);
+    void setRotation(Quat world);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+    void setPose(Vec3 worldPosition, Quat worldRotation);
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    /// Local point → world point (scale, rotation and position of this object and its parents).
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    /// Local direction → world direction (rotation only).
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+    void translate(Vec3 offset, Space space = Space::Self);
+    /// Rotates by Euler angles about its own axes (Self) or the world axes (World).
+    void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    /// Turns so that forward points at `worldPoint`, with `up` as up.
+    void lookAt(Vec3 worldPoint, Vec3 up = Vec3::up());
+
+    LifeWatch life() const { return life_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    friend class ObjectRef;
+
+    template <class T>
+    static const ComponentType& typeFor();
+    // In a running scene: active in the scene; in a template tree: its own switch.
+    bool countsAsActive() const { return scene_ ? activeInScene_ : activeSelf_; }
+    void setSceneRecursive(Scene* scene);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInScene_ = false;
+    bool removed_ = false;
+    SceneObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+    LifeToken life_;
+};
+
+}  // namespace iron
+
+#include "platform/engine/registry.h"
+
+template <class T>
+const iron::ComponentType& iron::SceneObject::typeFor() {
+    return registry().of<T>();
+}

@@ -1,0 +1,179 @@
+// Routines and delayed calls: resumed or called in the frame loop's timer step when due.
+#include "platform/engine/scheduler.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/engine/component.h"
+#include "platform/engine/frame_time.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/scene_object.h"
+
+namespace iron {
+
+namespace {
+// Waits are compared with a little slack so 0.3 s in steps of 0.02 s ends on the 15th step.
+constexpr double kSlack = 1e-7;
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() { clear(); }
+
+void RoutineScheduler::clear() {
+    for (auto& e : entries_)
+        if (e.handle) e.handle.destroy();
+    entries_.clear();
+}
+
+void RoutineScheduler::arm(Entry& e, const FrameTime& time) {
+    const auto& p = e.handle.promise();
+    e.waitFrame = time.frameCount();
+    switch (p.wait) {
+        case RoutineWait::ScaledSeconds: e.due = time.gameClock() + p.seconds; break;
+        case RoutineWait::RealSeconds: e.due = time.realClock() + p.seconds; break;
+        default: e.due = 0; break;
+    }
+}
+
+bool RoutineScheduler::resume(Entry& e, const FrameTime& time) {
+    e.handle.resume();
+    auto& p = e.handle.promise();
+    if (p.error) {
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& ex) {
+            std::string where = e.life.expired() ? std::string("a removed object")
+                                                 : e.owner->object().path();
+            log::error(std::string(e.life.expired() ? "Component" : e.owner->typeName().c_str()) +
+                       " routine on " + where + ": " + ex.what());
+        } catch (...) {
+            log::error("a routine failed");
+        }
+        return false;
+    }
+    if (e.handle.done()) return false;
+    arm(e, time);
+    return true;
+}
+
+void RoutineScheduler::finish(Entry& e) {
+    if (e.handle) e.handle.destroy();
+    e.handle = {};
+    if (!e.life.expired() && e.owner->routineCount_ > 0) --e.owner->routineCount_;
+}
+
+RoutineId RoutineScheduler::start(Component& owner, Routine routine, const FrameTime& time) {
+    if (!owner.object().isActive()) {
+        // A routine lives only while its object is on; one started on a switched-off object
+        // would end before its first step.
+        log::warning(owner.typeName() + " on " + owner.object().path() +
+                     " cannot start a routine while its object is switched off");
+        return 0;
+    }
+    Entry e{routine.release(), &owner, owner.life(), nextId_++, 0, 0, false};
+    ++owner.routineCount_;
+    // A routine runs at once until its first wait.
+    if (!resume(e, time)) {
+        finish(e);
+        return e.id;
+    }
+    entries_.push_back(e);
+    return e.id;
+}
+
+void RoutineScheduler::stop(Component& owner, RoutineId id) {
+    for (auto& e : entries_)
+        if (e.id == id && e.owner == &owner && !e.cancelled) {
+            e.cancelled = true;
+            if (!e.life.expired()) --owner.routineCount_;
+            e.owner = nullptr;
+        }
+}
+
+void RoutineScheduler::stopAll(Component& owner) {
+    for (auto& e : entries_)
+        if (e.owner == &owner && !e.cancelled) {
+            e.cancelled = true;
+            e.owner = nullptr;
+        }
+    owner.routineCount_ = 0;
+}
+
+void RoutineScheduler::runDue(const FrameTime& time) {
+    // Index loop: routines started while this runs are appended and wait for a later frame.
+    size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry& e = entries_[i];
+        if (e.cancelled || !e.handle) continue;
+        if (e.life.expired()) {
+            e.cancelled = true;
+            continue;
+        }
+        if (e.waitFrame >= time.frameCount()) continue;
+        const auto wait = e.handle.promise().wait;
+        bool due = wait == RoutineWait::Frame ||
+                   (wait == RoutineWait::ScaledSeconds && time.gameClock() + kSlack >= e.due) ||
+                   (wait == RoutineWait::RealSeconds && time.realClock() + kSlack >= e.due);
+        if (!due) continue;
+        Entry copy = e;  // the routine may start others, which can move the vector
+        bool alive = resume(copy, time);
+        Entry& again = entries_[i];
+        again.waitFrame = copy.waitFrame;
+        again.due = copy.due;
+        if (!alive) {
+            again.cancelled = true;
+            if (!again.life.expired() && again.owner && again.owner->routineCount_ > 0)
+                --again.owner->routineCount_;
+            again.owner = nullptr;
+        }
+    }
+    // Sweep what ended; destroying a finished coroutine frame is safe here, outside of it.
+    auto end = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
+        if (!e.cancelled) return false;
+        if (e.handle) e.handle.destroy();
+        return true;
+    });
+    entries_.erase(end, entries_.end());
+}
+
+void DelayedCalls::schedule(Component& owner, const MethodInfo& method, double due) {
+    calls_.push_back({&owner, owner.life(), &method, due, sequence_++});
+}
+
+void DelayedCalls::cancel(const Component& owner, std::string_view method) {
+    std::erase_if(calls_, [&](const Call& c) {
+        return c.owner == &owner && (method.empty() || c.method->name == method);
+    });
+}
+
+bool DelayedCalls::pending(const Component& owner, std::string_view method) const {
+    for (const auto& c : calls_)
+        if (c.owner == &owner && !c.life.expired() && c.method->name == method) return true;
+    return false;
+}
+
+void DelayedCalls::runDue(double scaledClock) {
+    if (calls_.empty()) return;
+    std::vector<Call> due;
+    std::erase_if(calls_, [&](const Call& c) {
+        if (c.life.expired()) return true;
+        if (scaledClock + kSlack >= c.due) {
+            due.push_back(c);
+            return true;
+        }
+        return false;
+    });
+    std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
+        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+    });
+    for (const auto& c : due) {
+        if (c.life.expired()) continue;
+        try {
+            c.method->call(*c.owner, MethodArg{});
+        } catch (const std::exception& ex) {
+            log::error(c.owner->typeName() + "." + c.method->name + " on " + c.owner->object().path() +
+                       ": " + ex.what());
+        }
+    }
+}
+
+}  // namespace iron
