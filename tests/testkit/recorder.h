@@ -36,5 +36,7 @@ private:
 
 /// Only the entries of `journal` that end with `.callback`.
 Journal only(const Journal& journal, const std::string& callback);
+/// `journal` without the entries that end with `.callback`.
+Journal without(const Journal& journal, const std::string& callback);
 
 }  // namespace iron::test

@@ -148,7 +148,7 @@ void Engine::runPhysics(Scene& s) {
     const double step = FrameTime::kPhysicsStep;
     time_.physicsAccumulator += time_.frameStep();
     int ticks = 0;
-    while (time_.physicsAccumulator + 1e-9 >= step && ticks < FrameTime::kMaxPhysicsTicksPerFrame) {
+    while (time_.physicsAccumulator + FrameTime::kSlack >= step && ticks < FrameTime::kMaxPhysicsTicksPerFrame) {
         time_.setInPhysicsTick(true);
         runTicks(s, &Component::onPhysicsTick, "onPhysicsTick");
         if (PhysicsStepper* p = s.physicsStepper()) {

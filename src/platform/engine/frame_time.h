@@ -13,6 +13,9 @@ public:
     static constexpr float kMaxFrameStep = 1.0f / 3.0f;
     /// At most this many physics ticks in one frame, so a slow frame never snowballs.
     static constexpr int kMaxPhysicsTicksPerFrame = 8;
+    /// Slack when comparing clocks with due times: steps are floats, so 25 steps of 0.02 s
+    /// add up to a hair under 0.5 s and must still count as 0.5 s.
+    static constexpr double kSlack = 1e-6;
 
     /// The global time scale: 1 while the game runs, 0 while it is frozen.
     float timeScale() const { return timeScale_; }

@@ -80,11 +80,28 @@ const Registry::MediaLoader* Registry::mediaLoader(const std::string& kind) cons
 
 const ComponentType& Registry::insert(std::type_index cpp, std::unique_ptr<ComponentType> type) {
     std::lock_guard lock(mutex_);
-    if (auto it = byCpp_.find(cpp); it != byCpp_.end()) return *it->second;
-    ComponentType* t = type.get();
-    types_.push_back(std::move(type));
-    byCpp_[cpp] = t;
+    ComponentType* t = nullptr;
+    if (auto it = byCpp_.find(cpp); it != byCpp_.end()) {
+        t = it->second;
+        if (!t->bare_ || type->bare_) return *t;
+        // A bare type made on first use gets its real description, at the same address.
+        if (auto n = byName_.find(t->name_); n != byName_.end() && n->second == t) byName_.erase(n);
+        *t = std::move(*type);
+    } else {
+        t = type.get();
+        types_.push_back(std::move(type));
+        byCpp_[cpp] = t;
+    }
     byName_.emplace(t->name_, t);
+    auto nameOf = [&](std::type_index target) -> std::string {
+        if (target == typeid(Component)) return "Component";
+        auto found = byCpp_.find(target);
+        return found == byCpp_.end() ? std::string() : found->second->name_;
+    };
+    // Reference fields name their target type once both are registered, in any order.
+    for (auto& other : types_)
+        for (auto& f : other->fields_)
+            if (f.kind == FieldKind::Component && f.componentType.empty()) f.componentType = nameOf(f.componentCpp);
     return *t;
 }
 

@@ -54,7 +54,8 @@ struct FieldInfo {
     FieldKind kind = FieldKind::Int;
     bool array = false;
     bool required = false;
-    std::string componentType;  // Component kind: the type the target must have
+    std::string componentType;  // Component kind: the registered name the target must have
+    std::type_index componentCpp = typeid(void);  // its C++ type (names are filled at registration)
     std::string mediaKind;      // Media kind: "audio", "material", "picture", ...
     std::shared_ptr<const EnumInfo> enumInfo;
 
@@ -90,6 +91,8 @@ public:
     /// A new component of this type with the designer fields of `src` (references not yet remapped).
     std::unique_ptr<Component> clone(const Component& src) const;
     bool canCreate() const { return bool(factory_); }
+    /// Registered only implicitly (a component added before its module registered it).
+    bool isBare() const { return bare_; }
 
 private:
     template <class T>
@@ -100,11 +103,12 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::function<std::unique_ptr<Component>()> factory_;
+    bool bare_ = false;
 };
 
 namespace detail {
 
-template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector : std::false_type { using Elem = T; };
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Elem = T; };
 
 template <class T> struct IsMedia {
@@ -192,12 +196,12 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.required = flags == FieldFlag::Required;
-        using Elem = std::conditional_t<detail::IsVector<M>::value, typename detail::IsVector<M>::Elem, M>;
+        using Elem = typename detail::IsVector<M>::Elem;
         f.array = detail::IsVector<M>::value;
         f.kind = detail::kindOf<Elem>();
         if constexpr (detail::IsMedia<Elem>::value) f.mediaKind = Elem::Resource::kMediaKind;
         if constexpr (std::is_base_of_v<ComponentHandle, Elem>)
-            f.componentType = std::string(componentTypeName<typename detail::RefTarget<Elem>::type>());
+            f.componentCpp = typeid(typename detail::RefTarget<Elem>::type);
         f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
         f.copy = [member](Component& dst, const Component& src) {
             static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
@@ -282,15 +286,7 @@ public:
     /// returns the first registration (modules may be registered more than once in tests).
     template <class T>
     const ComponentType& add(std::string name, std::function<void(TypeBuilder<T>&)> describe = {}) {
-        static_assert(std::is_base_of_v<Component, T>);
-        if (auto* existing = find(typeid(T))) return *existing;
-        auto type = std::make_unique<ComponentType>();
-        type->name_ = std::move(name);
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            type->factory_ = [] { return std::unique_ptr<Component>(new T()); };
-        TypeBuilder<T> builder(*type);
-        if (describe) describe(builder);
-        return insert(typeid(T), std::move(type));
+        return addType<T>(std::move(name), std::move(describe), false);
     }
 
     const ComponentType* find(std::string_view name) const;
@@ -299,7 +295,7 @@ public:
     template <class T>
     const ComponentType& of() {
         if (auto* t = find(typeid(T))) return *t;
-        return add<T>(demangledName(typeid(T)));
+        return addType<T>(demangledName(typeid(T)), {}, true);
     }
     std::vector<const ComponentType*> all() const;
 
@@ -315,6 +311,21 @@ public:
     static std::string demangledName(std::type_index cpp);
 
 private:
+    template <class T>
+    const ComponentType& addType(std::string name, std::function<void(TypeBuilder<T>&)> describe, bool bare) {
+        static_assert(std::is_base_of_v<Component, T>);
+        if (auto* existing = find(typeid(T)); existing && (bare || !existing->isBare())) return *existing;
+        auto type = std::make_unique<ComponentType>();
+        type->name_ = std::move(name);
+        type->bare_ = bare;
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            type->factory_ = [] { return std::unique_ptr<Component>(new T()); };
+        TypeBuilder<T> builder(*type);
+        if (describe) describe(builder);
+        return insert(typeid(T), std::move(type));
+    }
+    /// Adds the type, or fills in a bare one in place (components keep pointing at it), and
+    /// names the component references that point at it.
     const ComponentType& insert(std::type_index cpp, std::unique_ptr<ComponentType> type);
     std::vector<std::unique_ptr<ComponentType>> types_;
     std::unordered_map<std::type_index, ComponentType*> byCpp_;

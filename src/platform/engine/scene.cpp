@@ -354,7 +354,7 @@ void Scene::dueRemovals(double scaledClock) {
     std::vector<TimedRemoval> keep;
     for (auto& r : timedRemovals_) {
         if (!r.object) continue;
-        if (scaledClock + 1e-9 >= r.due) endOfFrameRemovals_.push_back(r.object);
+        if (scaledClock + FrameTime::kSlack >= r.due) endOfFrameRemovals_.push_back(r.object);
         else keep.push_back(r);
     }
     timedRemovals_ = std::move(keep);

@@ -12,8 +12,7 @@
 namespace iron {
 
 namespace {
-// Waits are compared with a little slack so 0.3 s in steps of 0.02 s ends on the 15th step.
-constexpr double kSlack = 1e-7;
+constexpr double kSlack = FrameTime::kSlack;
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() { clear(); }

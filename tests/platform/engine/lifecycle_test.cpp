@@ -1,0 +1,158 @@
+// The fixed frame order and the lifecycle callbacks, checked with recording components.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "testkit/harness.h"
+#include "testkit/recorder.h"
+
+namespace iron {
+namespace {
+
+using test::Harness;
+using test::Journal;
+using test::Recorder;
+using ::testing::ElementsAre;
+
+TEST(Lifecycle, FrameOrderAcrossObjectsAndSteps) {
+    Harness h(0.02f);  // one physics tick per frame
+    Journal j;
+    auto& a = h.make("A");
+    auto& b = h.make("B");
+    a.add<Recorder>(&j, "a");
+    b.add<Recorder>(&j, "b");
+    EXPECT_THAT(j, ElementsAre("a.create", "a.activate", "b.create", "b.activate"));
+    j.clear();
+    h.step();
+    EXPECT_THAT(j, ElementsAre("a.first", "b.first", "a.physics", "b.physics", "a.frame", "b.frame",
+                               "a.late", "b.late"));
+}
+
+TEST(Lifecycle, SceneLoadCreatesAllBeforeActivatingAny) {
+    Harness h;
+    Journal j;
+    h.engine().scenes().registerBuilder("Two", [&](Scene& s) {
+        s.createObject("A").add<Recorder>(&j, "a");
+        auto& b = s.createObject("B");
+        b.add<Recorder>(&j, "b");
+        b.createChild("C").add<Recorder>(&j, "c");
+    });
+    h.engine().scenes().load("Two");
+    EXPECT_TRUE(j.empty()) << "a load takes effect at the start of the next frame";
+    h.step();
+    ASSERT_GE(j.size(), 9u);
+    EXPECT_THAT(Journal(j.begin(), j.begin() + 9),
+                ElementsAre("a.create", "b.create", "c.create", "a.activate", "b.activate",
+                            "c.activate", "a.first", "b.first", "c.first"));
+}
+
+TEST(Lifecycle, SubtreeActivationFollowsTheParents) {
+    Harness h;
+    Journal j;
+    auto& parent = h.make("Parent");
+    parent.setActive(false);
+    auto& child = parent.createChild("Child");
+    child.add<Recorder>(&j, "child");
+    EXPECT_FALSE(child.isActive());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_TRUE(j.empty()) << "an object under a switched-off parent is not created yet";
+
+    parent.setActive(true);
+    EXPECT_THAT(j, ElementsAre("child.create", "child.activate"));
+    j.clear();
+    parent.setActive(false);
+    EXPECT_THAT(j, ElementsAre("child.deactivate"));
+    j.clear();
+    parent.setActive(true);
+    EXPECT_THAT(j, ElementsAre("child.activate")) << "onCreate comes only once";
+}
+
+TEST(Lifecycle, DisabledComponentIsCreatedButNotActivated) {
+    Harness h;
+    Journal j;
+    auto& parent = h.make("P");
+    parent.setActive(false);
+    auto& r = parent.add<Recorder>(&j, "r");
+    r.setEnabled(false);
+    parent.setActive(true);
+    EXPECT_THAT(j, ElementsAre("r.create"));
+    h.step();
+    EXPECT_THAT(j, ElementsAre("r.create")) << "no ticks for a disabled component";
+    r.setEnabled(true);
+    h.step();
+    EXPECT_THAT(test::without(j, "physics"),
+                ElementsAre("r.create", "r.activate", "r.first", "r.frame", "r.late"));
+}
+
+// Switches another object on during its first frame.
+class Switcher : public Component {
+public:
+    SceneObject* target = nullptr;
+    void onFirstFrame() override { target->setActive(true); }
+};
+
+TEST(Lifecycle, ObjectSwitchedOnByAFirstFrameGetsItsFirstFrameInTheSameFrame) {
+    Harness h;
+    Journal j;
+    auto& late = h.make("Late");
+    late.setActive(false);
+    late.add<Recorder>(&j, "late");
+    h.make("Switch").add<Switcher>().target = &late;
+    h.step();
+    EXPECT_THAT(test::only(j, "first"), ElementsAre("late.first"));
+    EXPECT_THAT(test::only(j, "frame"), ElementsAre("late.frame"));
+}
+
+// Switches another object on during its frame tick: too late for this frame's first frames.
+class FrameSwitcher : public Component {
+public:
+    SceneObject* target = nullptr;
+    void onFrame() override {
+        if (target) target->setActive(true);
+        target = nullptr;
+    }
+};
+
+TEST(Lifecycle, ComponentSwitchedOnAfterFirstFramesWaitsForTheNextFrame) {
+    Harness h;
+    Journal j;
+    auto& late = h.make("Late");
+    late.setActive(false);
+    late.add<Recorder>(&j, "late");
+    h.make("Switch").add<FrameSwitcher>().target = &late;
+    h.step();
+    EXPECT_THAT(j, ElementsAre("late.create", "late.activate")) << "no tick before its first frame";
+    j.clear();
+    h.step();
+    EXPECT_THAT(test::without(j, "physics"), ElementsAre("late.first", "late.frame", "late.late"));
+}
+
+// Reads a required reference that the designer left empty.
+class NeedsTarget : public Component {
+public:
+    ObjectRef Target;
+    int frames = 0;
+    void onFrame() override {
+        ++frames;
+        IRON_REQUIRED(Target).setActive(false);
+    }
+};
+
+TEST(Lifecycle, EmptyRequiredReferenceIsLoggedAndTheGameGoesOn) {
+    Harness h;
+    registry().add<NeedsTarget>("NeedsTarget", [](TypeBuilder<NeedsTarget>& t) {
+        t.field("Target", &NeedsTarget::Target, FieldFlag::Required);
+    });
+    auto& o = h.make("Holder");
+    auto& c = o.add<NeedsTarget>();
+    Journal j;
+    h.make("After").add<Recorder>(&j, "after");
+    h.step(2);
+    EXPECT_EQ(c.frames, 2);
+    EXPECT_EQ(test::only(j, "frame").size(), 2u) << "later components still tick";
+    auto errors = h.log().texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "NeedsTarget.onFrame on /Holder: NeedsTarget.Target is not set (on /Holder)");
+}
+
+}  // namespace
+}  // namespace iron
