@@ -1,0 +1,283 @@
+// Finding and opening the preferences file: directories, owner-only mode, WAL, and moving a
+// damaged file aside so the player keeps a copy and the game starts fresh.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace iron {
+namespace fs = std::filesystem;
+namespace {
+
+/// Marks a database as ours ("IRON"), so a database of another program given by mistake is
+/// refused rather than written into or moved aside.
+constexpr int kApplicationId = 0x49524F4E;
+
+// STRICT and the CHECK refuse anything but a 32-bit integer, also from outside tools.
+constexpr const char* kCreateSql =
+    "BEGIN;"
+    "PRAGMA application_id = 1230131022;"
+    "CREATE TABLE prefs ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  value INTEGER NOT NULL CHECK (value BETWEEN -2147483648 AND 2147483647)"
+    ") STRICT, WITHOUT ROWID;"
+    "COMMIT;";
+static_assert(kApplicationId == 1230131022);
+
+/// How an attempt to open the file went.
+enum class Verdict {
+    Ready,     // a usable store
+    Damaged,   // not a database, or a damaged one: move it aside and start fresh
+    Unusable,  // the location cannot be used (and the file, if any, is left as it is)
+};
+
+struct Attempt {
+    sqlite3* db = nullptr;  // set when Ready
+    Verdict verdict = Verdict::Unusable;
+    std::string reason;
+};
+
+bool meansDamaged(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string errnoText(int error) {
+    return std::strerror(error);
+}
+
+/// Creates the missing directories of `dir` one by one, each owner-only, as the XDG
+/// base-directory rules ask for data directories.
+bool makeDirectories(const fs::path& dir, std::string& reason) {
+    std::error_code ec;
+    if (dir.empty() || fs::is_directory(dir, ec)) return true;
+    if (dir.has_parent_path() && dir.parent_path() != dir &&
+        !makeDirectories(dir.parent_path(), reason))
+        return false;
+    if (::mkdir(dir.c_str(), 0700) == 0 || (errno == EEXIST && fs::is_directory(dir, ec)))
+        return true;
+    reason = "cannot create the directory " + dir.string() + ": " +
+             errnoText(errno == EEXIST ? ENOTDIR : errno);
+    return false;
+}
+
+/// Makes sure `path` is a regular file we can write, created empty with mode 0600 when
+/// missing; an existing one is narrowed to 0600. SQLite gives its -wal and -shm files the
+/// mode of the database file, so they follow.
+bool prepareFile(const fs::path& path, std::string& reason) {
+    // O_NONBLOCK: a FIFO at the path must not hang the game.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        reason = errnoText(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok) reason = "not a regular file";
+    if (ok && (st.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0)
+        log::warning("preferences store " + path.string() +
+                     ": cannot make it readable by its owner only: " + errnoText(errno));
+    ::close(fd);
+    return ok;
+}
+
+/// Runs `sql`, whose first row's first column is kept in `text` (when there is a row).
+int queryText(sqlite3* db, const char* sql, std::string& text) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        text = t ? t : "";
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+Attempt refuse(sqlite3* db, Verdict verdict, std::string reason) {
+    sqlite3_close_v2(db);
+    return {nullptr, verdict, std::move(reason)};
+}
+
+Attempt refuseWithSqlite(sqlite3* db, int rc) {
+    return refuse(db, meansDamaged(rc) ? Verdict::Damaged : Verdict::Unusable, sqlite3_errmsg(db));
+}
+
+/// Checks and sets up a freshly opened connection: intact, ours (or empty), WAL for a file,
+/// the table created when the database is new.
+Attempt configure(sqlite3* db, bool onDisk) {
+    sqlite3_extended_result_codes(db, 1);
+    // Another process (the command line while the game runs) may hold the write lock briefly.
+    sqlite3_busy_timeout(db, 2000);
+    std::string text;
+    if (onDisk) {
+        int rc = queryText(db, "PRAGMA quick_check", text);
+        if (rc != SQLITE_OK) return refuseWithSqlite(db, rc);
+        if (text != "ok") return refuse(db, Verdict::Damaged, "integrity check: " + text);
+    }
+    std::string applicationId, objects;
+    int rc = queryText(db, "PRAGMA application_id", applicationId);
+    if (rc == SQLITE_OK) rc = queryText(db, "SELECT count(*) FROM sqlite_schema", objects);
+    if (rc != SQLITE_OK) return refuseWithSqlite(db, rc);
+    const bool fresh = objects == "0";
+    if (!fresh && applicationId != std::to_string(kApplicationId))
+        return refuse(db, Verdict::Unusable,
+                      "it is an SQLite database of another program; leaving it untouched");
+    if (onDisk) {
+        rc = queryText(db, "PRAGMA journal_mode = WAL", text);
+        if (rc != SQLITE_OK) return refuseWithSqlite(db, rc);
+        if (text != "wal")
+            log::warning("preferences store: this file system does not allow WAL; using " + text);
+        // Synced at every commit: a purchase the player saw land survives a power cut too.
+        rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return refuseWithSqlite(db, rc);
+    }
+    if (fresh) {
+        rc = sqlite3_exec(db, kCreateSql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return refuseWithSqlite(db, rc);
+        }
+    }
+    return {db, Verdict::Ready, {}};
+}
+
+Attempt openFile(const fs::path& path) {
+    std::string reason;
+    if (!makeDirectories(path.parent_path(), reason)) return {nullptr, Verdict::Unusable, reason};
+    if (!prepareFile(path, reason)) return {nullptr, Verdict::Unusable, reason};
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) return refuseWithSqlite(db, rc);
+    return configure(db, true);
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+    return text;
+}
+
+bool present(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+fs::path withSuffix(const fs::path& p, std::string_view suffix) {
+    return fs::path(p.string() + std::string(suffix));
+}
+
+/// Moves the file at `path`, and its -wal and -shm files, to a name no earlier copy has.
+/// SQLite removes those two when the last connection closes; they are still there when
+/// another process has the file open, and a -wal left behind would be replayed into the
+/// fresh store.
+std::optional<fs::path> moveAside(const fs::path& path, std::string& reason) {
+    constexpr std::string_view kCompanions[] = {"-wal", "-shm"};
+    const std::string base = path.string() + ".damaged-" + utcStamp();
+    fs::path dest;
+    for (int n = 1;; ++n) {
+        dest = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        bool taken = present(dest);
+        for (auto suffix : kCompanions) taken = taken || present(withSuffix(dest, suffix));
+        if (!taken) break;
+    }
+    std::error_code ec;
+    fs::rename(path, dest, ec);
+    for (auto suffix : kCompanions)
+        if (!ec && present(withSuffix(path, suffix)))
+            fs::rename(withSuffix(path, suffix), withSuffix(dest, suffix), ec);
+    if (ec) {
+        reason = "cannot move it aside to " + dest.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    return dest;
+}
+
+}  // namespace
+
+fs::path resolvePrefsPath(std::string_view explicitPath, const EnvLookup& getEnv) {
+    auto variable = [&](const char* name) -> std::string {
+        const char* value = getEnv ? getEnv(name) : nullptr;
+        return value ? value : "";
+    };
+    if (!explicitPath.empty()) return fs::path(explicitPath);
+    if (auto fromEnv = variable("IRONSHIFT_PREFS"); !fromEnv.empty()) return fs::path(fromEnv);
+    const fs::path tail = fs::path("ironshift") / "prefs.sqlite3";
+    if (fs::path data = variable("XDG_DATA_HOME"); data.is_absolute()) return data / tail;
+    if (auto home = variable("HOME"); !home.empty())
+        return fs::path(home) / ".local" / "share" / tail;
+    return {};
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& path, std::string& error) {
+    if (path.empty()) {
+        error = "no place for the preferences store: HOME is not set";
+        return nullptr;
+    }
+    std::optional<fs::path> damagedCopy;
+    // At most two attempts: the file as found, then a fresh one after moving it aside.
+    for (int attempt = 0;; ++attempt) {
+        Attempt a = openFile(path);
+        if (a.verdict == Verdict::Ready) {
+            std::unique_ptr<PrefsStore> store(new PrefsStore(a.db, path));
+            int rc = store->prepareStatements();
+            if (rc == SQLITE_OK) {
+                store->damagedCopy_ = damagedCopy;
+                return store;
+            }
+            // Our mark but not our table: someone reshaped it. Treated like damage.
+            bool reshaped = (rc & 0xff) == SQLITE_ERROR;
+            a.verdict = meansDamaged(rc) || reshaped ? Verdict::Damaged : Verdict::Unusable;
+            a.reason = sqlite3_errmsg(store->db_);
+        }
+        if (a.verdict == Verdict::Unusable || attempt > 0) {
+            error = "cannot use the preferences store " + path.string() + ": " + a.reason;
+            return nullptr;
+        }
+        std::string reason;
+        damagedCopy = moveAside(path, reason);
+        if (!damagedCopy) {
+            error = "the preferences store " + path.string() + " cannot be read (" + a.reason +
+                    ") and " + reason;
+            return nullptr;
+        }
+        log::error("the preferences store " + path.string() + " could not be read (" + a.reason +
+                   "); it was moved to " + damagedCopy->string() +
+                   " and a fresh store was started");
+    }
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::openOrInMemory(const fs::path& path) {
+    std::string error;
+    if (auto store = open(path, error)) return store;
+    log::error(error + "; playing on with an in-memory store, so nothing of this run is saved");
+    return inMemory();
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::inMemory() {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Attempt a = rc == SQLITE_OK ? configure(db, false) : refuseWithSqlite(db, rc);
+    if (a.verdict == Verdict::Ready) {
+        std::unique_ptr<PrefsStore> store(new PrefsStore(a.db, {}));
+        if (store->prepareStatements() == SQLITE_OK) return store;
+        a.reason = sqlite3_errmsg(store->db_);
+    }
+    throw PrefsError("cannot start an in-memory preferences store: " + a.reason);
+}
+
+}  // namespace iron
