@@ -68,6 +68,17 @@ struct FieldInfo {
     std::function<void(Component& dst, const Component& src)> copy;
     /// Repoints references that target the copied tree (reference kinds only).
     std::function<void(Component&, const RemapTable&)> remap;
+
+    // Arrays only: element count, resizing, and the address of element i typed as `address`
+    // is for a single value (null past the end, and always null for arrays of bool, whose
+    // elements have no address: use the std::vector<bool> itself).
+    std::function<size_t(Component&)> size;
+    std::function<void(Component&, size_t)> resize;
+    std::function<void*(Component&, size_t)> element;
+    /// Component kind only: points the Ref<T> at `slot` (from `address` or `element`) to
+    /// `target`, or clears it when `target` is null. False, leaving the slot alone, when the
+    /// target is not a T.
+    std::function<bool(void* slot, Component* target)> assignComponent;
 };
 
 /// One method that bindings and delayed calls may call by name.
@@ -214,6 +225,30 @@ public:
                 } else {
                     detail::remapOne(value, table);
                 }
+            };
+        }
+        if constexpr (detail::IsVector<M>::value) {
+            f.size = [member](Component& c) { return (static_cast<T&>(c).*member).size(); };
+            f.resize = [member](Component& c, size_t n) { (static_cast<T&>(c).*member).resize(n); };
+            if constexpr (!std::is_same_v<Elem, bool>) {
+                f.element = [member](Component& c, size_t i) -> void* {
+                    M& v = static_cast<T&>(c).*member;
+                    return i < v.size() ? &v[i] : nullptr;
+                };
+            }
+        }
+        if constexpr (std::is_base_of_v<ComponentHandle, Elem>) {
+            f.assignComponent = [](void* slot, Component* target) {
+                using Target = typename detail::RefTarget<Elem>::type;
+                Elem& ref = *static_cast<Elem*>(slot);
+                if (!target) {
+                    ref = Elem();
+                    return true;
+                }
+                auto* typed = dynamic_cast<Target*>(target);
+                if (!typed) return false;
+                ref = Elem(typed);
+                return true;
             };
         }
         type_.fields_.push_back(std::move(f));
