@@ -11,6 +11,25 @@ namespace {
 Engine* gCurrent = nullptr;
 }  // namespace
 
+struct MainThreadPoster::Gate {
+    std::mutex mutex;
+    Engine* engine = nullptr;
+};
+
+bool MainThreadPoster::post(std::function<void()> work) const {
+    if (!gate_) return false;
+    std::lock_guard lock(gate_->mutex);
+    if (!gate_->engine) return false;
+    gate_->engine->post(std::move(work));
+    return true;
+}
+
+bool MainThreadPoster::alive() const {
+    if (!gate_) return false;
+    std::lock_guard lock(gate_->mutex);
+    return gate_->engine != nullptr;
+}
+
 void runGuarded(Component& c, const char* callback, const std::function<void()>& fn) {
     try {
         fn();
@@ -19,12 +38,20 @@ void runGuarded(Component& c, const char* callback, const std::function<void()>&
     }
 }
 
-Engine::Engine(EngineConfig config) : config_(config), platform_(std::make_unique<HeadlessPlatform>()) {
+Engine::Engine(EngineConfig config)
+    : config_(config), platform_(std::make_unique<HeadlessPlatform>()),
+      gate_(std::make_shared<MainThreadPoster::Gate>()) {
     IRON_ASSERT(gCurrent == nullptr, "only one engine runs at a time");
     gCurrent = this;
+    gate_->engine = this;
 }
 
 Engine::~Engine() {
+    {
+        // Close the gate first: a worker posting from now on drops its work.
+        std::lock_guard lock(gate_->mutex);
+        gate_->engine = nullptr;
+    }
     scenes_.joinAll();
     routines_.clear();
     delayed_.clear();

@@ -24,6 +24,28 @@ namespace iron {
 
 enum class FramePhase { Input, Draw };
 
+class Engine;
+
+/// Hands work to one engine's main-thread queue from any thread. Worker threads keep one of
+/// these instead of the engine itself: once that engine is gone, posting does nothing, so a
+/// worker that outlives it never touches freed memory. Cheap to copy.
+class MainThreadPoster {
+public:
+    MainThreadPoster() = default;
+    /// Queues `work` for step 2 of the engine's next frame; false (work dropped) when the
+    /// engine is gone or there never was one.
+    bool post(std::function<void()> work) const;
+    /// The engine behind it still runs.
+    bool alive() const;
+
+    struct Gate;
+
+private:
+    friend class Engine;
+    explicit MainThreadPoster(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+    std::shared_ptr<Gate> gate_;
+};
+
 struct EngineConfig {
     /// Headless runs use a fixed frame step so that a run is repeatable.
     float fixedFrameStep = 1.0f / 60.0f;
@@ -61,6 +83,8 @@ public:
 
     /// Work for the main thread, from any thread; run in step 2 of the next frame.
     void post(std::function<void()> work);
+    /// A poster to this engine that stays safe to use after the engine is gone.
+    MainThreadPoster poster() const { return MainThreadPoster(gate_); }
     /// Adds work done in a phase of every frame (device input, interface presses, drawing).
     int addPhaseHook(FramePhase phase, std::function<void()> hook);
     void removePhaseHook(int id);
@@ -85,6 +109,7 @@ private:
     DelayedCalls delayed_;
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
+    std::shared_ptr<MainThreadPoster::Gate> gate_;
     struct Hook {
         int id;
         FramePhase phase;
