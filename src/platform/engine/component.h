@@ -84,15 +84,17 @@ private:
     friend class RoutineScheduler;
     friend class ComponentHandle;
 
-    SceneObject* object_ = nullptr;
-    const ComponentType* type_ = nullptr;
-    LifeToken life_;
+    // The flags the frame loop reads before every tick sit next to the vtable pointer, so a
+    // tick touches one cache line of the component.
     bool enabled_ = true;
     bool created_ = false;
     bool activeState_ = false;
     bool hadFirstFrame_ = false;
     bool removed_ = false;
     int routineCount_ = 0;
+    SceneObject* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    LifeToken life_;
     uint32_t order_ = 0;  // position in scene order, refreshed when the tick lists are rebuilt
 };
 

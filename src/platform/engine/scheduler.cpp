@@ -26,6 +26,7 @@ void RoutineScheduler::clear() {
 void RoutineScheduler::arm(Entry& e, const FrameTime& time) {
     const auto& p = e.handle.promise();
     e.waitFrame = time.frameCount();
+    e.wait = p.wait;
     switch (p.wait) {
         case RoutineWait::ScaledSeconds: e.due = time.gameClock() + p.seconds; break;
         case RoutineWait::RealSeconds: e.due = time.realClock() + p.seconds; break;
@@ -33,31 +34,21 @@ void RoutineScheduler::arm(Entry& e, const FrameTime& time) {
     }
 }
 
-bool RoutineScheduler::resume(Entry& e, const FrameTime& time) {
-    e.handle.resume();
-    auto& p = e.handle.promise();
+bool RoutineScheduler::resume(Routine::Handle h, Component* owner) {
+    h.resume();
+    auto& p = h.promise();
     if (p.error) {
+        std::string who = owner->typeName() + " routine on " + owner->object().path() + ": ";
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& ex) {
-            std::string where = e.life.expired() ? std::string("a removed object")
-                                                 : e.owner->object().path();
-            log::error(std::string(e.life.expired() ? "Component" : e.owner->typeName().c_str()) +
-                       " routine on " + where + ": " + ex.what());
+            log::error(who + ex.what());
         } catch (...) {
-            log::error("a routine failed");
+            log::error(who + "failed");
         }
         return false;
     }
-    if (e.handle.done()) return false;
-    arm(e, time);
-    return true;
-}
-
-void RoutineScheduler::finish(Entry& e) {
-    if (e.handle) e.handle.destroy();
-    e.handle = {};
-    if (!e.life.expired() && e.owner->routineCount_ > 0) --e.owner->routineCount_;
+    return !h.done();
 }
 
 RoutineId RoutineScheduler::start(Component& owner, Routine routine, const FrameTime& time) {
@@ -68,22 +59,30 @@ RoutineId RoutineScheduler::start(Component& owner, Routine routine, const Frame
                      " cannot start a routine while its object is switched off");
         return 0;
     }
-    Entry e{routine.release(), &owner, owner.life(), nextId_++, 0, 0, false};
+    RoutineId id = nextId_++;
+    Routine::Handle h = routine.release();
     ++owner.routineCount_;
+    entries_.push_back({h, &owner, id, time.frameCount(), 0, RoutineWait::None, false});
+    size_t index = entries_.size() - 1;
     // A routine runs at once until its first wait.
-    if (!resume(e, time)) {
-        finish(e);
-        return e.id;
+    bool alive = resume(h, &owner);
+    Entry& e = entries_[index];
+    if (e.cancelled) return id;  // it switched its own object off meanwhile
+    if (!alive) {
+        e.cancelled = true;
+        if (owner.routineCount_ > 0) --owner.routineCount_;
+        e.owner = nullptr;
+        return id;
     }
-    entries_.push_back(e);
-    return e.id;
+    arm(e, time);
+    return id;
 }
 
 void RoutineScheduler::stop(Component& owner, RoutineId id) {
     for (auto& e : entries_)
         if (e.id == id && e.owner == &owner && !e.cancelled) {
             e.cancelled = true;
-            if (!e.life.expired()) --owner.routineCount_;
+            if (owner.routineCount_ > 0) --owner.routineCount_;
             e.owner = nullptr;
         }
 }
@@ -99,32 +98,36 @@ void RoutineScheduler::stopAll(Component& owner) {
 
 void RoutineScheduler::runDue(const FrameTime& time) {
     // Index loop: routines started while this runs are appended and wait for a later frame.
-    size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
+    const uint64_t frame = time.frameCount();
+    bool anyEnded = false;
+    for (size_t i = 0, count = entries_.size(); i < count; ++i) {
         Entry& e = entries_[i];
-        if (e.cancelled || !e.handle) continue;
-        if (e.life.expired()) {
-            e.cancelled = true;
+        if (e.cancelled) {
+            anyEnded = true;
             continue;
         }
-        if (e.waitFrame >= time.frameCount()) continue;
-        const auto wait = e.handle.promise().wait;
-        bool due = wait == RoutineWait::Frame ||
-                   (wait == RoutineWait::ScaledSeconds && time.gameClock() + kSlack >= e.due) ||
-                   (wait == RoutineWait::RealSeconds && time.realClock() + kSlack >= e.due);
+        if (e.waitFrame >= frame) continue;
+        bool due = e.wait == RoutineWait::Frame ||
+                   (e.wait == RoutineWait::ScaledSeconds && time.gameClock() + kSlack >= e.due) ||
+                   (e.wait == RoutineWait::RealSeconds && time.realClock() + kSlack >= e.due);
         if (!due) continue;
-        Entry copy = e;  // the routine may start others, which can move the vector
-        bool alive = resume(copy, time);
-        Entry& again = entries_[i];
-        again.waitFrame = copy.waitFrame;
-        again.due = copy.due;
+        Component* owner = e.owner;
+        bool alive = resume(e.handle, owner);
+        Entry& again = entries_[i];  // the routine may have started others and moved the vector
+        if (again.cancelled) {
+            anyEnded = true;
+            continue;
+        }
         if (!alive) {
             again.cancelled = true;
-            if (!again.life.expired() && again.owner && again.owner->routineCount_ > 0)
-                --again.owner->routineCount_;
+            anyEnded = true;
+            if (owner->routineCount_ > 0) --owner->routineCount_;
             again.owner = nullptr;
+            continue;
         }
+        arm(again, time);
     }
+    if (!anyEnded) return;
     // Sweep what ended; destroying a finished coroutine frame is safe here, outside of it.
     auto end = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
         if (!e.cancelled) return false;

@@ -27,19 +27,20 @@ public:
     void clear();
 
 private:
+    // The owner pointer stays valid while the entry is not cancelled: removing a component
+    // or switching its object off cancels its routines before its memory can go.
     struct Entry {
         Routine::Handle handle;
         Component* owner;
-        LifeWatch life;
         RoutineId id;
         uint64_t waitFrame;
         double due;
+        RoutineWait wait;
         bool cancelled;
     };
-    /// Runs `e` until its next wait; false when it has finished (or failed).
-    bool resume(Entry& e, const FrameTime& time);
+    /// Runs the routine until its next wait; false when it has finished (or failed).
+    bool resume(Routine::Handle h, Component* owner);
     void arm(Entry& e, const FrameTime& time);
-    void finish(Entry& e);
     std::vector<Entry> entries_;
     RoutineId nextId_ = 1;
     bool running_ = false;
