@@ -113,12 +113,14 @@ public:
     long resumes = 0;
     uint64_t waitFrame = 0;
     int state = 0;
-    void step(uint64_t frame) {
-        if (waitFrame >= frame) return;
+    uint64_t frame = 0;
+    void onFrame() override { step(++frame); }
+    void step(uint64_t now) {
+        if (waitFrame >= now) return;
         switch (state) {
             case 0:
                 ++resumes;
-                waitFrame = frame;
+                waitFrame = now;
                 break;
         }
     }
@@ -127,13 +129,11 @@ public:
 void BM_StateMachine(benchmark::State& state) {
     Engine engine;
     Scene& scene = engine.setScene(std::make_unique<Scene>("Bench"));
-    std::vector<Machine*> machines;
+    std::vector<Component*> machines;
     for (int i = 0; i < 1000; ++i) machines.push_back(&scene.createObject("m").add<Machine>());
-    uint64_t frame = 1;
     for (auto _ : state) {
-        for (Machine* m : machines) m->step(frame);
+        for (Component* m : machines) m->onFrame();  // the tick a hand-written one needs
         benchmark::ClobberMemory();
-        ++frame;
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }

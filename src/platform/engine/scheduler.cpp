@@ -36,6 +36,14 @@ void RoutineScheduler::arm(Entry& e, const FrameTime& time) {
 
 bool RoutineScheduler::resume(Routine::Handle h, Component* owner) {
     h.resume();
+    if (h.promise().error || h.done()) {
+        resumeEnded(h, owner);
+        return false;
+    }
+    return true;
+}
+
+void RoutineScheduler::resumeEnded(Routine::Handle h, Component* owner) {
     auto& p = h.promise();
     if (p.error) {
         std::string who = owner->typeName() + " routine on " + owner->object().path() + ": ";
@@ -46,9 +54,7 @@ bool RoutineScheduler::resume(Routine::Handle h, Component* owner) {
         } catch (...) {
             log::error(who + "failed");
         }
-        return false;
     }
-    return !h.done();
 }
 
 RoutineId RoutineScheduler::start(Component& owner, Routine routine, const FrameTime& time) {
@@ -99,6 +105,8 @@ void RoutineScheduler::stopAll(Component& owner) {
 void RoutineScheduler::runDue(const FrameTime& time) {
     // Index loop: routines started while this runs are appended and wait for a later frame.
     const uint64_t frame = time.frameCount();
+    const double scaledNow = time.gameClock() + kSlack;
+    const double realNow = time.realClock() + kSlack;
     bool anyEnded = false;
     for (size_t i = 0, count = entries_.size(); i < count; ++i) {
         Entry& e = entries_[i];
@@ -107,25 +115,32 @@ void RoutineScheduler::runDue(const FrameTime& time) {
             continue;
         }
         if (e.waitFrame >= frame) continue;
-        bool due = e.wait == RoutineWait::Frame ||
-                   (e.wait == RoutineWait::ScaledSeconds && time.gameClock() + kSlack >= e.due) ||
-                   (e.wait == RoutineWait::RealSeconds && time.realClock() + kSlack >= e.due);
-        if (!due) continue;
-        Component* owner = e.owner;
-        bool alive = resume(e.handle, owner);
-        Entry& again = entries_[i];  // the routine may have started others and moved the vector
-        if (again.cancelled) {
-            anyEnded = true;
+        if (e.wait == RoutineWait::ScaledSeconds ? scaledNow < e.due
+            : e.wait == RoutineWait::RealSeconds ? realNow < e.due
+                                                 : false)
             continue;
-        }
-        if (!alive) {
-            again.cancelled = true;
+        Component* owner = e.owner;
+        Routine::Handle h = e.handle;
+        h.resume();
+        Entry& again = entries_[i];  // the routine may have started others and moved the vector
+        const auto& p = h.promise();
+        if (p.error || h.done()) [[unlikely]] {
             anyEnded = true;
+            if (again.cancelled) continue;
+            resumeEnded(h, owner);
+            again.cancelled = true;
             if (owner->routineCount_ > 0) --owner->routineCount_;
             again.owner = nullptr;
             continue;
         }
-        arm(again, time);
+        if (again.cancelled) {
+            anyEnded = true;
+            continue;
+        }
+        again.waitFrame = frame;
+        again.wait = p.wait;
+        if (p.wait == RoutineWait::ScaledSeconds) again.due = time.gameClock() + p.seconds;
+        else if (p.wait == RoutineWait::RealSeconds) again.due = time.realClock() + p.seconds;
     }
     if (!anyEnded) return;
     // Sweep what ended; destroying a finished coroutine frame is safe here, outside of it.

@@ -40,6 +40,8 @@ private:
     };
     /// Runs the routine until its next wait; false when it has finished (or failed).
     bool resume(Routine::Handle h, Component* owner);
+    /// Logs what a routine that just finished raised, if anything.
+    void resumeEnded(Routine::Handle h, Component* owner);
     void arm(Entry& e, const FrameTime& time);
     std::vector<Entry> entries_;
     RoutineId nextId_ = 1;
