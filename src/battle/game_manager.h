@@ -1,6 +1,6 @@
 // GameManager: the battle scene's manager: set-up, win and loss, kills, pop-ups, coins, payout, pause.
 //
-// Parts 1.2, 1.3 and `WaitObj` of 1.6. One in the "GamePlay" scene, reached by every other
+// One in the "GamePlay" scene, reached by every other
 // battle component through `GameManager::instance`.
 //   On activation: places the equipped vehicle `Trucks[Equiped]` at the level's start pose,
 //   switches it on, gives it to the chase camera, finds its "All Audio Sources".
@@ -11,7 +11,7 @@
 // `EnemyDamagePopUp(int)` (every hit on an enemy), `CoinPickUp()` (after a coin was taken),
 // `DoneItPlay()` (save zone), `FireDisable()` (the tank gun's "player fired" hook); fields
 // `isGameComplete` (save zone), `CoinsCollected`, `Trucks`, `DeadReplacement`.
-// Every preferences key is read when it is needed (Part 1.1), never kept.
+// Every preferences key is read when it is needed, never kept.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ namespace iron {
 
 class GameManager : public Component {
 public:
-    // ---- designer fields, in the declared order of Part 1.2
+    // ---- designer fields, in their declared order
     ObjectRef GameCompletePanel;
     ObjectRef GameOverPanel;
     ObjectRef GamePausePanel;
@@ -57,7 +57,7 @@ public:
     ObjectRef CoinsPositions;
     /// Copied to each spawn point; tag "Coin", with a trigger volume.
     TemplateRef Coin;
-    /// Save zone per level index (Part 1.6): environments 1 and 3 / environment 2.
+    /// Save zone per level index : environments 1 and 3 / environment 2.
     std::vector<ObjectRef> EndPoint;
     std::vector<ObjectRef> EndPointIndustrial;
     /// Set by the save zone; the next frame tick turns it into the win.
@@ -101,12 +101,12 @@ public:
     TemplateRef DeadReplacement;
     int32_t CoinsCollected = 0;
 
-    // ---- frame loop (Part 1.2)
+    // ---- frame loop
     void onActivate() override;
     void onFirstFrame() override;
     void onFrame() override;
 
-    // ---- battle events (Part 1.2)
+    // ---- battle events
     /// One more enemy destroyed: counter text; the save zone 2.5 s after the kill that
     /// makes `Kills` equal `TotalKills`.
     void KillsIncrement();
@@ -116,10 +116,10 @@ public:
     void CoinPickUp();
     /// The save-zone arrival clip on source 1, whatever "Sound" says.
     void DoneItPlay();
-    /// Part 1.6: the save-zone message, and the zone of this level switched on.
+    /// The save-zone message, and the zone of this level switched on.
     void WaitObj();
 
-    // ---- end, rewards, pause (Part 1.3)
+    // ---- end, rewards, pause
     void GameComplete();
     void GameOver();
     void ShowReward(int coins, int cash);
@@ -142,7 +142,7 @@ public:
 
     static void describe(TypeBuilder<GameManager>& t);
 
-    /// The objective texts of Parts 1.2 and 1.6, exactly.
+    /// The opening and the save-zone objective texts, exactly.
     static constexpr const char* kOpeningObjective = "Destroy Enemy Tanks & Turrets to Win This Battle...!";
     static constexpr const char* kSaveZoneObjective = " You've Done a Great Job, Now Go to The Save Zone...!";
 

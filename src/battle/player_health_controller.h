@@ -1,4 +1,4 @@
-// PlayerHealthController: the player's health, one shared value for tank and robot (Part 1.4).
+// PlayerHealthController: the player's health, one shared value for tank and robot.
 //
 // `PlayerHealth` is process-wide: 500 until a battle's first frame sets it to `Health`, and
 // it keeps its value across scene loads. The damage code lowers it; the battle manager tests

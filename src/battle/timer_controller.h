@@ -1,4 +1,4 @@
-// TimerController: the battle's countdown, shown as two-digit minutes and seconds (Part 1.4).
+// TimerController: the battle's countdown, shown as two-digit minutes and seconds.
 //
 // The battle manager writes `time` and sets `isTime` on its first frame; it and `GameOver`
 // read `time`. Runs on scaled time, so it stands still while the game is frozen.
@@ -16,7 +16,7 @@ namespace iron {
 
 class TimerController : public Component {
 public:
-    // ---- fields, in the declared order of Part 1.4
+    // ---- fields, in their declared order
     /// The countdown display; its object carries an animation controller, disabled in the scene.
     Ref<Text> TimerText;
     /// Holds the display; shown while the countdown runs.
