@@ -1,0 +1,37 @@
+// Button: its press and its look.
+#include "platform/ui/button.h"
+
+#include "platform/engine/engine.h"
+
+namespace iron {
+
+namespace {
+double realNow() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->time().realClock() : 0;
+}
+}  // namespace
+
+bool Button::press() {
+    if (!interactable) return false;
+    pressedUntil_ = realNow() + kPressedLookSeconds;
+    // A handler may switch the button off or remove it; the list is copied first.
+    const std::vector<Binding> handlers = onPress;
+    for (const Binding& b : handlers) b.invoke();
+    return true;
+}
+
+ButtonLook Button::look() const {
+    if (!interactable) return ButtonLook::Disabled;
+    return realNow() < pressedUntil_ ? ButtonLook::Pressed : ButtonLook::Normal;
+}
+
+Color Button::tint() const {
+    switch (look()) {
+        case ButtonLook::Pressed: return pressedColor;
+        case ButtonLook::Disabled: return disabledColor;
+        default: return normalColor;
+    }
+}
+
+}  // namespace iron

@@ -1,0 +1,16 @@
+// Canvas: its scale on a given screen.
+#include "platform/ui/canvas.h"
+
+#include <cmath>
+
+namespace iron {
+
+float Canvas::scaleFor(Vec2 screen) const {
+    if (!(referenceWidth > 0) || !(referenceHeight > 0) || !(screen.x > 0) || !(screen.y > 0)) return 1;
+    // Blending in log space keeps a screen twice as wide and half as high at scale 1.
+    float byWidth = std::log2(screen.x / referenceWidth);
+    float byHeight = std::log2(screen.y / referenceHeight);
+    return std::exp2(math::lerpUnclamped(byWidth, byHeight, math::clamp01(matchHeight)));
+}
+
+}  // namespace iron

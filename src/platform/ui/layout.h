@@ -1,0 +1,39 @@
+// Screen layout: the screen size the interface is laid out for and each widget's rectangle.
+//
+// Screen points and rectangles are in pixels with the origin at the bottom-left and y up,
+// the same way round as viewport positions.
+#pragma once
+
+#include <optional>
+
+#include "platform/core/math.h"
+
+namespace iron {
+
+class Canvas;
+class SceneObject;
+
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool contains(Vec2 p) const;
+    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    /// `p` as fractions of the rectangle (0,0 bottom-left, 1,1 top-right).
+    Vec2 fractionOf(Vec2 p) const;
+};
+
+/// The screen size in pixels the interface is laid out for; the window keeps it current.
+Vec2 uiScreenSize();
+/// Refuses (with an error line) sizes that are not positive.
+void setUiScreenSize(Vec2 pixels);
+inline constexpr Vec2 kDefaultUiScreenSize{1280, 720};
+
+/// The canvas `object` is laid out in: the nearest one on it or above it; null when none.
+Canvas* canvasOf(const SceneObject& object);
+/// The object's rectangle in screen pixels, or nothing when it is not under a canvas. An
+/// object without a UiRect takes its parent's rectangle; a canvas fills the screen.
+std::optional<ScreenRect> screenRectOf(const SceneObject& object, Vec2 screen = uiScreenSize());
+/// Screen pixels per canvas unit at `object` (x and y; the canvas scale times the local
+/// scales on the way down), or nothing when it is not under a canvas.
+std::optional<Vec2> pixelsPerUnitAt(const SceneObject& object, Vec2 screen = uiScreenSize());
+
+}  // namespace iron

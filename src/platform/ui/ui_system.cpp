@@ -1,0 +1,152 @@
+// UiSystem: drawing order, the topmost widget under a point, and presses run in the input step.
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+
+namespace iron {
+
+UiSystem::UiSystem(Scene& scene) : scene_(scene) {}
+
+UiSystem::~UiSystem() {
+    if (hookId_ && Engine::currentOrNull() == hookEngine_) hookEngine_->removePhaseHook(hookId_);
+}
+
+bool UiSystem::isShown(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (!o->activeSelf() || o->isRemoved()) return false;
+    return true;
+}
+
+bool UiSystem::isShown(const Component& widget) {
+    return widget.enabled() && !widget.isRemoved() && isShown(widget.object());
+}
+
+namespace {
+
+bool hasCanvasAbove(const SceneObject& o) {
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        if (p->get<Canvas>()) return true;
+    return false;
+}
+
+void collect(SceneObject& o, std::vector<SceneObject*>& out) {
+    if (!o.activeSelf() || o.isRemoved()) return;
+    if (const Canvas* c = o.get<Canvas>(); c && !c->enabled()) return;
+    out.push_back(&o);
+    for (const auto& ch : o.children()) collect(*ch, out);
+}
+
+}  // namespace
+
+std::vector<SceneObject*> UiSystem::drawOrder() const {
+    struct Root {
+        SceneObject* object;
+        int32_t order;
+    };
+    std::vector<Root> roots;
+    scene_.forEachObject([&](SceneObject& o) {
+        if (const Canvas* c = o.get<Canvas>(); c && !hasCanvasAbove(o) && isShown(o))
+            roots.push_back({&o, c->sortOrder});
+    });
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
+    std::vector<SceneObject*> out;
+    for (const Root& r : roots) collect(*r.object, out);
+    return out;
+}
+
+bool UiSystem::takesPresses(const Component& c) {
+    if (!c.enabled() || c.isRemoved()) return false;
+    if (auto* b = dynamic_cast<const Button*>(&c)) return b->interactable;
+    if (auto* t = dynamic_cast<const Toggle*>(&c)) return t->interactable;
+    if (auto* s = dynamic_cast<const Slider*>(&c)) return s->interactable;
+    return false;
+}
+
+Component* UiSystem::widgetAt(Vec2 point, Vec2 screen) const {
+    Component* top = nullptr;
+    for (SceneObject* o : drawOrder()) {
+        Component* taker = nullptr;
+        bool blocks = false;
+        for (const auto& c : o->components()) {
+            if (takesPresses(*c)) {
+                taker = c.get();
+                break;
+            }
+            if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->enabled() && img->blocksPresses)
+                blocks = true;
+        }
+        if (!taker && !blocks) continue;
+        auto rect = screenRectOf(*o, screen);
+        if (!rect || !rect->contains(point)) continue;
+        top = taker;  // a blocking image leaves null: the press stops there
+    }
+    return top;
+}
+
+Component* UiSystem::press(Vec2 point, Vec2 screen) {
+    Component* w = widgetAt(point, screen);
+    if (w) queue({ComponentHandle(w), true, point, screen, 0});
+    return w;
+}
+
+bool UiSystem::pressButton(Button& button) {
+    if (!isShown(button) || !button.interactable) return false;
+    queue({ComponentHandle(&button), false, {}, {}, 0});
+    return true;
+}
+
+bool UiSystem::pressToggle(Toggle& toggle) {
+    if (!isShown(toggle) || !toggle.interactable) return false;
+    queue({ComponentHandle(&toggle), false, {}, {}, 0});
+    return true;
+}
+
+void UiSystem::queue(Pending p) {
+    Engine* e = Engine::currentOrNull();
+    // A press made by a press handler acts in the next frame's input step, not in this one.
+    if (running_ && e) p.notBefore = e->time().frameCount() + 1;
+    pending_.push_back(std::move(p));
+    if (e && hookEngine_ != e) {
+        hookEngine_ = e;
+        hookId_ = e->addPhaseHook(FramePhase::Input, [this] { runPending(); });
+    }
+}
+
+void UiSystem::runPending() {
+    Engine* e = Engine::currentOrNull();
+    const uint64_t frame = e ? e->time().frameCount() : 0;
+    std::vector<Pending> now, later;
+    for (Pending& p : pending_) (p.notBefore <= frame ? now : later).push_back(std::move(p));
+    pending_ = std::move(later);
+    running_ = true;
+    for (const Pending& p : now) {
+        Component* c = p.widget.getComponent();
+        if (!c || !isShown(*c) || !takesPresses(*c)) continue;
+        if (auto* b = dynamic_cast<Button*>(c)) {
+            b->press();
+        } else if (auto* t = dynamic_cast<Toggle*>(c)) {
+            t->press();
+        } else if (auto* s = dynamic_cast<Slider*>(c); s && p.atPoint) {
+            auto rect = screenRectOf(s->object(), p.screen);
+            if (!rect) continue;
+            Vec2 f = rect->fractionOf(p.point);
+            switch (s->direction) {
+                case SliderDirection::LeftToRight: s->setNormalizedValue(f.x); break;
+                case SliderDirection::RightToLeft: s->setNormalizedValue(1 - f.x); break;
+                case SliderDirection::BottomToTop: s->setNormalizedValue(f.y); break;
+                case SliderDirection::TopToBottom: s->setNormalizedValue(1 - f.y); break;
+            }
+        }
+    }
+    running_ = false;
+}
+
+}  // namespace iron

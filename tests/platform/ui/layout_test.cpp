@@ -1,0 +1,82 @@
+// Screen rectangles from canvas scale, anchors, pivots, sizes, positions and scales.
+#include "ui_fixture.h"
+
+namespace iron::test {
+namespace {
+
+using LayoutTest = UiTest;
+
+TEST_F(LayoutTest, RectanglesFromAnchorsPivotSizePositionAndScale) {
+    struct Case {
+        const char* name;
+        Vec3 anchorMin, anchorMax, pivot, size, position, scale;
+        ScreenRect expected;
+    };
+    // On the reference screen one canvas unit is one pixel.
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {100, 50, 0}, {}, {1, 1, 1}, {590, 335, 100, 50}},
+        {"moved", {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {100, 50, 0}, {10, -20, 0}, {1, 1, 1}, {600, 315, 100, 50}},
+        {"bottom-left corner", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {200, 100, 0}, {20, 30, 0}, {1, 1, 1}, {20, 30, 200, 100}},
+        {"top-right pivot", {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {200, 100, 0}, {}, {1, 1, 1}, {1080, 620, 200, 100}},
+        {"stretched full", {0, 0, 0}, {1, 1, 0}, {0.5f, 0.5f, 0}, {0, 0, 0}, {}, {1, 1, 1}, {0, 0, 1280, 720}},
+        {"stretched with margin", {0, 0, 0}, {1, 0, 0}, {0.5f, 0, 0}, {-40, 80, 0}, {}, {1, 1, 1}, {20, 0, 1240, 80}},
+        {"scaled about pivot", {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {100, 100, 0}, {}, {2, 0.5f, 1}, {540, 335, 200, 50}},
+    };
+    for (const auto& c : cases) {
+        auto& o = h.make(c.name, &canvas->object());
+        auto& r = o.add<UiRect>();
+        r.anchorMin = c.anchorMin;
+        r.anchorMax = c.anchorMax;
+        r.pivot = c.pivot;
+        r.size = c.size;
+        o.setLocalPosition(c.position);
+        o.setLocalScale(c.scale);
+        auto got = r.screenRect({1280, 720});
+        ASSERT_TRUE(got) << c.name;
+        EXPECT_NEAR(got->x, c.expected.x, 1e-3) << c.name;
+        EXPECT_NEAR(got->y, c.expected.y, 1e-3) << c.name;
+        EXPECT_NEAR(got->width, c.expected.width, 1e-3) << c.name;
+        EXPECT_NEAR(got->height, c.expected.height, 1e-3) << c.name;
+    }
+}
+
+TEST_F(LayoutTest, CanvasScalesChildrenWithTheScreen) {
+    auto& parent = widget("Panel", {100, 0, 0}, {400, 200, 0});
+    auto& child = widget("Button", {50, 0, 0}, {100, 40, 0}, &parent);
+    // Twice the reference resolution: every canvas unit is two pixels.
+    auto r = screenRectOf(child, {2560, 1440});
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->center().x, 1280 + 2 * 150, 1e-3);
+    EXPECT_NEAR(r->width, 200, 1e-3);
+    // Its size in canvas units does not change with the screen.
+    Vec2 s = child.get<UiRect>()->rectSize({2560, 1440});
+    EXPECT_NEAR(s.x, 100, 1e-3);
+    EXPECT_NEAR(s.y, 40, 1e-3);
+    // Only the width grew: half the way to double in log space.
+    EXPECT_NEAR(canvas->scaleFor({2560, 720}), std::sqrt(2.0f), 1e-4);
+    canvas->matchHeight = 0;
+    EXPECT_NEAR(canvas->scaleFor({2560, 720}), 2, 1e-4);
+}
+
+TEST_F(LayoutTest, StretchedSizeAndObjectsOutsideACanvas) {
+    auto& bar = widget("Bar", {}, {-80, 20, 0});
+    bar.get<UiRect>()->anchorMin = {0, 0.5f, 0};
+    bar.get<UiRect>()->anchorMax = {1, 0.5f, 0};
+    Vec2 s = bar.get<UiRect>()->rectSize({1280, 720});
+    EXPECT_NEAR(s.x, 1200, 1e-3);
+    EXPECT_NEAR(s.y, 20, 1e-3);
+
+    auto& loose = h.make("Loose").add<UiRect>();
+    EXPECT_FALSE(loose.screenRect());
+    EXPECT_EQ(loose.rectSize().x, 100);  // its own size, nothing to stretch against
+}
+
+TEST_F(LayoutTest, BadScreenSizeIsRefused) {
+    setUiScreenSize({0, 720});
+    setUiScreenSize({1920, -1});
+    EXPECT_EQ(uiScreenSize(), kDefaultUiScreenSize);
+    EXPECT_EQ(h.log().count("the screen size must be positive"), 2u);
+}
+
+}  // namespace
+}  // namespace iron::test
