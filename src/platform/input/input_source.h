@@ -1,0 +1,59 @@
+// InputSource: anything that feeds the game's input once a frame, and what it may do then.
+//
+// Sources now: ScriptedInput (tests, the bot, replays). The desktop adds keyboard, mouse,
+// touch and gamepad sources behind the same interface.
+#pragma once
+
+#include <map>
+#include <string_view>
+
+#include "platform/core/math.h"
+#include "platform/engine/handle.h"
+
+namespace iron {
+
+class Joystick;
+class PlatformAxes;
+class Scene;
+class TouchAxes;
+
+/// What a source can do to the game during the input step.
+class InputContext {
+public:
+    /// The running scene, or null before the first one.
+    Scene* scene() const;
+    TouchAxes& touchAxes();
+    PlatformAxes& platformAxes();
+
+    /// A finger came down at `point` (screen pixels from the bottom-left): a shown joystick
+    /// under it takes the finger, otherwise it is a tap on the interface.
+    void touchDown(int finger, Vec2 point);
+    void touchMove(int finger, Vec2 point);
+    void touchUp(int finger);
+    /// A tap on the interface at `point`; false when it hits nothing that acts.
+    bool pressAt(Vec2 point);
+    /// A press of the button whose object is called `nameOrPath` (a path from the scene root
+    /// when it starts with '/'), the first shown one in scene order. False, with an error
+    /// line, when there is none or it is not interactable.
+    bool pressButton(std::string_view nameOrPath);
+    /// The first active joystick in scene order (on an object of that name, when given).
+    Joystick* joystick(std::string_view objectName = {});
+    /// Sets the deflection of that joystick; false, with an error line, when there is none.
+    bool setJoystick(Vec2 deflection, std::string_view objectName = {});
+    void releaseJoystick(std::string_view objectName = {});
+    /// Lets go of every finger (a new scene, a source removed).
+    void releaseAllFingers();
+
+private:
+    std::map<int, Ref<Joystick>> fingers_;
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    /// Called once a frame in the input step, before the axes are smoothed and the queued
+    /// interface presses run.
+    virtual void poll(InputContext& input) = 0;
+};
+
+}  // namespace iron

@@ -1,0 +1,137 @@
+// InputSystem and the context its sources act through: touches, taps, named buttons, joysticks.
+#include "platform/input/input_system.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "platform/input/joystick.h"
+#include "platform/input/platform_axes.h"
+#include "platform/input/touch_axes.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
+
+namespace iron {
+
+// ---- InputContext
+
+Scene* InputContext::scene() const {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->scene() : nullptr;
+}
+
+TouchAxes& InputContext::touchAxes() { return iron::touchAxes(); }
+PlatformAxes& InputContext::platformAxes() { return iron::platformAxes(); }
+
+void InputContext::touchDown(int finger, Vec2 point) {
+    Scene* s = scene();
+    if (!s) return;
+    touchUp(finger);  // a finger that comes down again has lifted first
+    Joystick* taken = nullptr;
+    s->forEachObject([&](SceneObject& o) {
+        if (taken || !o.isActive()) return;
+        if (auto* j = o.get<Joystick>(); j && !j->isHeld() && j->touchDown(point)) taken = j;
+    });
+    if (taken) {
+        fingers_[finger] = Ref<Joystick>(taken);
+        return;
+    }
+    s->service<UiSystem>().press(point);
+}
+
+void InputContext::touchMove(int finger, Vec2 point) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    if (Joystick* j = it->second.get()) j->touchMove(point);
+}
+
+void InputContext::touchUp(int finger) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    if (Joystick* j = it->second.get()) j->touchUp();
+    fingers_.erase(it);
+}
+
+void InputContext::releaseAllFingers() {
+    for (auto& [finger, j] : fingers_)
+        if (Joystick* s = j.get()) s->touchUp();
+    fingers_.clear();
+}
+
+bool InputContext::pressAt(Vec2 point) {
+    Scene* s = scene();
+    return s && s->service<UiSystem>().press(point) != nullptr;
+}
+
+bool InputContext::pressButton(std::string_view nameOrPath) {
+    Scene* s = scene();
+    if (!s) return false;
+    Button* found = nullptr;
+    if (!nameOrPath.empty() && nameOrPath.front() == '/') {
+        if (SceneObject* o = s->findPath(nameOrPath)) found = o->get<Button>();
+    } else {
+        s->forEachObject([&](SceneObject& o) {
+            if (found || o.name() != nameOrPath) return;
+            if (auto* b = o.get<Button>(); b && UiSystem::isShown(*b)) found = b;
+        });
+    }
+    if (!found) {
+        log::error("input: there is no shown button called \"" + std::string(nameOrPath) + "\" to press");
+        return false;
+    }
+    if (!s->service<UiSystem>().pressButton(*found)) {
+        log::error("input: the button " + found->object().path() + " is hidden or not interactable");
+        return false;
+    }
+    return true;
+}
+
+Joystick* InputContext::joystick(std::string_view objectName) {
+    Scene* s = scene();
+    if (!s) return nullptr;
+    Joystick* found = nullptr;
+    s->forEachObject([&](SceneObject& o) {
+        if (found || !o.isActive() || (!objectName.empty() && o.name() != objectName)) return;
+        if (auto* j = o.get<Joystick>(); j && j->isActive()) found = j;
+    });
+    return found;
+}
+
+bool InputContext::setJoystick(Vec2 deflection, std::string_view objectName) {
+    Joystick* j = joystick(objectName);
+    if (!j) {
+        log::error(objectName.empty() ? std::string("input: there is no active joystick to move")
+                                      : "input: there is no active joystick on \"" + std::string(objectName) + "\"");
+        return false;
+    }
+    j->setDeflection(deflection);
+    return true;
+}
+
+void InputContext::releaseJoystick(std::string_view objectName) {
+    if (Joystick* j = joystick(objectName)) j->release();
+}
+
+// ---- InputSystem
+
+InputSystem::InputSystem(Engine& engine) : engine_(engine) {
+    hookId_ = engine_.addPhaseHook(FramePhase::Input, [this] { step(); });
+}
+
+InputSystem::~InputSystem() {
+    if (Engine::currentOrNull() == &engine_) engine_.removePhaseHook(hookId_);
+}
+
+void InputSystem::remove(InputSource& source) {
+    std::erase_if(sources_, [&](const std::unique_ptr<InputSource>& s) { return s.get() == &source; });
+}
+
+void InputSystem::step() {
+    for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->poll(context_);
+    touchAxes().update(engine_.time().realFrameStep());
+    if (Scene* s = engine_.scene()) s->service<UiSystem>().runPending();
+}
+
+}  // namespace iron
