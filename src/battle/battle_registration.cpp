@@ -1,0 +1,44 @@
+// Registration of every battle component, and the hooks the battle gives the tracked-vehicle controller.
+#include "battle/battle.h"
+#include "battle/collision_detection.h"
+#include "battle/fade_in_out_script.h"
+#include "battle/game_manager.h"
+#include "battle/loading_controller.h"
+#include "battle/objective_panel_controller.h"
+#include "battle/panel_sound_check.h"
+#include "battle/player_health_controller.h"
+#include "battle/timer_controller.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/registry.h"
+#include "platform/ui/ui.h"
+#include "platform/visual/visual.h"
+
+namespace iron {
+
+void registerBattleComponents() {
+    // The modules whose components and media the battle's fields hold.
+    registerUiComponents();
+    registerAudioComponents();
+    registerVisualComponents();
+
+    // One line per component.
+    registry().add<GameManager>("GameManager", &GameManager::describe);
+    registry().add<TimerController>("TimerController", &TimerController::describe);
+    registry().add<PlayerHealthController>("PlayerHealthController", &PlayerHealthController::describe);
+    registry().add<FadeInOutScript>("FadeInOutScript", &FadeInOutScript::describe);
+    registry().add<PanelSoundCheck>("PanelSoundCheck", &PanelSoundCheck::describe);
+    registry().add<CollisionDetection>("CollisionDetection", &CollisionDetection::describe);
+    registry().add<LoadingController>("LoadingController", &LoadingController::describe);
+    registry().add<ObjectivePanelController>("ObjectivePanelController", &ObjectivePanelController::describe);
+}
+
+void resetBattleState() {
+    GameManager::instance = nullptr;
+    GameManager::FromGamePlay = false;
+    TimerController::instance = nullptr;
+    ObjectivePanelController::instance = nullptr;
+    PlayerHealthController::PlayerHealth = 500;
+    LoadingController::instance = nullptr;
+}
+
+}  // namespace iron
