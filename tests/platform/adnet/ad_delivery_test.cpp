@@ -1,0 +1,67 @@
+// AdDelivery: events travel from the network's thread to the main thread, in order, and stop at close.
+#include "platform/adnet/ad_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "ad_test_support.h"
+#include "platform/engine/engine.h"
+#include "testkit/harness.h"
+
+namespace iron {
+namespace {
+
+TEST(AdDelivery, EventsArePostedFromItsThreadAndRunWhereTheQueueIsDrained) {
+    test::TestQueue queue;
+    AdDelivery delivery(queue.post());
+    std::vector<std::string> order;
+    std::thread::id ranOn;
+    delivery.after(0.02, [&] { order.push_back("later"); });
+    delivery.now([&] {
+        order.push_back("first");
+        ranOn = std::this_thread::get_id();
+    });
+    delivery.now([&] { order.push_back("second"); });
+    ASSERT_TRUE(queue.waitFor(3));
+    EXPECT_TRUE(order.empty()) << "nothing runs on the network's thread";
+    queue.runAll();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "later"}));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(AdDelivery, CloseDropsWaitingAndPostedEventsAndJoinsAtOnce) {
+    test::TestQueue queue;
+    auto delivery = std::make_unique<AdDelivery>(queue.post());
+    bool ran = false;
+    delivery->now([&] { ran = true; });
+    delivery->after(3600, [&] { ran = true; });  // close must not wait for this one
+    ASSERT_TRUE(queue.waitFor(1));
+    EXPECT_EQ(delivery->waiting(), 1u);
+    delivery->close();
+    EXPECT_EQ(delivery->waiting(), 0u);
+    delivery->now([&] { ran = true; });  // after close: ignored
+    delivery.reset();
+    queue.runAll();
+    EXPECT_FALSE(ran);
+}
+
+TEST(AdDelivery, ANetworkThatOutlivesItsEngineDropsItsEvents) {
+    auto h = std::make_unique<test::Harness>();
+    MainThreadPoster poster = h->engine().poster();
+    EXPECT_TRUE(poster.alive());
+    AdDelivery delivery([poster](std::function<void()> w) { poster.post(std::move(w)); });
+    h.reset();
+    EXPECT_FALSE(poster.alive());
+    EXPECT_FALSE(poster.post([] {}));
+    bool ran = false;
+    delivery.now([&] { ran = true; });
+    for (int spin = 0; spin < 1000000 && delivery.waiting() > 0; ++spin) std::this_thread::yield();
+    EXPECT_EQ(delivery.waiting(), 0u);
+    delivery.close();
+    EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace iron
