@@ -1,0 +1,93 @@
+// ApplyDamage: the contact rule of every damaging projectile.
+#include "combat/apply_damage.h"
+
+#include <string>
+
+#include "combat/damage_controller.h"
+#include "combat/mech_ai_controller.h"
+#include "platform/core/log.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/prefs/prefs.h"
+#include "platform/visual/mesh_renderer.h"
+#include "platform/visual/particle_renderer.h"
+
+namespace iron {
+
+namespace {
+
+// The multiplier of hits on enemies: the equipped vehicle index plus one. A negative stored
+// index can only come from outside the game; it counts as vehicle 0 rather than healing enemies.
+float enemyDamageMultiplier() {
+    int32_t equipped = PrefsStore::shared().read("Equiped", 0);
+    if (equipped < 0) {
+        log::warning("ApplyDamage: stored \"Equiped\" " + std::to_string(equipped) +
+                     " is not a vehicle index; damage counts as for vehicle 0");
+        equipped = 0;
+    }
+    return float(equipped) + 1.0f;
+}
+
+// A spent bullet vanishes from sight at once but may stay until its explosion sound is over.
+void hideLooks(SceneObject& o) {
+    for (auto& c : o.components())
+        if (dynamic_cast<MeshRenderer*>(c.get()) || dynamic_cast<ParticleRenderer*>(c.get()))
+            c->setEnabled(false);
+    for (auto& child : o.children()) hideLooks(*child);
+}
+
+}  // namespace
+
+void ApplyDamage::onFirstFrame() {
+    thisSource = object().get<AudioSource>();
+    if (lifetime > 0) scene()->removeAfter(object(), lifetime);
+}
+
+void ApplyDamage::onContact(const Contact& contact) {
+    if (spent_) return;
+    if (removeOnContact) spent_ = true;
+    SceneObject* other = contact.otherObject;
+    // The damage protocol, in its order: enemy tank or turret, enemy mech, the player.
+    DamageController* enemy = nullptr;
+    MechAIController* mech = nullptr;
+    DamageController* player = nullptr;
+    if (other && other->hasTag("Enemy")) {
+        enemy = other->get<DamageController>();
+        if (!enemy) mech = other->get<MechAIController>();
+    } else if (other && other->hasTag("Player")) {
+        player = other->get<DamageController>();
+    }
+    bool damages = enemy || mech || player;
+    // A spent bullet's removal is settled before anything that may fail on bad designer data.
+    if (spent_) {
+        hideLooks(object());
+        if (!damages && ExplosionClip) scene()->removeAfter(object(), float(ExplosionClip->seconds()));
+        else scene()->removeAtEndOfFrame(object());
+    }
+    if (enemy) return enemy->ApplyDamage(damage * enemyDamageMultiplier());
+    if (mech) return mech->ApplyDamage(damage * enemyDamageMultiplier());
+    if (player) return player->ApplyDamage(damage);
+    if (!other || other->name() != "Terrain") {
+        Vec3 at = contact.points.empty() ? object().position() : contact.points.front().point;
+        scene()->copy(IRON_REQUIRED(BurnEffect), at, Quat::identity());
+    }
+    if (ExplosionClip) IRON_REQUIRED(thisSource).playOneShot(ExplosionClip);
+}
+
+void ApplyDamage::makeShortLived(SceneObject& bullet, float seconds) {
+    if (auto* ad = bullet.get<ApplyDamage>()) {
+        ad->removeOnContact = true;
+        ad->lifetime = seconds;
+    }
+}
+
+void ApplyDamage::describe(TypeBuilder<ApplyDamage>& t) {
+    t.field("BurnEffect", &ApplyDamage::BurnEffect, FieldFlag::Required);
+    t.field("damage", &ApplyDamage::damage);
+    t.field("ExplosionClip", &ApplyDamage::ExplosionClip);
+    t.field("thisSource", &ApplyDamage::thisSource);
+    t.field("removeOnContact", &ApplyDamage::removeOnContact);
+    t.field("lifetime", &ApplyDamage::lifetime);
+}
+
+}  // namespace iron

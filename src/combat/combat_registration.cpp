@@ -1,0 +1,43 @@
+// Registration of the combat components, and of the platform modules their fields refer to.
+#include "combat/combat.h"
+
+#include "platform/anim/anim.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/registry.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
+#include "platform/visual/visual.h"
+
+namespace iron {
+
+namespace {
+
+template <class T>
+void add(const char* name) {
+    registry().add<T>(name, [](TypeBuilder<T>& t) { T::describe(t); });
+}
+
+}  // namespace
+
+void registerCombatComponents() {
+    registerAudioComponents();
+    registerUiComponents();
+    registerVisualComponents();
+    registerPhysicsComponents();
+    registerAnimComponents();
+    add<ApplyDamage>("ApplyDamage");
+    add<DamageController>("DamageController");
+    add<DeadReplacementEffectHandler>("DeadReplacementEffectHandler");
+    add<EnemyTankAI>("EnemyTankAI");
+    add<MechAIController>("MechAIController");
+    add<EnemyStatsEnabler>("EnemyStatsEnabler");
+    add<EnemyIndicatorController>("EnemyIndicatorController");
+    add<EnemySpawner>("EnemySpawner");
+    add<RotateFlareHolder>("RotateFlareHolder");
+    add<HeliFanRotation>("HeliFanRotation");
+    add<ShakeCamera>("ShakeCamera");
+    add<Disabler>("Disabler");
+    add<LerpTesting>("LerpTesting");
+}
+
+}  // namespace iron

@@ -1,0 +1,124 @@
+// EnemyTankAI: the three zones, the fire rules and the gun swing, once per frame tick.
+#include "combat/enemy_tank_ai.h"
+
+#include <cmath>
+
+#include "combat/player_target.h"
+#include "combat/sound_setting.h"
+#include "combat/tank_link.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+
+namespace iron {
+
+float EnemyTankAI::steeringFor(float angleDegrees) {
+    float used = angleDegrees > 90 ? 90 : (angleDegrees < 10 ? 0 : angleDegrees);
+    return std::sin(used * math::kDegToRad);
+}
+
+void EnemyTankAI::onFirstFrame() {
+    tankController = tank_link::drive(object());
+    tankGunController = tank_link::gun(object());
+    thisSource = object().get<AudioSource>();
+    player_target::fill(PlayerTransform, "EnemyTankAI on " + object().path());
+}
+
+void EnemyTankAI::onFrame() {
+    SceneObject* player = player_target::current(PlayerTransform);
+    if (!player) return;  // no player to chase (said on the first frame)
+    float dt = frameTime().frameStep();
+    Vec3 p = player->position();
+    distance = iron::distance(object().position(), p);
+    Component* drive = tankController.get();
+
+    if (distance >= maxCoverRange) {
+        // Out of range: wind down, hold the shot timer, leave the gun where it points.
+        if (fwdInput >= 0) fwdInput -= dt;
+        else fwdInput = 0;
+        if (drive) tank_link::setInputs(*drive, fwdInput, fwdInput, 0);
+        return;
+    }
+
+    fwd = object().forward();
+    other = p - object().position();
+    fireDelayTemp += dt;
+    if (fireDelayTemp >= FireDelay && distance < 0.5f * maxCoverRange) {
+        fireDelayTemp = 0;
+        fire();
+    }
+    if (distance > StopRange) approach(dt);
+    else if (distance < StopRange) hold(dt, p);
+}
+
+void EnemyTankAI::approach(float dt) {
+    Component* drive = tankController.get();
+    if (drive) tank_link::setBrake(*drive, 0);
+    if (SceneObject* gun = tankGunController ? tank_link::mainGun(*tankGunController.get()) : nullptr)
+        gun->setRotation(object().rotation());
+    float steer = steeringFor(angleBetween(fwd, other));
+    if (drive) tank_link::setSteering(*drive, steer);
+    if (steer > kSteerLimit) {
+        if (fwdInput >= 0.2f) fwdInput -= dt;  // slows while turning hard, down to about 0.2
+    } else {
+        if (fireDelayTemp >= FireDelay) {
+            fireDelayTemp = 0;
+            fire();
+        }
+        if (fwdInput <= 1) fwdInput += dt;
+    }
+    if (drive) tank_link::setThrottle(*drive, fwdInput);
+}
+
+void EnemyTankAI::hold(float dt, Vec3 player) {
+    Component* drive = tankController.get();
+    if (distance < kCloseRange) {
+        // Brake and steering keep what the last tick wrote.
+        if (fwdInput >= 0) fwdInput -= dt;
+        if (drive) tank_link::setThrottle(*drive, fwdInput);
+    } else {
+        if (fwdInput <= 1) fwdInput += dt;
+        if (drive) tank_link::setInputs(*drive, 0, fwdInput, 0);
+    }
+    targetPoint = player - object().position();
+    targetRotation = Quat::lookRotation(targetPoint, Vec3::up());
+    if (SceneObject* gun = tankGunController ? tank_link::mainGun(*tankGunController.get()) : nullptr)
+        gun->setRotation(slerp(gun->rotation(), targetRotation, dt * kGunSwingRate));
+}
+
+void EnemyTankAI::fire() {
+    // The gun keeps its own reload and ammunition: an attempt while it is not ready is lost.
+    if (Component* gun = tankGunController.get()) tank_link::fire(*gun);
+}
+
+void EnemyTankAI::ApplyDamage(float damage) {
+    if (HitPoints <= 0) return;
+    HitPoints -= damage;
+    if (DamageClip && soundIsOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
+    if (HitPoints > 0) return;
+    scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(), &object());
+    tank_link::switchOffGunAndDrive(object());
+}
+
+void EnemyTankAI::describe(TypeBuilder<EnemyTankAI>& t) {
+    t.field("tankController", &EnemyTankAI::tankController);
+    t.field("tankGunController", &EnemyTankAI::tankGunController);
+    t.field("fwdInput", &EnemyTankAI::fwdInput);
+    t.field("PlayerTransform", &EnemyTankAI::PlayerTransform);
+    t.field("maxCoverRange", &EnemyTankAI::maxCoverRange);
+    t.field("StopRange", &EnemyTankAI::StopRange);
+    t.field("FireDelay", &EnemyTankAI::FireDelay);
+    t.field("HitPoints", &EnemyTankAI::HitPoints);
+    t.field("ExplosionEffect", &EnemyTankAI::ExplosionEffect);
+    t.field("DamageClip", &EnemyTankAI::DamageClip);
+    t.field("thisSource", &EnemyTankAI::thisSource);
+    t.field("fireDelayTemp", &EnemyTankAI::fireDelayTemp);
+    t.field("distance", &EnemyTankAI::distance);
+    t.field("fwd", &EnemyTankAI::fwd);
+    t.field("other", &EnemyTankAI::other);
+    t.field("targetPoint", &EnemyTankAI::targetPoint);
+    t.method("ApplyDamage", &EnemyTankAI::ApplyDamage);
+}
+
+}  // namespace iron

@@ -1,0 +1,28 @@
+// The combat code's calls into the player-vehicle module: the forms to chase, the robot's controls.
+#pragma once
+
+#include "platform/engine/handle.h"
+
+namespace iron {
+
+class SceneObject;
+
+namespace vehicle_link {
+
+/// The equipped vehicle's two forms as the transformer lists them: [0] tank, [1] robot.
+struct PlayerForms {
+    ObjectRef tank;
+    ObjectRef robot;
+};
+
+/// The forms of the equipped vehicle ("Equiped", read now; a value past the transformer's
+/// arrays falls back to vehicle 0 with a warning). False, with both empty, when the scene has
+/// no transformer.
+bool playerForms(PlayerForms& out);
+/// The form that is out: 0 tank, 1 robot (Transformer::PlayerIndex).
+int playerIndex();
+/// Switches off the robot's walker controls on `object`; false when it carries none.
+bool switchOffRobotControls(SceneObject& object);
+
+}  // namespace vehicle_link
+}  // namespace iron
