@@ -20,6 +20,10 @@ constexpr Command kCommands[] = {
      "prefs set KEY VALUE        store VALUE, a 32-bit whole number, under KEY\n"
      "prefs path                 where the preferences store is",
      prefsCommand},
+    {"check",
+     "check [FILE...]            every problem in scene and template files (all of assets/ when none)\n"
+     "check --assets DIR ...     the same, with the assets folder named",
+     checkCommand},
     {"play", "play                       the game in a window", playCommand},
 };
 
