@@ -154,3 +154,51 @@ TEST_F(WidgetsTest, BindingToAMissingHandlerIsReportedNotFatal) {
 
 }  // namespace
 }  // namespace iron::test
+
+namespace iron::test {
+namespace {
+
+TEST_F(WidgetsTest, CopyOfAPopUpCanvasCarriesEveryWidgetValue) {
+    // The damage pop-up is a copy of a whole canvas; every widget field must come along.
+    auto& popUp = h.make("PopUpCanvas");
+    popUp.add<Canvas>().sortOrder = 3;
+    auto& label = h.make("EnemyDamage", &popUp);
+    label.add<UiRect>().size = {240, 60, 0};
+    auto& text = label.add<Text>();
+    text.text = "-25";
+    text.color = Color::red();
+    auto& img = label.add<Image>();
+    img.fillMode = FillMode::Radial360;
+    img.setFillAmount(0.25f);
+    auto& s = label.add<Slider>();
+    s.setMaxValue(150);
+    s.setValue(90);
+    auto& t = label.add<Toggle>();
+    t.setIsOnSilently(true);
+    auto& b = label.add<Button>();
+    b.interactable = false;
+    b.onPress.push_back(Binding{ObjectRef(label), "Text", "setText", std::string("pressed")});
+
+    SceneObject& copy = h.scene().copy(popUp, Vec3{}, Quat::identity());
+    SceneObject* l = copy.findChild("EnemyDamage");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(copy.get<Canvas>()->sortOrder, 3);
+    EXPECT_EQ(l->get<UiRect>()->size, Vec3(240, 60, 0));
+    EXPECT_EQ(l->get<Text>()->text, "-25");
+    EXPECT_EQ(l->get<Text>()->color, Color::red());
+    EXPECT_EQ(l->get<Image>()->fillMode, FillMode::Radial360);
+    EXPECT_FLOAT_EQ(l->get<Image>()->fillAmount(), 0.25f);
+    EXPECT_EQ(l->get<Slider>()->maxValue(), 150);
+    EXPECT_EQ(l->get<Slider>()->value(), 90);
+    EXPECT_TRUE(l->get<Toggle>()->isOn());
+    ASSERT_EQ(l->get<Button>()->onPress.size(), 1u);
+    EXPECT_FALSE(l->get<Button>()->interactable);
+    // The handler points at the copy's label, not the original's.
+    l->get<Button>()->interactable = true;
+    l->get<Button>()->press();
+    EXPECT_EQ(l->get<Text>()->text, "pressed");
+    EXPECT_EQ(text.text, "-25");
+}
+
+}  // namespace
+}  // namespace iron::test
