@@ -8,8 +8,10 @@
 #include "battle/panel_sound_check.h"
 #include "battle/player_health_controller.h"
 #include "battle/timer_controller.h"
+#include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/registry.h"
+#include "platform/minimap/minimap.h"
 #include "platform/ui/ui.h"
 #include "platform/visual/visual.h"
 
@@ -20,6 +22,8 @@ void registerBattleComponents() {
     registerUiComponents();
     registerAudioComponents();
     registerVisualComponents();
+    registerAnimComponents();
+    registerMinimapComponents();
 
     // One line per component.
     registry().add<GameManager>("GameManager", &GameManager::describe);

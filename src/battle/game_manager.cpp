@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
+#include "platform/minimap/minimap.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/visual/sky.h"
@@ -82,6 +83,7 @@ void GameManager::onActivate() {
     if (pose) truck->setPose(pose->position(), pose->rotation());
     truck->setActive(true);
     followWithChaseCamera(*truck);
+    minimap().setPlayer(truck);
     // The equipped vehicle is the only active one now: level content comes on the first frame.
     if (Scene* s = scene()) AllAudioSourcesTank = ObjectRef(s->find("All Audio Sources"));
 }

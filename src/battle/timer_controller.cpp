@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/anim/animation_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 
@@ -42,9 +43,8 @@ void TimerController::onFrame() {
     Text& text = IRON_REQUIRED(TimerText);
     if (time <= 10) {
         text.color = Color::red();
-        // The display's own animation (a pulse) starts with the red; it belongs to the anim
-        // module, reached by its registered name so the timer needs nothing more of it.
-        if (Component* pulse = text.object().component("AnimationController")) pulse->setEnabled(true);
+        // The display's own animation (a pulse) starts with the red.
+        if (auto* pulse = text.object().get<AnimationController>()) pulse->setEnabled(true);
     }
     text.setText(display(time, &minutes, &seconds));
 }
