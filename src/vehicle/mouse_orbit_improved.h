@@ -5,6 +5,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/values.h"
+#include "platform/physics/physics_world.h"
 
 namespace iron {
 
@@ -31,6 +32,7 @@ public:
     Color tempColor;        // the crosshair colour chosen last
     float x = 0;            // yaw, degrees, never wrapped
     float y = 0;            // pitch, degrees, kept within the limits
+    RayHit hit;             // the last aim-ray hit
 
     /// The camera of the running battle, set on its first frame.
     static Ref<MouseOrbitImproved> instance;

@@ -61,7 +61,9 @@ public:
 
 private:
     struct Forms;
-    Forms forms() const;
+    /// The objects of the equipped vehicle that one direction needs; throws MissingReference
+    /// before anything changes when one is not there.
+    Forms forms(bool toRobot) const;
     void applyAlpha(Color color, float alpha);
     void setAll(const std::vector<ObjectRef>& objects, bool on);
 };

@@ -1,0 +1,65 @@
+// The orbit camera's step: turn by the touch axes, aim, then sit behind the orbit point.
+#include "vehicle/mouse_orbit_improved.h"
+
+#include "platform/engine/scene.h"
+#include "platform/input/touch_axes.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/image.h"
+
+namespace iron {
+
+Ref<MouseOrbitImproved> MouseOrbitImproved::instance;
+
+namespace {
+// The turn per frame at full deflection is speed x this: the steps count frames, not seconds,
+// which is what the camera speeds were tuned against.
+constexpr float kFrameFactor = 0.02f;
+}  // namespace
+
+float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
+    if (angle < -360) angle += 360;
+    if (angle > 360) angle -= 360;
+    return math::clamp(angle, min, max);
+}
+
+void MouseOrbitImproved::onActivate() {
+    if (SceneObject* pov = scene()->find("RobotPOV")) target = pov;
+}
+
+void MouseOrbitImproved::onFirstFrame() {
+    instance = this;
+    const Vec3 angles = object().eulerAngles();
+    x = angles.y;
+    // Euler angles come in 0..360: a rig tilted 5 degrees up reads 355, which the pitch limits
+    // would turn into a view straight down. Taken as -180..180 it stays where it was.
+    y = math::deltaAngle(0, angles.x);
+    rigidbody = object().get<Body>();
+    if (Body* body = rigidbody.get()) body->freezeRotation = true;
+}
+
+void MouseOrbitImproved::onLateFrame() {
+    SceneObject* orbitPoint = target.get();
+    if (!orbitPoint) return;
+
+    const float h = touchAxes().axis("Horizontal");
+    const float v = touchAxes().axis("Vertical");
+    x += h * xSpeed * distance * kFrameFactor;
+    y -= v * ySpeed * kFrameFactor;
+    y = ClampAngle(y, yMinLimit, yMaxLimit);
+    const Quat rotation = Quat::euler(y, x, 0);
+
+    // Aimed along last tick's view, from a unit above the camera.
+    if (physics::rayCast(*scene(), object().position() + Vec3::up(), object().forward(), kAimRange, hit)) {
+        TargetPosition = hit.point;
+        const bool enemy = hit.collider && hit.collider->object().hasTag("Enemy");
+        tempColor = enemy ? Color::red() : Color::white();
+        if (Image* crossHair = CrossHair.get()) crossHair->color = tempColor;
+    }
+
+    const Vec3 position = rotation * Vec3(0, 0, -distance) + orbitPoint->position();
+    object().setRotation(rotation);
+    object().setPosition(position);
+}
+
+}  // namespace iron
