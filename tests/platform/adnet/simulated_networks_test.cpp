@@ -314,7 +314,7 @@ TEST(SimulatedAds, IdsAndKeysNeverReachTheLog) {
     n.cached->addHandlers(ce);
     ASSERT_TRUE(stepUntil(h, [&] {
         return interstitial->isLoaded() && n.video->isReady() && n.preload->hasPreloadedInterstitial() &&
-               n.preload->isRewardedVideoReady() && cached;
+               n.preload->isRewardedVideoReady() && cached && h.log().contains("ad shown: banner");
     }));
     interstitial->show();
     n.video->show();
