@@ -45,7 +45,6 @@ private:
     void arm(Entry& e, const FrameTime& time);
     std::vector<Entry> entries_;
     RoutineId nextId_ = 1;
-    bool running_ = false;
 };
 
 class DelayedCalls {
