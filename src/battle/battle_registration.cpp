@@ -1,5 +1,6 @@
 // Registration of every battle component, and the hooks the battle gives the tracked-vehicle controller.
 #include "battle/battle.h"
+#include "battle/battle_checks.h"
 #include "battle/collision_detection.h"
 #include "battle/fade_in_out_script.h"
 #include "battle/game_manager.h"
@@ -34,6 +35,8 @@ void registerBattleComponents() {
     registry().add<CollisionDetection>("CollisionDetection", &CollisionDetection::describe);
     registry().add<LoadingController>("LoadingController", &LoadingController::describe);
     registry().add<ObjectivePanelController>("ObjectivePanelController", &ObjectivePanelController::describe);
+
+    registerBattleChecks();
 }
 
 void resetBattleState() {

@@ -26,8 +26,6 @@ namespace {
 
 constexpr float kSaveZoneDelay = 2.5f;
 constexpr float kPopUpSeconds = 2.0f;
-constexpr int kFewestCoins = 30;
-constexpr int kMostCoins = 43;
 // The coin pop-up's yellow.
 constexpr Color kCoinYellow(1, 235.0f / 255.0f, 4.0f / 255.0f, 1);
 

@@ -144,6 +144,9 @@ public:
 
     /// The opening and the save-zone objective texts, exactly.
     static constexpr const char* kOpeningObjective = "Destroy Enemy Tanks & Turrets to Win This Battle...!";
+    /// A battle scatters this many coins at the least and at the most.
+    static constexpr int kFewestCoins = 30;
+    static constexpr int kMostCoins = 43;
     static constexpr const char* kSaveZoneObjective = " You've Done a Great Job, Now Go to The Save Zone...!";
 
 private:
