@@ -23,7 +23,7 @@ TEST(ScriptedAds, JournalKeepsTheOrderAcrossNetworksAndTheTestDecidesReadiness) 
     EXPECT_FALSE(d.adUnits->banners.at(0)->visible);
 }
 
-TEST(ScriptedAds, EventsReachEveryAttachedSetAndResultsWaitForTheTest) {
+TEST(ScriptedAds, EventsReachEveryAttachedSetAndResultsAwaitTheTest) {
     ScriptedAdNetworks d;
     int closed = 0;
     CachedAdEvents e;

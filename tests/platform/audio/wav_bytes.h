@@ -18,7 +18,7 @@ inline void putU32(std::vector<uint8_t>& b, uint32_t v) {
 inline void putTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
 /// The fields of a WAV file; each can be set to something wrong.
-struct WavSpec {
+struct WavLayout {
     uint16_t format = 1;
     uint16_t channels = 1;
     uint32_t rate = 22050;

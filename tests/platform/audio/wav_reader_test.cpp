@@ -14,17 +14,17 @@
 namespace iron {
 namespace {
 
-using test::WavSpec;
+using test::WavLayout;
 
-std::shared_ptr<const AudioClip> read(const WavSpec& spec, std::string* error) {
-    return readWav(spec.bytes(), "clip", error);
+std::shared_ptr<const AudioClip> read(const WavLayout& layout, std::string* error) {
+    return readWav(layout.bytes(), "clip", error);
 }
 
 TEST(WavReader, ReadsMonoSamplesAsWritten) {
-    WavSpec spec;
-    spec.junkFirst = true;  // chunks we do not know are skipped, padding included
+    WavLayout layout;
+    layout.junkFirst = true;  // chunks we do not know are skipped, padding included
     std::string error;
-    auto clip = read(spec, &error);
+    auto clip = read(layout, &error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->sampleRate(), 22050);
     EXPECT_EQ(clip->channels(), 1);
@@ -33,10 +33,10 @@ TEST(WavReader, ReadsMonoSamplesAsWritten) {
 }
 
 TEST(WavReader, ReadsStereoAndTheExtensibleFormat) {
-    WavSpec spec;
-    spec.channels = 2;
-    spec.samples = {100, -100, 200, -200};
-    std::vector<uint8_t> bytes = spec.bytes();
+    WavLayout layout;
+    layout.channels = 2;
+    layout.samples = {100, -100, 200, -200};
+    std::vector<uint8_t> bytes = layout.bytes();
     // Rewrite the format chunk as the extensible kind with a PCM sub-format.
     std::vector<uint8_t> ext;
     test::putTag(ext, "RIFF");
@@ -57,7 +57,7 @@ TEST(WavReader, ReadsStereoAndTheExtensibleFormat) {
     ext.insert(ext.end(), 14, 0);
     test::putTag(ext, "data");
     test::putU32(ext, 8);
-    for (int16_t s : spec.samples) test::putU16(ext, uint16_t(s));
+    for (int16_t s : layout.samples) test::putU16(ext, uint16_t(s));
 
     for (const auto& file : {bytes, ext}) {
         std::string error;
@@ -71,41 +71,41 @@ TEST(WavReader, ReadsStereoAndTheExtensibleFormat) {
 
 struct BadWav {
     const char* what;
-    WavSpec spec;
+    WavLayout layout;
     const char* message;
 };
 
-WavSpec with(void (*change)(WavSpec&)) {
-    WavSpec s;
+WavLayout with(void (*change)(WavLayout&)) {
+    WavLayout s;
     change(s);
     return s;
 }
 
 TEST(WavReader, BadFilesGiveTheirReason) {
     const BadWav cases[] = {
-        {"not RIFF", with([](WavSpec& s) { s.riff = "RIFX"; }), "no RIFF header"},
-        {"not WAVE", with([](WavSpec& s) { s.wave = "AVI "; }), "not WAVE"},
-        {"no format", with([](WavSpec& s) { s.withFormat = false; }), "no format chunk"},
-        {"no data", with([](WavSpec& s) { s.withData = false; }), "no sample data"},
-        {"8-bit", with([](WavSpec& s) { s.bits = 8; }), "only 16-bit"},
-        {"float samples", with([](WavSpec& s) { s.format = 3; }), "only PCM"},
-        {"three channels", with([](WavSpec& s) { s.channels = 3; }), "only mono and stereo"},
-        {"no sample rate", with([](WavSpec& s) { s.rate = 0; }), "sample rate 0"},
-        {"wrong block size", with([](WavSpec& s) { s.blockAlign = 3; }), "block size 3"},
-        {"data cut short", with([](WavSpec& s) { s.dataSizeOverride = 1000; }), "cut short"},
-        {"half a frame", with([](WavSpec& s) { s.channels = 2; }), "whole number of frames"},
+        {"not RIFF", with([](WavLayout& s) { s.riff = "RIFX"; }), "no RIFF header"},
+        {"not WAVE", with([](WavLayout& s) { s.wave = "AVI "; }), "not WAVE"},
+        {"no format", with([](WavLayout& s) { s.withFormat = false; }), "no format chunk"},
+        {"no data", with([](WavLayout& s) { s.withData = false; }), "no sample data"},
+        {"8-bit", with([](WavLayout& s) { s.bits = 8; }), "only 16-bit"},
+        {"float samples", with([](WavLayout& s) { s.format = 3; }), "only PCM"},
+        {"three channels", with([](WavLayout& s) { s.channels = 3; }), "only mono and stereo"},
+        {"no sample rate", with([](WavLayout& s) { s.rate = 0; }), "sample rate 0"},
+        {"wrong block size", with([](WavLayout& s) { s.blockAlign = 3; }), "block size 3"},
+        {"data cut short", with([](WavLayout& s) { s.dataSizeOverride = 1000; }), "cut short"},
+        {"half a frame", with([](WavLayout& s) { s.channels = 2; }), "whole number of frames"},
     };
     for (const BadWav& c : cases) {
         std::string error;
-        EXPECT_FALSE(read(c.spec, &error)) << c.what;
+        EXPECT_FALSE(read(c.layout, &error)) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
     }
 }
 
 TEST(WavReader, EveryTruncationOfAGoodFileIsRefusedCleanly) {
-    WavSpec spec;
-    spec.junkFirst = true;
-    const std::vector<uint8_t> whole = spec.bytes();
+    WavLayout layout;
+    layout.junkFirst = true;
+    const std::vector<uint8_t> whole = layout.bytes();
     for (size_t n = 0; n < whole.size(); ++n) {
         std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(n));
         std::string error;
@@ -130,7 +130,7 @@ TEST(WavReader, FileErrorsNameThePathAndTheMediaLoaderUsesTheReader) {
     EXPECT_NE(error.find("missing.wav: cannot open"), std::string::npos) << error;
 
     const std::string good = dir + "/tank_fire.wav";
-    const std::vector<uint8_t> bytes = WavSpec().bytes();
+    const std::vector<uint8_t> bytes = WavLayout().bytes();
     std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     auto resource = (*loader)(good, &error);
     ASSERT_TRUE(resource) << error;
