@@ -14,16 +14,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/adnet/ad_networks.h"
+#include "platform/adnet/ad_types.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/registry.h"
 
 namespace iron {
-
-namespace adnet {
-class AdMobBanner;
-class AdMobInterstitial;
-}  // namespace adnet
 
 class AdsManager : public Component {
 public:
@@ -41,13 +38,17 @@ public:
     /// The latest manager created; reads empty once it is removed.
     static inline Ref<AdsManager> instance;
     /// Made at the first banner request and kept for the process, across scene changes.
-    static inline std::shared_ptr<adnet::AdMobBanner> bannerView;
-    /// Replaced at every interstitial request; the replaced one is destroyed.
-    static inline std::shared_ptr<adnet::AdMobInterstitial> interstitial;
+    static inline std::shared_ptr<BannerAd> bannerView;
+    /// Replaced at every interstitial request; the replaced one is destroyed (no events
+    /// from it afterwards), so no old ad lingers with its loading thread.
+    static inline std::shared_ptr<InterstitialAd> interstitial;
     bool isHandleEvents = false;
     bool isHandlleChartboostEvent = false;
     /// Reward of the pending rewarded video: "cash" or "coin".
     std::string CashCoins;
+
+    AdsManager() = default;
+    ~AdsManager() override;
 
     void onCreate() override;
     void onFirstFrame() override;
@@ -84,11 +85,37 @@ public:
     void ShowApplovinRewardedVideo();
     void SetChartboostEvents();
 
-    static void describe(TypeBuilder<AdsManager>& t);
-};
+    // ---- event handlers: they only write the log
+    void HandleOnAdLoaded(InterstitialAd& sender, const AdEventArgs& args);
+    void HandleOnAdFailedToLoad(InterstitialAd& sender, const AdFailedToLoadArgs& args);
+    void HandleOnAdOpened(InterstitialAd& sender, const AdEventArgs& args);
+    void HandleOnAdClosed(InterstitialAd& sender, const AdEventArgs& args);
+    void HandleOnAdLeavingApplication(InterstitialAd& sender, const AdEventArgs& args);
+    void didInitialize(bool status);
+    void didFailToLoadInterstitial(const std::string& location, CachedAdError error);
+    void didDismissInterstitial(const std::string& location);
+    void didCloseInterstitial(const std::string& location);
+    void didClickInterstitial(const std::string& location);
+    void didCacheInterstitial(const std::string& location);
+    /// The outcome of a rewarded video: a finished one pays per `CashCoins` and refreshes the
+    /// menu's wallet texts; skipped and failed ones pay nothing. Main thread.
+    void HandleShowResult(ShowResult result);
 
-/// Back to the launch state of the module's process-wide values (tests): no manager, no
-/// banner, no interstitial.
-void resetAdsState();
+    /// What a finished rewarded video pays.
+    static constexpr int kRewardCash = 500;
+    static constexpr int kRewardCoins = 50;
+
+    static void describe(TypeBuilder<AdsManager>& t);
+
+private:
+    friend void resetAdsState();
+    /// Destroys `interstitial` through the network and drops it, with its handlers.
+    static void releaseInterstitial();
+    /// The handler set attached to `interstitial`, removed with it.
+    static inline int interstitialHandlers_ = 0;
+    /// The cached-ad network this manager attached its handlers to, and their id.
+    std::weak_ptr<CachedAdNetwork> chartboostNetwork_;
+    int chartboostHandlers_ = 0;
+};
 
 }  // namespace iron

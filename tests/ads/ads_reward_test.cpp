@@ -1,0 +1,91 @@
+// The rewarded video: 500 cash or 50 coins for a finished one, nothing otherwise, the menu refreshed.
+#include <gtest/gtest.h>
+
+#include "ads_fixture.h"
+
+namespace iron {
+namespace {
+
+using test::AdsTest;
+
+/// Stands in for the menu: the reward refreshes its wallet texts by this name.
+class MenuWallets : public Component {
+public:
+    int updates = 0;
+    void UpdateCashCoins() { ++updates; }
+};
+
+struct RewardCase {
+    const char* name;
+    std::string choice;
+    ShowResult result;
+    int32_t cash;   // "TotalCash" read with its default 200 afterwards
+    int32_t coins;  // "TotalCoins" read with its default 0 afterwards
+    LogLevel level;
+    const char* line;
+    int menuUpdates;
+};
+
+class RewardTest : public AdsTest, public testing::WithParamInterface<RewardCase> {
+protected:
+    RewardTest() {
+        registry().add<MenuWallets>("MainMenuController", [](TypeBuilder<MenuWallets>& t) {
+            t.method("UpdateCashCoins", &MenuWallets::UpdateCashCoins);
+        });
+    }
+};
+
+TEST_P(RewardTest, PaysOnlyAFinishedVideoOfAKnownChoice) {
+    const RewardCase& c = GetParam();
+    MenuWallets& menu = h.make("MainMenu").add<MenuWallets>();
+    AdsManager& m = makeManager();
+    h.step();
+    m.ShowRewardedVideo_Vidnet_Callback(c.choice);
+    EXPECT_EQ(m.CashCoins, c.choice);
+    EXPECT_EQ(doubles.video->placements, (std::vector<std::string>{"rewardedVideo"}));
+    EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), 200) << "nothing is paid before the video ends";
+    ASSERT_TRUE(doubles.video->finishShow(c.result));
+    EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), c.cash);
+    EXPECT_EQ(PrefsStore::shared().read("TotalCoins", 0), c.coins);
+    EXPECT_EQ(h.log().texts(c.level).back(), c.line);
+    EXPECT_EQ(menu.updates, c.menuUpdates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, RewardTest,
+    testing::Values(
+        RewardCase{"cashFinished", "cash", ShowResult::Finished, 700, 0, LogLevel::Plain,
+                   "Video completed - Offer a reward to the player", 1},
+        RewardCase{"coinFinished", "coin", ShowResult::Finished, 200, 50, LogLevel::Plain,
+                   "Video completed - Offer a reward to the player", 1},
+        RewardCase{"otherChoiceFinished", "Cash", ShowResult::Finished, 200, 0, LogLevel::Plain,
+                   "Video completed - Offer a reward to the player", 0},
+        RewardCase{"skipped", "cash", ShowResult::Skipped, 200, 0, LogLevel::Warning,
+                   "Video was skipped - Do NOT reward the player", 0},
+        RewardCase{"failed", "coin", ShowResult::Failed, 200, 0, LogLevel::Error, "Video failed to show", 0}),
+    [](const testing::TestParamInfo<RewardCase>& param) { return std::string(param.param.name); });
+
+TEST_F(AdsTest, RewardsAddToWhatTheWalletHolds) {
+    PrefsStore::shared().write("TotalCash", 1234);
+    PrefsStore::shared().write("TotalCoins", 7);
+    AdsManager& m = makeManager();
+    h.step();
+    m.ShowRewardedVideo_Vidnet_Callback("cash");
+    doubles.video->finishShow(ShowResult::Finished);
+    m.ShowRewardedVideo_Vidnet_Callback("coin");
+    doubles.video->finishShow(ShowResult::Finished);
+    EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), 1734);
+    EXPECT_EQ(PrefsStore::shared().read("TotalCoins", 0), 57);
+    EXPECT_FALSE(h.log().contains("error"));  // outside the menu the refresh is simply skipped
+}
+
+TEST_F(AdsTest, TheRewardedVideoIsShownWithoutAskingWhetherOneIsReady) {
+    AdsManager& m = makeManager();
+    h.step();
+    clearJournal();
+    m.ShowRewardedVideo_Vidnet_Callback("coin");
+    EXPECT_EQ(journal(), (AdCallJournal{"video.show rewardedVideo"}));
+}
+
+}  // namespace
+}  // namespace iron
