@@ -36,7 +36,9 @@ AdNetworks makeSimulatedAdNetworks(const SimulatedAdSettings& settings, MainThre
     return n;
 }
 
-AdNetworks asAdNetworks(const ScriptedAdNetworks& d) { return AdNetworks{d.adUnits, d.preload, d.cached, d.video}; }
+AdNetworks asAdNetworks(const ScriptedAdNetworks& d) {
+    return AdNetworks{d.adUnits, d.preload, d.cached, d.video};
+}
 
 AdNetworks& adNetworks() {
     State& s = state();
@@ -57,7 +59,9 @@ void installAdNetworks(AdNetworks networks) {
     s.madeFor = {};
 }
 
-void setSimulatedAdSettings(const SimulatedAdSettings& settings) { state().settings = settings; }
+void setSimulatedAdSettings(const SimulatedAdSettings& settings) {
+    state().settings = settings;
+}
 
 void resetAdNetworks() {
     State& s = state();

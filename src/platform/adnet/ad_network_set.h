@@ -1,4 +1,5 @@
-// The process-wide ad networks: one of each kind, simulated unless the game or a test installs others.
+// The process-wide ad networks: one of each kind, simulated unless the game or a test installs
+// others.
 #pragma once
 
 #include <memory>

@@ -19,7 +19,7 @@ class InterstitialAd;
 
 /// A banner kept for the life of the process; loads, shows and hides in place.
 class BannerAd {
-public:
+  public:
     virtual ~BannerAd() = default;
     virtual void load(const AdRequest& request) = 0;
     virtual void show() = 0;
@@ -38,7 +38,7 @@ struct InterstitialEvents {
 
 /// A full-screen ad of one ad unit; one load gives one show.
 class InterstitialAd {
-public:
+  public:
     virtual ~InterstitialAd() = default;
     virtual void load(const AdRequest& request) = 0;
     /// It can be shown now.
@@ -53,12 +53,12 @@ public:
     void removeHandlers(int id) { handlers_.remove(id); }
     size_t handlerSets() const { return handlers_.size(); }
 
-protected:
+  protected:
     HandlerList<InterstitialEvents> handlers_;
 };
 
 class AdUnitNetwork {
-public:
+  public:
     virtual ~AdUnitNetwork() = default;
     virtual void initialise(const std::string& appId) = 0;
     virtual std::shared_ptr<BannerAd> createBanner(const std::string& adUnitId, BannerSize size,
@@ -71,7 +71,7 @@ public:
 // ---- the preload network: an interstitial and a rewarded video kept ready at its default zone
 
 class PreloadNetwork {
-public:
+  public:
     virtual ~PreloadNetwork() = default;
     /// Starts the network with the key it was made with; calling it again is harmless.
     virtual void initialiseSdk() = 0;
@@ -97,7 +97,7 @@ struct CachedAdEvents {
 /// Starts itself (with its application id and signature) when it is made and reports that
 /// through `initialised`.
 class CachedAdNetwork {
-public:
+  public:
     virtual ~CachedAdNetwork() = default;
     virtual void setAutoCacheAds(bool on) = 0;
     virtual void showInterstitial(const std::string& location) = 0;
@@ -107,7 +107,7 @@ public:
     void removeHandlers(int id) { handlers_.remove(id); }
     size_t handlerSets() const { return handlers_.size(); }
 
-protected:
+  protected:
     HandlerList<CachedAdEvents> handlers_;
 };
 
@@ -116,7 +116,7 @@ protected:
 using ShowResultHandler = std::function<void(ShowResult)>;
 
 class VideoNetwork {
-public:
+  public:
     virtual ~VideoNetwork() = default;
     /// Starts the network and its loading of videos; calling it again is harmless and asks
     /// for a new video when none is ready.

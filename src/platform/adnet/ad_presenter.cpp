@@ -9,10 +9,14 @@ namespace iron {
 
 const char* adFormatName(AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Video: return "video";
-        case AdFormat::RewardedVideo: return "rewarded video";
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Video:
+            return "video";
+        case AdFormat::RewardedVideo:
+            return "rewarded video";
     }
     return "?";
 }
@@ -35,7 +39,9 @@ std::shared_ptr<AdPresenter>& current() {
 }
 }  // namespace
 
-std::shared_ptr<AdPresenter> adPresenter() { return current(); }
+std::shared_ptr<AdPresenter> adPresenter() {
+    return current();
+}
 
 void setAdPresenter(std::shared_ptr<AdPresenter> presenter) {
     current() = presenter ? std::move(presenter) : std::make_shared<LoggingAdPresenter>();

@@ -16,7 +16,7 @@ enum class AdEnding { Closed, Clicked };
 /// Main thread only. The desktop puts a full-screen panel with a close control up; the
 /// headless presenter writes a log line. Nothing here ever sees an id or a key.
 class AdPresenter {
-public:
+  public:
     virtual ~AdPresenter() = default;
     /// Puts a full-screen ad up; calls `ended` once, on the main thread, when the player has
     /// left it (at once, or from a later frame).
@@ -27,11 +27,11 @@ public:
 /// Headless: "ad shown: interstitial", and the ad is closed at once; "ad shown: banner" and
 /// "ad hidden: banner" when the banner changes.
 class LoggingAdPresenter : public AdPresenter {
-public:
+  public:
     void showFullScreen(AdFormat format, std::function<void(AdEnding)> ended) override;
     void setBannerVisible(bool visible) override;
 
-private:
+  private:
     bool bannerVisible_ = false;
 };
 

@@ -12,19 +12,26 @@ MainThreadPost enginePost() {
 
 const char* showResultName(ShowResult result) {
     switch (result) {
-        case ShowResult::Failed: return "Failed";
-        case ShowResult::Skipped: return "Skipped";
-        case ShowResult::Finished: return "Finished";
+        case ShowResult::Failed:
+            return "Failed";
+        case ShowResult::Skipped:
+            return "Skipped";
+        case ShowResult::Finished:
+            return "Finished";
     }
     return "?";
 }
 
 const char* cachedAdErrorName(CachedAdError error) {
     switch (error) {
-        case CachedAdError::Internal: return "Internal";
-        case CachedAdError::NoConnection: return "NoConnection";
-        case CachedAdError::NoAdFound: return "NoAdFound";
-        case CachedAdError::NotStarted: return "NotStarted";
+        case CachedAdError::Internal:
+            return "Internal";
+        case CachedAdError::NoConnection:
+            return "NoConnection";
+        case CachedAdError::NoAdFound:
+            return "NoAdFound";
+        case CachedAdError::NotStarted:
+            return "NotStarted";
     }
     return "?";
 }

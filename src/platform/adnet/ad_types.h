@@ -51,7 +51,7 @@ inline constexpr const char* kRewardedVideoPlacement = "rewardedVideo";
 /// as it was attached. Main thread only.
 template <class Events>
 class HandlerList {
-public:
+  public:
     int add(Events events) {
         list_.emplace_back(next_, std::move(events));
         return next_++;
@@ -67,7 +67,7 @@ public:
         for (const auto& [id, events] : copy) fn(events);
     }
 
-private:
+  private:
     std::vector<std::pair<int, Events>> list_;
     int next_ = 1;
 };

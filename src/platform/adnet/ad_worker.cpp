@@ -7,7 +7,9 @@ namespace iron {
 
 AdDelivery::AdDelivery(MainThreadPost post) : post_(std::move(post)) {}
 
-AdDelivery::~AdDelivery() { close(); }
+AdDelivery::~AdDelivery() {
+    close();
+}
 
 void AdDelivery::after(double seconds, std::function<void()> event) {
     if (closed_ || !event) return;
@@ -18,9 +20,10 @@ void AdDelivery::after(double seconds, std::function<void()> event) {
         if (!life.expired()) event();
     };
     std::lock_guard lock(mutex_);
-    tasks_.push_back(Task{std::chrono::steady_clock::now() +
-                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay),
-                          nextOrder_++, std::move(guarded)});
+    tasks_.push_back(
+        Task{std::chrono::steady_clock::now() +
+                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay),
+             nextOrder_++, std::move(guarded)});
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     wake_.notify_one();
 }
@@ -50,9 +53,10 @@ void AdDelivery::run() {
             wake_.wait(lock);
             continue;
         }
-        auto next = std::min_element(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
+        auto next =
+            std::min_element(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) {
+                return a.due != b.due ? a.due < b.due : a.order < b.order;
+            });
         if (next->due > std::chrono::steady_clock::now()) {
             wake_.wait_until(lock, next->due);
             continue;

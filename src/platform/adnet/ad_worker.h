@@ -1,4 +1,5 @@
-// AdDelivery: a simulated network's own thread, which times its work and hands events to the main thread.
+// AdDelivery: a simulated network's own thread, which times its work and hands events to the main
+// thread.
 #pragma once
 
 #include <chrono>
@@ -18,7 +19,7 @@ namespace iron {
 /// Events are delivered in the order they fall due, those due together in the order given.
 /// Main thread: `after`, `close`. The worker only waits and posts.
 class AdDelivery {
-public:
+  public:
     explicit AdDelivery(MainThreadPost post);
     ~AdDelivery();
     AdDelivery(const AdDelivery&) = delete;
@@ -35,7 +36,7 @@ public:
     /// Events not yet posted to the main thread.
     size_t waiting() const;
 
-private:
+  private:
     struct Task {
         std::chrono::steady_clock::time_point due;
         uint64_t order;
@@ -44,7 +45,8 @@ private:
     void run();
 
     MainThreadPost post_;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);  // expires at close: posted events check it
+    std::shared_ptr<int> life_ =
+        std::make_shared<int>(0);  // expires at close: posted events check it
     bool closed_ = false;
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -41,7 +41,9 @@ void ScriptedInterstitialAd::destroy() {
 }
 void ScriptedInterstitialAd::fireLoaded() {
     loaded = true;
-    handlers_.forEach([&](const InterstitialEvents& e) { if (e.loaded) e.loaded(*this, AdEventArgs{}); });
+    handlers_.forEach([&](const InterstitialEvents& e) {
+        if (e.loaded) e.loaded(*this, AdEventArgs{});
+    });
 }
 void ScriptedInterstitialAd::fireFailedToLoad(const std::string& message) {
     handlers_.forEach([&](const InterstitialEvents& e) {
@@ -49,10 +51,14 @@ void ScriptedInterstitialAd::fireFailedToLoad(const std::string& message) {
     });
 }
 void ScriptedInterstitialAd::fireOpening() {
-    handlers_.forEach([&](const InterstitialEvents& e) { if (e.opening) e.opening(*this, AdEventArgs{}); });
+    handlers_.forEach([&](const InterstitialEvents& e) {
+        if (e.opening) e.opening(*this, AdEventArgs{});
+    });
 }
 void ScriptedInterstitialAd::fireClosed() {
-    handlers_.forEach([&](const InterstitialEvents& e) { if (e.closed) e.closed(*this, AdEventArgs{}); });
+    handlers_.forEach([&](const InterstitialEvents& e) {
+        if (e.closed) e.closed(*this, AdEventArgs{});
+    });
 }
 void ScriptedInterstitialAd::fireLeavingApplication() {
     handlers_.forEach([&](const InterstitialEvents& e) {
@@ -66,7 +72,8 @@ void ScriptedAdUnitNetwork::initialise(const std::string& id) {
     journal->push_back("adUnits.initialise");
     appId = id;
 }
-std::shared_ptr<BannerAd> ScriptedAdUnitNetwork::createBanner(const std::string& adUnitId, BannerSize size,
+std::shared_ptr<BannerAd> ScriptedAdUnitNetwork::createBanner(const std::string& adUnitId,
+                                                              BannerSize size,
                                                               BannerPosition position) {
     journal->push_back("adUnits.createBanner");
     bannerSize = size;
@@ -80,7 +87,8 @@ AdRequest ScriptedAdUnitNetwork::buildRequest() {
     journal->push_back("adUnits.buildRequest");
     return {};
 }
-std::shared_ptr<InterstitialAd> ScriptedAdUnitNetwork::createInterstitial(const std::string& adUnitId) {
+std::shared_ptr<InterstitialAd> ScriptedAdUnitNetwork::createInterstitial(
+    const std::string& adUnitId) {
     journal->push_back("adUnits.createInterstitial");
     auto i = std::make_shared<ScriptedInterstitialAd>(journal);
     i->adUnitId = adUnitId;
@@ -91,8 +99,12 @@ std::shared_ptr<InterstitialAd> ScriptedAdUnitNetwork::createInterstitial(const 
 
 // ---- preload network
 
-void ScriptedPreloadNetwork::initialiseSdk() { journal->push_back("preload.initialiseSdk"); }
-void ScriptedPreloadNetwork::preloadInterstitial() { journal->push_back("preload.preloadInterstitial"); }
+void ScriptedPreloadNetwork::initialiseSdk() {
+    journal->push_back("preload.initialiseSdk");
+}
+void ScriptedPreloadNetwork::preloadInterstitial() {
+    journal->push_back("preload.preloadInterstitial");
+}
 bool ScriptedPreloadNetwork::hasPreloadedInterstitial() const {
     journal->push_back("preload.hasPreloadedInterstitial");
     return interstitialReady;
@@ -101,7 +113,9 @@ void ScriptedPreloadNetwork::showInterstitial() {
     journal->push_back("preload.showInterstitial");
     if (interstitialReady) ++interstitialShows;
 }
-void ScriptedPreloadNetwork::loadRewardedVideo() { journal->push_back("preload.loadRewardedVideo"); }
+void ScriptedPreloadNetwork::loadRewardedVideo() {
+    journal->push_back("preload.loadRewardedVideo");
+}
 bool ScriptedPreloadNetwork::isRewardedVideoReady() const {
     journal->push_back("preload.isRewardedVideoReady");
     return rewardedReady;
@@ -122,7 +136,9 @@ void ScriptedCachedAdNetwork::showInterstitial(const std::string& location) {
     shownAt.push_back(location);
 }
 void ScriptedCachedAdNetwork::fireInitialised(bool status) {
-    handlers_.forEach([&](const CachedAdEvents& e) { if (e.initialised) e.initialised(status); });
+    handlers_.forEach([&](const CachedAdEvents& e) {
+        if (e.initialised) e.initialised(status);
+    });
 }
 void ScriptedCachedAdNetwork::fireFailedToLoad(const std::string& location, CachedAdError error) {
     handlers_.forEach([&](const CachedAdEvents& e) {
@@ -130,16 +146,24 @@ void ScriptedCachedAdNetwork::fireFailedToLoad(const std::string& location, Cach
     });
 }
 void ScriptedCachedAdNetwork::fireDismissed(const std::string& location) {
-    handlers_.forEach([&](const CachedAdEvents& e) { if (e.interstitialDismissed) e.interstitialDismissed(location); });
+    handlers_.forEach([&](const CachedAdEvents& e) {
+        if (e.interstitialDismissed) e.interstitialDismissed(location);
+    });
 }
 void ScriptedCachedAdNetwork::fireClosed(const std::string& location) {
-    handlers_.forEach([&](const CachedAdEvents& e) { if (e.interstitialClosed) e.interstitialClosed(location); });
+    handlers_.forEach([&](const CachedAdEvents& e) {
+        if (e.interstitialClosed) e.interstitialClosed(location);
+    });
 }
 void ScriptedCachedAdNetwork::fireClicked(const std::string& location) {
-    handlers_.forEach([&](const CachedAdEvents& e) { if (e.interstitialClicked) e.interstitialClicked(location); });
+    handlers_.forEach([&](const CachedAdEvents& e) {
+        if (e.interstitialClicked) e.interstitialClicked(location);
+    });
 }
 void ScriptedCachedAdNetwork::fireCached(const std::string& location) {
-    handlers_.forEach([&](const CachedAdEvents& e) { if (e.interstitialCached) e.interstitialCached(location); });
+    handlers_.forEach([&](const CachedAdEvents& e) {
+        if (e.interstitialCached) e.interstitialCached(location);
+    });
 }
 
 // ---- video network

@@ -16,8 +16,9 @@ namespace iron {
 using AdCallJournal = std::vector<std::string>;
 
 class ScriptedBannerAd : public BannerAd {
-public:
-    explicit ScriptedBannerAd(std::shared_ptr<AdCallJournal> journal) : journal_(std::move(journal)) {}
+  public:
+    explicit ScriptedBannerAd(std::shared_ptr<AdCallJournal> journal)
+        : journal_(std::move(journal)) {}
     void load(const AdRequest&) override;
     void show() override;
     void hide() override;
@@ -28,14 +29,15 @@ public:
     bool visible = true;
     bool destroyed = false;
 
-private:
+  private:
     std::shared_ptr<AdCallJournal> journal_;
 };
 
 /// `loaded` is whatever the test says; the fire functions call the attached handlers at once.
 class ScriptedInterstitialAd : public InterstitialAd {
-public:
-    explicit ScriptedInterstitialAd(std::shared_ptr<AdCallJournal> journal) : journal_(std::move(journal)) {}
+  public:
+    explicit ScriptedInterstitialAd(std::shared_ptr<AdCallJournal> journal)
+        : journal_(std::move(journal)) {}
     void load(const AdRequest&) override;
     bool isLoaded() const override;
     void show() override;
@@ -53,13 +55,14 @@ public:
     int shows = 0;  // shows while loaded
     bool destroyed = false;
 
-private:
+  private:
     std::shared_ptr<AdCallJournal> journal_;
 };
 
 class ScriptedAdUnitNetwork : public AdUnitNetwork {
-public:
-    explicit ScriptedAdUnitNetwork(std::shared_ptr<AdCallJournal> calls = std::make_shared<AdCallJournal>())
+  public:
+    explicit ScriptedAdUnitNetwork(
+        std::shared_ptr<AdCallJournal> calls = std::make_shared<AdCallJournal>())
         : journal(std::move(calls)) {}
     void initialise(const std::string& id) override;
     std::shared_ptr<BannerAd> createBanner(const std::string& adUnitId, BannerSize size,
@@ -78,8 +81,9 @@ public:
 };
 
 class ScriptedPreloadNetwork : public PreloadNetwork {
-public:
-    explicit ScriptedPreloadNetwork(std::shared_ptr<AdCallJournal> calls = std::make_shared<AdCallJournal>())
+  public:
+    explicit ScriptedPreloadNetwork(
+        std::shared_ptr<AdCallJournal> calls = std::make_shared<AdCallJournal>())
         : journal(std::move(calls)) {}
     void initialiseSdk() override;
     void preloadInterstitial() override;
@@ -97,8 +101,9 @@ public:
 };
 
 class ScriptedCachedAdNetwork : public CachedAdNetwork {
-public:
-    explicit ScriptedCachedAdNetwork(std::shared_ptr<AdCallJournal> calls = std::make_shared<AdCallJournal>())
+  public:
+    explicit ScriptedCachedAdNetwork(
+        std::shared_ptr<AdCallJournal> calls = std::make_shared<AdCallJournal>())
         : journal(std::move(calls)) {}
     void setAutoCacheAds(bool on) override;
     void showInterstitial(const std::string& location) override;
@@ -117,8 +122,9 @@ public:
 
 /// A show with a result handler waits until the test calls `finishShow`.
 class ScriptedVideoNetwork : public VideoNetwork {
-public:
-    explicit ScriptedVideoNetwork(std::shared_ptr<AdCallJournal> calls = std::make_shared<AdCallJournal>())
+  public:
+    explicit ScriptedVideoNetwork(
+        std::shared_ptr<AdCallJournal> calls = std::make_shared<AdCallJournal>())
         : journal(std::move(calls)) {}
     void initialise(const std::string& id) override;
     bool isReady() const override;
@@ -131,11 +137,11 @@ public:
 
     bool ready = false;
     std::string gameId;
-    int shows = 0;  // shows without result while ready
+    int shows = 0;                        // shows without result while ready
     std::vector<std::string> placements;  // the placement of each show with a result
     std::shared_ptr<AdCallJournal> journal;
 
-private:
+  private:
     ShowResultHandler pending_;
 };
 

@@ -1,21 +1,30 @@
-// The simulated ad-unit network: loads that finish after the set delay, shows through the presenter.
+// The simulated ad-unit network: loads that finish after the set delay, shows through the
+// presenter.
 #include "platform/adnet/simulated_ad_unit_network.h"
 
 namespace iron {
 
 namespace {
-MainThreadPost orEngine(MainThreadPost post) { return post ? std::move(post) : enginePost(); }
-std::shared_ptr<AdPresenter> orShared(std::shared_ptr<AdPresenter> p) { return p ? std::move(p) : adPresenter(); }
+MainThreadPost orEngine(MainThreadPost post) {
+    return post ? std::move(post) : enginePost();
+}
+std::shared_ptr<AdPresenter> orShared(std::shared_ptr<AdPresenter> p) {
+    return p ? std::move(p) : adPresenter();
+}
 }  // namespace
 
 // ---- banner
 
-SimulatedBannerAd::SimulatedBannerAd(std::string adUnitId, AdReadiness readiness, MainThreadPost post,
-                                     std::shared_ptr<AdPresenter> presenter)
-    : adUnitId_(std::move(adUnitId)), readiness_(std::move(readiness)), presenter_(std::move(presenter)),
+SimulatedBannerAd::SimulatedBannerAd(std::string adUnitId, AdReadiness readiness,
+                                     MainThreadPost post, std::shared_ptr<AdPresenter> presenter)
+    : adUnitId_(std::move(adUnitId)),
+      readiness_(std::move(readiness)),
+      presenter_(std::move(presenter)),
       delivery_(std::move(post)) {}
 
-SimulatedBannerAd::~SimulatedBannerAd() { destroy(); }
+SimulatedBannerAd::~SimulatedBannerAd() {
+    destroy();
+}
 
 void SimulatedBannerAd::load(const AdRequest&) {
     if (destroyed_ || readiness_.kind != AdReadiness::Kind::After) return;
@@ -53,12 +62,17 @@ void SimulatedBannerAd::refresh() {
 
 // ---- interstitial
 
-SimulatedInterstitialAd::SimulatedInterstitialAd(std::string adUnitId, AdReadiness readiness, MainThreadPost post,
+SimulatedInterstitialAd::SimulatedInterstitialAd(std::string adUnitId, AdReadiness readiness,
+                                                 MainThreadPost post,
                                                  std::shared_ptr<AdPresenter> presenter)
-    : adUnitId_(std::move(adUnitId)), readiness_(std::move(readiness)), presenter_(std::move(presenter)),
+    : adUnitId_(std::move(adUnitId)),
+      readiness_(std::move(readiness)),
+      presenter_(std::move(presenter)),
       delivery_(std::move(post)) {}
 
-SimulatedInterstitialAd::~SimulatedInterstitialAd() { destroy(); }
+SimulatedInterstitialAd::~SimulatedInterstitialAd() {
+    destroy();
+}
 
 template <class Member, class Args>
 void SimulatedInterstitialAd::emit(Member member, const Args& args) {
@@ -70,7 +84,8 @@ void SimulatedInterstitialAd::emit(Member member, const Args& args) {
 void SimulatedInterstitialAd::load(const AdRequest&) {
     if (destroyed_) return;
     switch (readiness_.kind) {
-        case AdReadiness::Kind::Never: return;
+        case AdReadiness::Kind::Never:
+            return;
         case AdReadiness::Kind::After:
             delivery_.after(readiness_.seconds, [this] {
                 loaded_ = true;
@@ -108,22 +123,27 @@ void SimulatedInterstitialAd::destroy() {
 
 // ---- network
 
-SimulatedAdUnitNetwork::SimulatedAdUnitNetwork(SimulatedAdUnitSettings settings, MainThreadPost post,
+SimulatedAdUnitNetwork::SimulatedAdUnitNetwork(SimulatedAdUnitSettings settings,
+                                               MainThreadPost post,
                                                std::shared_ptr<AdPresenter> presenter)
-    : settings_(std::move(settings)), post_(orEngine(std::move(post))), presenter_(orShared(std::move(presenter))) {}
+    : settings_(std::move(settings)),
+      post_(orEngine(std::move(post))),
+      presenter_(orShared(std::move(presenter))) {}
 
 void SimulatedAdUnitNetwork::initialise(const std::string& appId) {
     appId_ = appId;
     initialised_ = true;
 }
 
-std::shared_ptr<BannerAd> SimulatedAdUnitNetwork::createBanner(const std::string& adUnitId, BannerSize,
-                                                               BannerPosition) {
+std::shared_ptr<BannerAd> SimulatedAdUnitNetwork::createBanner(const std::string& adUnitId,
+                                                               BannerSize, BannerPosition) {
     return std::make_shared<SimulatedBannerAd>(adUnitId, settings_.banner, post_, presenter_);
 }
 
-std::shared_ptr<InterstitialAd> SimulatedAdUnitNetwork::createInterstitial(const std::string& adUnitId) {
-    return std::make_shared<SimulatedInterstitialAd>(adUnitId, settings_.interstitial, post_, presenter_);
+std::shared_ptr<InterstitialAd> SimulatedAdUnitNetwork::createInterstitial(
+    const std::string& adUnitId) {
+    return std::make_shared<SimulatedInterstitialAd>(adUnitId, settings_.interstitial, post_,
+                                                     presenter_);
 }
 
 }  // namespace iron

@@ -12,7 +12,7 @@
 namespace iron {
 
 class SimulatedBannerAd : public BannerAd {
-public:
+  public:
     SimulatedBannerAd(std::string adUnitId, AdReadiness readiness, MainThreadPost post,
                       std::shared_ptr<AdPresenter> presenter);
     ~SimulatedBannerAd() override;
@@ -25,7 +25,7 @@ public:
     bool isLoaded() const { return loaded_; }
     bool isVisible() const { return visible_ && loaded_ && !destroyed_; }
 
-private:
+  private:
     void refresh();
 
     std::string adUnitId_;  // kept for the network; never written anywhere
@@ -39,7 +39,7 @@ private:
 };
 
 class SimulatedInterstitialAd : public InterstitialAd {
-public:
+  public:
     SimulatedInterstitialAd(std::string adUnitId, AdReadiness readiness, MainThreadPost post,
                             std::shared_ptr<AdPresenter> presenter);
     ~SimulatedInterstitialAd() override;
@@ -49,7 +49,7 @@ public:
     void show() override;
     void destroy() override;
 
-private:
+  private:
     template <class Member, class Args>
     void emit(Member member, const Args& args);
 
@@ -63,7 +63,7 @@ private:
 };
 
 class SimulatedAdUnitNetwork : public AdUnitNetwork {
-public:
+  public:
     /// Events go through `post` (the engine's queue by default); ads appear through
     /// `presenter` (the process-wide one by default).
     explicit SimulatedAdUnitNetwork(SimulatedAdUnitSettings settings, MainThreadPost post = {},
@@ -77,7 +77,7 @@ public:
 
     bool isInitialised() const { return initialised_; }
 
-private:
+  private:
     SimulatedAdUnitSettings settings_;
     MainThreadPost post_;
     std::shared_ptr<AdPresenter> presenter_;

@@ -3,9 +3,11 @@
 
 namespace iron {
 
-SimulatedCachedAdNetwork::SimulatedCachedAdNetwork(SimulatedCachedSettings settings, MainThreadPost post,
+SimulatedCachedAdNetwork::SimulatedCachedAdNetwork(SimulatedCachedSettings settings,
+                                                   MainThreadPost post,
                                                    std::shared_ptr<AdPresenter> presenter)
-    : settings_(std::move(settings)), presenter_(presenter ? std::move(presenter) : adPresenter()),
+    : settings_(std::move(settings)),
+      presenter_(presenter ? std::move(presenter) : adPresenter()),
       delivery_(post ? std::move(post) : enginePost()) {
     // The network starts itself with its own application id and signature.
     delivery_.now([this, ok = settings_.startsUp] {
@@ -31,7 +33,8 @@ void SimulatedCachedAdNetwork::cache() {
     if (cached_ || caching_) return;
     const AdReadiness& r = settings_.interstitial;
     switch (r.kind) {
-        case AdReadiness::Kind::Never: return;
+        case AdReadiness::Kind::Never:
+            return;
         case AdReadiness::Kind::After:
             caching_ = true;
             delivery_.after(r.seconds, [this] {
@@ -52,7 +55,9 @@ void SimulatedCachedAdNetwork::cache() {
 }
 
 void SimulatedCachedAdNetwork::fail(const std::string& location, CachedAdError error) {
-    delivery_.now([this, location, error] { emit(&CachedAdEvents::failedToLoadInterstitial, location, error); });
+    delivery_.now([this, location, error] {
+        emit(&CachedAdEvents::failedToLoadInterstitial, location, error);
+    });
 }
 
 void SimulatedCachedAdNetwork::showInterstitial(const std::string& location) {
@@ -67,8 +72,10 @@ void SimulatedCachedAdNetwork::showInterstitial(const std::string& location) {
     presenter_->showFullScreen(AdFormat::Interstitial, [this, life, location](AdEnding ending) {
         if (life.expired()) return;
         delivery_.now([this, location, ending] {
-            if (ending == AdEnding::Clicked) emit(&CachedAdEvents::interstitialClicked, location);
-            else emit(&CachedAdEvents::interstitialClosed, location);
+            if (ending == AdEnding::Clicked)
+                emit(&CachedAdEvents::interstitialClicked, location);
+            else
+                emit(&CachedAdEvents::interstitialClosed, location);
             emit(&CachedAdEvents::interstitialDismissed, location);
             if (autoCache_) cache();
         });

@@ -16,7 +16,7 @@ namespace iron {
 /// with NoAdFound (NotStarted when its start-up failed). Leaving a shown ad reports
 /// `interstitialClosed` or `interstitialClicked`, then `interstitialDismissed`.
 class SimulatedCachedAdNetwork : public CachedAdNetwork {
-public:
+  public:
     explicit SimulatedCachedAdNetwork(SimulatedCachedSettings settings, MainThreadPost post = {},
                                       std::shared_ptr<AdPresenter> presenter = {});
 
@@ -25,7 +25,7 @@ public:
 
     bool isStarted() const { return started_; }
 
-private:
+  private:
     void cache();
     void fail(const std::string& location, CachedAdError error);
     template <class Member, class... Args>

@@ -11,7 +11,7 @@
 namespace iron {
 
 class SimulatedPreloadNetwork : public PreloadNetwork {
-public:
+  public:
     explicit SimulatedPreloadNetwork(SimulatedPreloadSettings settings, MainThreadPost post = {},
                                      std::shared_ptr<AdPresenter> presenter = {});
 
@@ -25,7 +25,7 @@ public:
 
     bool isInitialised() const { return initialised_; }
 
-private:
+  private:
     struct Slot {
         bool ready = false;
         bool loading = false;

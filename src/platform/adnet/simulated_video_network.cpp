@@ -5,7 +5,8 @@ namespace iron {
 
 SimulatedVideoNetwork::SimulatedVideoNetwork(SimulatedVideoSettings settings, MainThreadPost post,
                                              std::shared_ptr<AdPresenter> presenter)
-    : settings_(std::move(settings)), presenter_(presenter ? std::move(presenter) : adPresenter()),
+    : settings_(std::move(settings)),
+      presenter_(presenter ? std::move(presenter) : adPresenter()),
       delivery_(post ? std::move(post) : enginePost()) {}
 
 void SimulatedVideoNetwork::initialise(const std::string& gameId) {
@@ -36,11 +37,13 @@ void SimulatedVideoNetwork::show(const std::string& placement, ShowResultHandler
         return;
     }
     ready_ = false;
-    const AdFormat format = placement == kRewardedVideoPlacement ? AdFormat::RewardedVideo : AdFormat::Video;
+    const AdFormat format =
+        placement == kRewardedVideoPlacement ? AdFormat::RewardedVideo : AdFormat::Video;
     std::weak_ptr<int> life = life_;
-    presenter_->showFullScreen(format, [this, life, deliver, onResult = std::move(onResult)](AdEnding) mutable {
-        if (!life.expired()) deliver(std::move(onResult), settings_.outcome);
-    });
+    presenter_->showFullScreen(
+        format, [this, life, deliver, onResult = std::move(onResult)](AdEnding) mutable {
+            if (!life.expired()) deliver(std::move(onResult), settings_.outcome);
+        });
 }
 
 }  // namespace iron

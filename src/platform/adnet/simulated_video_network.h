@@ -14,7 +14,7 @@ namespace iron {
 /// `initialise` starts loading a video (and asks for a new one after a show); a show with a
 /// result handler ends with the settings' outcome, or Failed when no video was ready.
 class SimulatedVideoNetwork : public VideoNetwork {
-public:
+  public:
     explicit SimulatedVideoNetwork(SimulatedVideoSettings settings, MainThreadPost post = {},
                                    std::shared_ptr<AdPresenter> presenter = {});
 
@@ -25,7 +25,7 @@ public:
 
     bool isInitialised() const { return initialised_; }
 
-private:
+  private:
     SimulatedVideoSettings settings_;
     std::shared_ptr<AdPresenter> presenter_;
     std::string gameId_;

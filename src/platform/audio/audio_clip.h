@@ -10,7 +10,7 @@ namespace iron {
 
 /// Immutable once made, so the mixer's thread may read it while the game holds it too.
 class AudioClip {
-public:
+  public:
     /// The media kind that designer fields of type Media<AudioClip> name.
     static constexpr const char* kMediaKind = "audio";
 
@@ -18,7 +18,8 @@ public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
 
     /// Floats in [-1, 1] (clipped), for tests and generated sounds.
-    static std::shared_ptr<const AudioClip> fromFloats(std::string name, int sampleRate, int channels,
+    static std::shared_ptr<const AudioClip> fromFloats(std::string name, int sampleRate,
+                                                       int channels,
                                                        const std::vector<float>& samples);
 
     /// The file's name without folder and extension ("tank_fire"), or what the maker chose.
@@ -33,7 +34,7 @@ public:
         return float(samples_[size_t(frame * channels_ + channel)]) * (1.0f / 32768.0f);
     }
 
-private:
+  private:
     std::string name_;
     int sampleRate_;
     int channels_;

@@ -10,7 +10,7 @@ class Mixer;
 /// An output pulls frames from a mixer at its own pace: a sound device from its own thread
 /// (it calls Mixer::render or renderInt16 from there), the null output once a frame.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     /// Starts pulling from `mixer`, first setting the mixer's rate to the output's. False
     /// with a reason in `error` when the output cannot start (no device).

@@ -15,10 +15,11 @@ void registerAudioComponents() {
         t.method("Play", &AudioSource::play);
         t.method("Stop", &AudioSource::stop);
     });
-    registry().setMediaLoader(AudioClip::kMediaKind,
-                              [](const std::string& path, std::string* error) -> std::shared_ptr<const void> {
-                                  return loadWavFile(path, error);
-                              });
+    registry().setMediaLoader(
+        AudioClip::kMediaKind,
+        [](const std::string& path, std::string* error) -> std::shared_ptr<const void> {
+            return loadWavFile(path, error);
+        });
 }
 
 }  // namespace iron

@@ -13,7 +13,9 @@ void AudioSource::onActivate() {
     if (playOnActivate && !isPlaying()) play();
 }
 
-void AudioSource::onDeactivate() { stop(); }
+void AudioSource::onDeactivate() {
+    stop();
+}
 
 void AudioSource::onLateFrame() {
     // Picks up fields that game code wrote directly this frame.
@@ -63,7 +65,9 @@ void AudioSource::playOneShot(const Media<AudioClip>& oneShot, float volumeScale
     Mixer::shared().playOneShot(id_, oneShot.sharedTyped(), volumeScale);
 }
 
-bool AudioSource::isPlaying() const { return id_ && Mixer::shared().isPlaying(id_); }
+bool AudioSource::isPlaying() const {
+    return id_ && Mixer::shared().isPlaying(id_);
+}
 
 void AudioSource::setClip(const Media<AudioClip>& c) {
     if (c.get() != clip.get() && id_) {

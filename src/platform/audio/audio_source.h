@@ -14,7 +14,7 @@ namespace iron {
 /// `playOnActivate` is set (a vehicle's engine loop comes back after a pause).
 /// Main thread only, like every component.
 class AudioSource : public Component {
-public:
+  public:
     // Designer fields. Writing them directly takes effect by the end of the frame; the
     // setters take effect at once.
     Media<AudioClip> clip;
@@ -47,7 +47,7 @@ public:
     void setVolume(float v);
     void setLoop(bool on);
 
-private:
+  private:
     bool canSound() const;
     Mixer::SourceId ensureSource();
     void pushSettings();

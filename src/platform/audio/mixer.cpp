@@ -72,12 +72,14 @@ void Mixer::removeSource(SourceId id) {
 
 void Mixer::setVolume(SourceId id, float volume) {
     std::lock_guard lock(mutex_);
-    if (auto it = sources_.find(id); it != sources_.end()) it->second.volume = std::max(0.0f, volume);
+    if (auto it = sources_.find(id); it != sources_.end())
+        it->second.volume = std::max(0.0f, volume);
 }
 
 void Mixer::setPitch(SourceId id, float pitch) {
     std::lock_guard lock(mutex_);
-    if (auto it = sources_.find(id); it != sources_.end()) it->second.pitch = std::clamp(pitch, 0.0f, kMaxPitch);
+    if (auto it = sources_.find(id); it != sources_.end())
+        it->second.pitch = std::clamp(pitch, 0.0f, kMaxPitch);
 }
 
 void Mixer::setLoop(SourceId id, bool loop) {
@@ -106,7 +108,8 @@ void Mixer::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, floa
         reportStopped(s.oneShots.front(), s.pitch, &stopped_);
         s.oneShots.erase(s.oneShots.begin());
     }
-    s.oneShots.push_back(Voice{std::move(clip), 0.0, std::max(0.0f, volumeScale), false, true, nextPlay_++});
+    s.oneShots.push_back(
+        Voice{std::move(clip), 0.0, std::max(0.0f, volumeScale), false, true, nextPlay_++});
 }
 
 void Mixer::stop(SourceId id) {
@@ -154,10 +157,12 @@ size_t Mixer::sourceCount() const {
 
 void Mixer::reportStopped(const Voice& v, float pitch, std::vector<VoiceReport>* pending) {
     if (pending->size() >= kMaxStoppedReports) pending->erase(pending->begin());
-    pending->push_back(VoiceReport{v.playId, v.clip ? v.clip->name() : std::string(), pitch, v.oneShot, v.loop, 0, true});
+    pending->push_back(VoiceReport{v.playId, v.clip ? v.clip->name() : std::string(), pitch,
+                                   v.oneShot, v.loop, 0, true});
 }
 
-bool Mixer::mixVoice(Voice& v, const Source& s, float* out, int frames, std::vector<VoiceReport>* report) const {
+bool Mixer::mixVoice(Voice& v, const Source& s, float* out, int frames,
+                     std::vector<VoiceReport>* report) const {
     const AudioClip& c = *v.clip;
     const int64_t n = c.frames();
     // Resampling to the output rate is folded into the step, so a 22050 Hz clip at pitch 1
@@ -192,7 +197,9 @@ bool Mixer::mixVoice(Voice& v, const Source& s, float* out, int frames, std::vec
         }
         if (!ended && !v.loop && v.position >= double(n)) ended = true;
     }
-    if (report) report->push_back(VoiceReport{v.playId, c.name(), s.pitch, v.oneShot, v.loop, played, ended});
+    if (report)
+        report->push_back(
+            VoiceReport{v.playId, c.name(), s.pitch, v.oneShot, v.loop, played, ended});
     return !ended;
 }
 

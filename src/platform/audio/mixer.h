@@ -19,7 +19,7 @@ struct VoiceReport {
     float pitch = 1;
     bool oneShot = false;
     bool loop = false;
-    int frames = 0;  // output frames it was playing for in this call
+    int frames = 0;      // output frames it was playing for in this call
     bool ended = false;  // it reached its end (or was stopped) in this call
 };
 
@@ -29,7 +29,7 @@ struct VoiceReport {
 /// renders from its own thread. One mutex guards the shared state; a render holds it only for
 /// the length of one block.
 class Mixer {
-public:
+  public:
     using SourceId = uint32_t;
     static constexpr int kChannels = 2;
     static constexpr int kDefaultSampleRate = 44100;
@@ -82,7 +82,7 @@ public:
     /// The same as 16-bit samples, clipped.
     void renderInt16(int16_t* out, int frames, std::vector<VoiceReport>* report = nullptr);
 
-private:
+  private:
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
         double position = 0;  // in clip frames
@@ -99,7 +99,8 @@ private:
         std::vector<Voice> oneShots;
     };
     /// Mixes one voice into `out`; false when it has ended.
-    bool mixVoice(Voice& v, const Source& s, float* out, int frames, std::vector<VoiceReport>* report) const;
+    bool mixVoice(Voice& v, const Source& s, float* out, int frames,
+                  std::vector<VoiceReport>* report) const;
     static void reportStopped(const Voice& v, float pitch, std::vector<VoiceReport>* pending);
 
     mutable std::mutex mutex_;

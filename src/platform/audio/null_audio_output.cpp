@@ -5,7 +5,9 @@
 
 namespace iron {
 
-NullAudioOutput::~NullAudioOutput() { stop(); }
+NullAudioOutput::~NullAudioOutput() {
+    stop();
+}
 
 bool NullAudioOutput::start(Mixer& mixer, std::string*) {
     mixer_ = &mixer;
@@ -46,7 +48,8 @@ void NullAudioOutput::followFrames(Engine& engine) {
     unfollow();
     engine_ = &engine;
     engineAlive_ = engine.poster();
-    hook_ = engine.addPhaseHook(FramePhase::Draw, [this] { advance(engine_->time().realFrameStep()); });
+    hook_ =
+        engine.addPhaseHook(FramePhase::Draw, [this] { advance(engine_->time().realFrameStep()); });
 }
 
 std::vector<PlayedSound> NullAudioOutput::playedClip(const std::string& clip) const {
@@ -66,7 +69,8 @@ void NullAudioOutput::record(const VoiceReport& r) {
         return;
     }
     if (played_.size() >= kMaxRecord) played_.pop_front();
-    played_.push_back(PlayedSound{r.playId, r.clip, r.oneShot, r.loop, r.pitch, r.pitch, r.frames, r.ended});
+    played_.push_back(
+        PlayedSound{r.playId, r.clip, r.oneShot, r.loop, r.pitch, r.pitch, r.frames, r.ended});
 }
 
 }  // namespace iron

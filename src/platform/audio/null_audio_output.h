@@ -25,11 +25,12 @@ struct PlayedSound {
 };
 
 class NullAudioOutput : public AudioOutput {
-public:
+  public:
     /// Oldest entries are dropped beyond this, so a long headless run keeps a bounded record.
     static constexpr size_t kMaxRecord = 4096;
 
-    explicit NullAudioOutput(int sampleRate = Mixer::kDefaultSampleRate) : sampleRate_(sampleRate) {}
+    explicit NullAudioOutput(int sampleRate = Mixer::kDefaultSampleRate)
+        : sampleRate_(sampleRate) {}
     ~NullAudioOutput() override;
 
     bool start(Mixer& mixer, std::string* error) override;
@@ -53,7 +54,7 @@ public:
     const std::vector<float>& lastBlock() const { return block_; }
     void clearRecord() { played_.clear(); }
 
-private:
+  private:
     void record(const VoiceReport& r);
     void unfollow();
 

@@ -16,12 +16,15 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 // Anything faster than this is not a sound file we made; it would only waste memory.
 constexpr uint32_t kMaxSampleRate = 384000;
 
-uint16_t readU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t readU16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 uint32_t readU32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 bool tagIs(const uint8_t* p, const char* tag) {
-    return p[0] == uint8_t(tag[0]) && p[1] == uint8_t(tag[1]) && p[2] == uint8_t(tag[2]) && p[3] == uint8_t(tag[3]);
+    return p[0] == uint8_t(tag[0]) && p[1] == uint8_t(tag[1]) && p[2] == uint8_t(tag[2]) &&
+           p[3] == uint8_t(tag[3]);
 }
 
 struct Format {
@@ -38,7 +41,8 @@ bool fail(std::string* error, std::string message) {
 }
 
 bool readFormat(const uint8_t* body, uint32_t size, Format& f, std::string* error) {
-    if (size < 16) return fail(error, "the format chunk is too short (" + std::to_string(size) + " bytes)");
+    if (size < 16)
+        return fail(error, "the format chunk is too short (" + std::to_string(size) + " bytes)");
     f.tag = readU16(body);
     f.channels = readU16(body + 2);
     f.sampleRate = readU32(body + 4);
@@ -50,14 +54,17 @@ bool readFormat(const uint8_t* body, uint32_t size, Format& f, std::string* erro
         f.tag = readU16(body + 24);
     }
     if (f.tag != kFormatPcm)
-        return fail(error, "only PCM samples are supported (format code " + std::to_string(f.tag) + ")");
+        return fail(error,
+                    "only PCM samples are supported (format code " + std::to_string(f.tag) + ")");
     if (f.bits != 16)
-        return fail(error, "only 16-bit samples are supported (this file has " + std::to_string(f.bits) + " bits)");
+        return fail(error, "only 16-bit samples are supported (this file has " +
+                               std::to_string(f.bits) + " bits)");
     if (f.channels != 1 && f.channels != 2)
-        return fail(error, "only mono and stereo are supported (this file has " + std::to_string(f.channels) +
-                               " channels)");
+        return fail(error, "only mono and stereo are supported (this file has " +
+                               std::to_string(f.channels) + " channels)");
     if (f.sampleRate == 0 || f.sampleRate > kMaxSampleRate)
-        return fail(error, "the sample rate " + std::to_string(f.sampleRate) + " Hz is out of range");
+        return fail(error,
+                    "the sample rate " + std::to_string(f.sampleRate) + " Hz is out of range");
     if (f.blockAlign != f.channels * 2)
         return fail(error, "the block size " + std::to_string(f.blockAlign) + " does not match " +
                                std::to_string(f.channels) + " channels of 16 bits");
@@ -66,7 +73,8 @@ bool readFormat(const uint8_t* body, uint32_t size, Format& f, std::string* erro
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> readWav(std::span<const uint8_t> bytes, std::string name, std::string* error) {
+std::shared_ptr<const AudioClip> readWav(std::span<const uint8_t> bytes, std::string name,
+                                         std::string* error) {
     const size_t n = bytes.size();
     const uint8_t* p = bytes.data();
     if (n < 12) {
@@ -101,8 +109,8 @@ std::shared_ptr<const AudioClip> readWav(std::span<const uint8_t> bytes, std::st
             format = f;
         } else if (tagIs(chunk, "data")) {
             if (size > left) {
-                fail(error, "the sample data is cut short (" + std::to_string(size) + " bytes declared, " +
-                                std::to_string(left) + " present)");
+                fail(error, "the sample data is cut short (" + std::to_string(size) +
+                                " bytes declared, " + std::to_string(left) + " present)");
                 return nullptr;
             }
             data = p + bodyAt;
@@ -123,13 +131,14 @@ std::shared_ptr<const AudioClip> readWav(std::span<const uint8_t> bytes, std::st
         return nullptr;
     }
     if (dataSize % format->blockAlign != 0) {
-        fail(error, "the sample data (" + std::to_string(dataSize) + " bytes) is not a whole number of frames");
+        fail(error, "the sample data (" + std::to_string(dataSize) +
+                        " bytes) is not a whole number of frames");
         return nullptr;
     }
     std::vector<int16_t> samples(dataSize / 2);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(readU16(data + 2 * i));
-    return std::make_shared<const AudioClip>(std::move(name), int(format->sampleRate), int(format->channels),
-                                             std::move(samples));
+    return std::make_shared<const AudioClip>(std::move(name), int(format->sampleRate),
+                                             int(format->channels), std::move(samples));
 }
 
 std::shared_ptr<const AudioClip> loadWavFile(const std::string& path, std::string* error) {
@@ -138,7 +147,8 @@ std::shared_ptr<const AudioClip> loadWavFile(const std::string& path, std::strin
         fail(error, path + ": cannot open the file");
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (in.bad()) {
         fail(error, path + ": cannot read the file");
         return nullptr;

@@ -1,4 +1,5 @@
-// AdDelivery: events travel from the network's thread to the main thread, in order, and stop at close.
+// AdDelivery: events travel from the network's thread to the main thread, in order, and stop at
+// close.
 #include "platform/adnet/ad_worker.h"
 
 #include <gtest/gtest.h>

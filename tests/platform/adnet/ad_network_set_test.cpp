@@ -13,7 +13,7 @@ namespace iron {
 namespace {
 
 class AdNetworkSetTest : public testing::Test {
-protected:
+  protected:
     ~AdNetworkSetTest() override { resetAdNetworks(); }
 };
 

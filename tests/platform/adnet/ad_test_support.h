@@ -1,4 +1,5 @@
-// Helpers for the ad network tests: a main-thread queue the test drains itself, a recording presenter.
+// Helpers for the ad network tests: a main-thread queue the test drains itself, a recording
+// presenter.
 #pragma once
 
 #include <chrono>
@@ -17,7 +18,7 @@ namespace iron::test {
 /// Stands in for the engine's queue: networks post into it from their threads, and the test
 /// runs what arrived on its own (main) thread when it chooses.
 class TestQueue {
-public:
+  public:
     MainThreadPost post() {
         return [this](std::function<void()> work) {
             std::lock_guard lock(mutex_);
@@ -28,7 +29,8 @@ public:
     /// Waits (at most 5 s) until `count` pieces of work have arrived and not yet run.
     bool waitFor(size_t count) {
         std::unique_lock lock(mutex_);
-        return arrived_.wait_for(lock, std::chrono::seconds(5), [&] { return work_.size() >= count; });
+        return arrived_.wait_for(lock, std::chrono::seconds(5),
+                                 [&] { return work_.size() >= count; });
     }
     /// Runs what has arrived, here and now; returns how many.
     size_t runAll() {
@@ -47,7 +49,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::vector<std::function<void()>> work_;
@@ -55,7 +57,7 @@ private:
 
 /// Remembers what it was asked to show and ends each full-screen ad as the test says.
 class RecordingPresenter : public AdPresenter {
-public:
+  public:
     void showFullScreen(AdFormat format, std::function<void(AdEnding)> ended) override {
         shown.push_back(adFormatName(format));
         if (ended) ended(ending);

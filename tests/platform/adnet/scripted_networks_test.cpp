@@ -15,9 +15,10 @@ TEST(ScriptedAds, JournalKeepsTheOrderAcrossNetworksAndTheTestDecidesReadiness) 
     EXPECT_TRUE(d.preload->isRewardedVideoReady());
     EXPECT_FALSE(d.video->isReady());
     banner->hide();
-    EXPECT_EQ(*d.journal, (AdCallJournal{"adUnits.initialise", "adUnits.createBanner", "adUnits.buildRequest",
-                                         "banner.load", "preload.isRewardedVideoReady", "video.isReady",
-                                         "banner.hide"}));
+    EXPECT_EQ(*d.journal,
+              (AdCallJournal{"adUnits.initialise", "adUnits.createBanner", "adUnits.buildRequest",
+                             "banner.load", "preload.isRewardedVideoReady", "video.isReady",
+                             "banner.hide"}));
     EXPECT_EQ(d.adUnits->appId, "app-id");
     EXPECT_EQ(d.adUnits->banners.at(0)->adUnitId, "banner-id");
     EXPECT_FALSE(d.adUnits->banners.at(0)->visible);

@@ -18,21 +18,31 @@ using test::TestQueue;
 /// A handler set that writes each interstitial event into `events`.
 InterstitialEvents recordInto(std::vector<std::string>& events) {
     InterstitialEvents e;
-    e.loaded = [&events](InterstitialAd&, const AdEventArgs& a) { events.push_back("loaded " + a.text()); };
-    e.failedToLoad = [&events](InterstitialAd&, const AdFailedToLoadArgs& a) { events.push_back("failed " + a.message); };
+    e.loaded = [&events](InterstitialAd&, const AdEventArgs& a) {
+        events.push_back("loaded " + a.text());
+    };
+    e.failedToLoad = [&events](InterstitialAd&, const AdFailedToLoadArgs& a) {
+        events.push_back("failed " + a.message);
+    };
     e.opening = [&events](InterstitialAd&, const AdEventArgs&) { events.push_back("opening"); };
     e.closed = [&events](InterstitialAd&, const AdEventArgs&) { events.push_back("closed"); };
-    e.leavingApplication = [&events](InterstitialAd&, const AdEventArgs&) { events.push_back("leaving"); };
+    e.leavingApplication = [&events](InterstitialAd&, const AdEventArgs&) {
+        events.push_back("leaving");
+    };
     return e;
 }
 
 CachedAdEvents recordInto(std::vector<std::string>& events, int) {
     CachedAdEvents e;
-    e.initialised = [&events](bool ok) { events.push_back(ok ? "initialised true" : "initialised false"); };
+    e.initialised = [&events](bool ok) {
+        events.push_back(ok ? "initialised true" : "initialised false");
+    };
     e.failedToLoadInterstitial = [&events](const std::string& l, CachedAdError err) {
         events.push_back("failed " + l + " " + cachedAdErrorName(err));
     };
-    e.interstitialDismissed = [&events](const std::string& l) { events.push_back("dismissed " + l); };
+    e.interstitialDismissed = [&events](const std::string& l) {
+        events.push_back("dismissed " + l);
+    };
     e.interstitialClosed = [&events](const std::string& l) { events.push_back("closed " + l); };
     e.interstitialClicked = [&events](const std::string& l) { events.push_back("clicked " + l); };
     e.interstitialCached = [&events](const std::string& l) { events.push_back("cached " + l); };
@@ -60,13 +70,15 @@ TEST(SimulatedAds, EveryEventAndResultReachesTheGameOnTheMainThreadInsideAFrame)
     bool stepping = false;
     std::vector<std::string> wrong;
     auto heard = [&](std::vector<std::string>& into, const std::string& what) {
-        if (std::this_thread::get_id() != mainThread) wrong.push_back(what + " off the main thread");
+        if (std::this_thread::get_id() != mainThread)
+            wrong.push_back(what + " off the main thread");
         if (!stepping) wrong.push_back(what + " outside a frame");
         into.push_back(what);
     };
     SimulatedAdSettings settings;
-    for (AdReadiness* r : {&settings.adUnits.interstitial, &settings.adUnits.banner, &settings.cached.interstitial,
-                           &settings.video.video, &settings.preload.interstitial, &settings.preload.rewardedVideo})
+    for (AdReadiness* r :
+         {&settings.adUnits.interstitial, &settings.adUnits.banner, &settings.cached.interstitial,
+          &settings.video.video, &settings.preload.interstitial, &settings.preload.rewardedVideo})
         *r = AdReadiness::after(0);
     settings.video.outcome = ShowResult::Skipped;
     AdNetworks n = makeSimulatedAdNetworks(settings, {}, std::make_shared<LoggingAdPresenter>());
@@ -95,18 +107,22 @@ TEST(SimulatedAds, EveryEventAndResultReachesTheGameOnTheMainThreadInsideAFrame)
     ASSERT_TRUE(stepUntil(
         h,
         [&] {
-            return interstitial->isLoaded() && n.video->isReady() && n.preload->isRewardedVideoReady() &&
-                   cachedEvents.size() == 2;
+            return interstitial->isLoaded() && n.video->isReady() &&
+                   n.preload->isRewardedVideoReady() && cachedEvents.size() == 2;
         },
         &stepping));
 
     interstitial->show();
     n.cached->showInterstitial(kDefaultLocation);
-    n.video->show(kRewardedVideoPlacement, [&](ShowResult r) { heard(videoResults, showResultName(r)); });
+    n.video->show(kRewardedVideoPlacement,
+                  [&](ShowResult r) { heard(videoResults, showResultName(r)); });
     EXPECT_TRUE(videoResults.empty()) << "the result comes later";
     ASSERT_TRUE(stepUntil(
         h,
-        [&] { return !videoResults.empty() && interstitialEvents.size() == 3 && cachedEvents.size() >= 5; },
+        [&] {
+            return !videoResults.empty() && interstitialEvents.size() == 3 &&
+                   cachedEvents.size() >= 5;
+        },
         &stepping));
     stepping = true;
     h.step(3);
@@ -129,8 +145,13 @@ struct InterstitialCase {
 
 TEST(SimulatedAds, InterstitialLoadsAndShowsAsItsSettingsSay) {
     const InterstitialCase cases[] = {
-        {"ready, closed", AdReadiness::after(0), AdEnding::Closed, {"loaded EventArgs", "opening", "closed"}},
-        {"ready, clicked", AdReadiness::after(0), AdEnding::Clicked,
+        {"ready, closed",
+         AdReadiness::after(0),
+         AdEnding::Closed,
+         {"loaded EventArgs", "opening", "closed"}},
+        {"ready, clicked",
+         AdReadiness::after(0),
+         AdEnding::Clicked,
          {"loaded EventArgs", "opening", "leaving", "closed"}},
         {"no fill", AdReadiness::fails(0, "No fill"), AdEnding::Closed, {"failed No fill"}},
     };
@@ -138,7 +159,8 @@ TEST(SimulatedAds, InterstitialLoadsAndShowsAsItsSettingsSay) {
         TestQueue queue;
         auto presenter = std::make_shared<RecordingPresenter>();
         presenter->ending = c.ending;
-        SimulatedAdUnitNetwork network({AdReadiness::after(0), c.readiness}, queue.post(), presenter);
+        SimulatedAdUnitNetwork network({AdReadiness::after(0), c.readiness}, queue.post(),
+                                       presenter);
         auto ad = network.createInterstitial("unit");
         std::vector<std::string> events;
         ad->addHandlers(recordInto(events));
@@ -160,7 +182,8 @@ TEST(SimulatedAds, InterstitialLoadsAndShowsAsItsSettingsSay) {
 TEST(SimulatedAds, ADestroyedInterstitialSendsNothingMoreAndItsThreadIsJoined) {
     TestQueue queue;
     auto presenter = std::make_shared<RecordingPresenter>();
-    SimulatedAdUnitNetwork network({AdReadiness::after(0), AdReadiness::after(0)}, queue.post(), presenter);
+    SimulatedAdUnitNetwork network({AdReadiness::after(0), AdReadiness::after(0)}, queue.post(),
+                                   presenter);
     std::vector<std::string> events;
     auto first = network.createInterstitial("unit");
     first->addHandlers(recordInto(events));
@@ -185,7 +208,8 @@ TEST(SimulatedAds, ADestroyedInterstitialSendsNothingMoreAndItsThreadIsJoined) {
 TEST(SimulatedAds, BannerAppearsOnceLoadedUnlessHidden) {
     TestQueue queue;
     auto presenter = std::make_shared<RecordingPresenter>();
-    SimulatedAdUnitNetwork network({AdReadiness::after(0), AdReadiness::after(0)}, queue.post(), presenter);
+    SimulatedAdUnitNetwork network({AdReadiness::after(0), AdReadiness::after(0)}, queue.post(),
+                                   presenter);
     auto banner = network.createBanner("unit", BannerSize::Smart, BannerPosition::Top);
     banner->load(network.buildRequest());
     banner->hide();  // the game hides it before the load is back
@@ -205,7 +229,8 @@ TEST(SimulatedAds, BannerAppearsOnceLoadedUnlessHidden) {
 TEST(SimulatedAds, PreloadNetworkKeepsOneOfEachReadyAndUsesItUp) {
     TestQueue queue;
     auto presenter = std::make_shared<RecordingPresenter>();
-    SimulatedPreloadNetwork network({"key", AdReadiness::after(0), AdReadiness::never()}, queue.post(), presenter);
+    SimulatedPreloadNetwork network({"key", AdReadiness::after(0), AdReadiness::never()},
+                                    queue.post(), presenter);
     network.initialiseSdk();
     network.initialiseSdk();
     network.preloadInterstitial();
@@ -231,13 +256,19 @@ TEST(SimulatedAds, CachedNetworkStartsCachesShowsAndCachesAgain) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"closed", true, AdEnding::Closed,
-         {"initialised true", "cached Default", "failed Default NoAdFound", "closed Default", "dismissed Default",
-          "cached Default"}},
-        {"clicked", true, AdEnding::Clicked,
-         {"initialised true", "cached Default", "failed Default NoAdFound", "clicked Default", "dismissed Default",
-          "cached Default"}},
-        {"start-up failed", false, AdEnding::Closed,
+        {"closed",
+         true,
+         AdEnding::Closed,
+         {"initialised true", "cached Default", "failed Default NoAdFound", "closed Default",
+          "dismissed Default", "cached Default"}},
+        {"clicked",
+         true,
+         AdEnding::Clicked,
+         {"initialised true", "cached Default", "failed Default NoAdFound", "clicked Default",
+          "dismissed Default", "cached Default"}},
+        {"start-up failed",
+         false,
+         AdEnding::Closed,
          {"initialised false", "failed Default NotStarted", "failed Default NotStarted"}},
     };
     for (const Case& c : cases) {
@@ -280,22 +311,25 @@ TEST(SimulatedAds, VideoShowWithResultEndsAsSetAndFailsWhenNothingIsReady) {
         EXPECT_FALSE(network.isReady());
         ASSERT_TRUE(queue.deliverNext());
         network.show();  // used up: nothing
-        EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Failed, outcome})) << showResultName(outcome);
+        EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Failed, outcome}))
+            << showResultName(outcome);
         EXPECT_EQ(presenter->shown, std::vector<std::string>{"rewarded video"});
     }
 }
 
 TEST(SimulatedAds, IdsAndKeysNeverReachTheLog) {
     test::Harness h;
-    const std::vector<std::string> secrets = {"ca-app-pub-SECRET~APP", "ca-app-pub-SECRET/BANNER",
-                                              "ca-app-pub-SECRET/INTER", "VIDEO-GAME-ID-SECRET",
-                                              "SDKKEYSECRET0123456789ABCD", "CACHED-APP-SECRET", "CACHED-SIG-SECRET"};
+    const std::vector<std::string> secrets = {
+        "ca-app-pub-SECRET~APP", "ca-app-pub-SECRET/BANNER",   "ca-app-pub-SECRET/INTER",
+        "VIDEO-GAME-ID-SECRET",  "SDKKEYSECRET0123456789ABCD", "CACHED-APP-SECRET",
+        "CACHED-SIG-SECRET"};
     SimulatedAdSettings settings;
     settings.preload.sdkKey = secrets[4];
     settings.cached.appId = secrets[5];
     settings.cached.appSignature = secrets[6];
-    for (AdReadiness* r : {&settings.adUnits.interstitial, &settings.adUnits.banner, &settings.cached.interstitial,
-                           &settings.video.video, &settings.preload.interstitial, &settings.preload.rewardedVideo})
+    for (AdReadiness* r :
+         {&settings.adUnits.interstitial, &settings.adUnits.banner, &settings.cached.interstitial,
+          &settings.video.video, &settings.preload.interstitial, &settings.preload.rewardedVideo})
         *r = AdReadiness::after(0);
     AdNetworks n = makeSimulatedAdNetworks(settings);
     n.adUnits->initialise(secrets[0]);
@@ -313,8 +347,9 @@ TEST(SimulatedAds, IdsAndKeysNeverReachTheLog) {
     ce.interstitialCached = [&](const std::string&) { cached = true; };
     n.cached->addHandlers(ce);
     ASSERT_TRUE(stepUntil(h, [&] {
-        return interstitial->isLoaded() && n.video->isReady() && n.preload->hasPreloadedInterstitial() &&
-               n.preload->isRewardedVideoReady() && cached && h.log().contains("ad shown: banner");
+        return interstitial->isLoaded() && n.video->isReady() &&
+               n.preload->hasPreloadedInterstitial() && n.preload->isRewardedVideoReady() &&
+               cached && h.log().contains("ad shown: banner");
     }));
     interstitial->show();
     n.video->show();

@@ -13,10 +13,10 @@ namespace fs = std::filesystem;
 TEST(AudioAssets, EveryClipTheGameUsesLoadsAsShortMono) {
     const fs::path dir = fs::path(IRON_SOURCE_DIR) / "assets" / "audio";
     const char* names[] = {
-        "button_click", "tank_fire",      "robot_gun_shot", "transform",     "robot_ready",    "explosion",
-        "hit_impact",   "coin_pickup",    "engine_loop",    "track_loop",    "mech_footsteps", "mech_shot",
-        "warning_beep", "level_complete", "game_over",      "menu_music",    "battle_music",   "idle_reminder",
-        "zone_reached", "objective_typing",
+        "button_click",   "tank_fire",    "robot_gun_shot", "transform",      "robot_ready",
+        "explosion",      "hit_impact",   "coin_pickup",    "engine_loop",    "track_loop",
+        "mech_footsteps", "mech_shot",    "warning_beep",   "level_complete", "game_over",
+        "menu_music",     "battle_music", "idle_reminder",  "zone_reached",   "objective_typing",
     };
     for (const char* name : names) {
         std::string error;

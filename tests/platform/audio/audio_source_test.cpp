@@ -1,4 +1,5 @@
-// AudioSource in a running scene: plays, ends, one-shots, pitch while playing, switching off, copies.
+// AudioSource in a running scene: plays, ends, one-shots, pitch while playing, switching off,
+// copies.
 #include "platform/audio/audio_source.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,12 @@ namespace {
 constexpr int kFramesPerStep = 735;  // 44100 Hz at 60 frames a second
 
 Media<AudioClip> clipOf(const std::string& name, int frames) {
-    return Media<AudioClip>(AudioClip::fromFloats(name, 44100, 1, std::vector<float>(size_t(frames), 0.25f)));
+    return Media<AudioClip>(
+        AudioClip::fromFloats(name, 44100, 1, std::vector<float>(size_t(frames), 0.25f)));
 }
 
 class AudioSourceTest : public testing::Test {
-protected:
+  protected:
     AudioSourceTest() {
         registerAudioComponents();
         Mixer::shared().reset();

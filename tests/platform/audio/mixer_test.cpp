@@ -19,7 +19,8 @@ std::shared_ptr<const AudioClip> ramp(int frames, int rate = kRate, std::string 
 }
 
 std::shared_ptr<const AudioClip> level(float value, int frames, std::string name) {
-    return AudioClip::fromFloats(std::move(name), kRate, 1, std::vector<float>(size_t(frames), value));
+    return AudioClip::fromFloats(std::move(name), kRate, 1,
+                                 std::vector<float>(size_t(frames), value));
 }
 
 struct Block {
@@ -52,8 +53,7 @@ struct PitchCase {
 
 TEST(Mixer, PitchAndClipRateSetTheSpeedWithInterpolation) {
     const PitchCase cases[] = {
-        {1.0f, kRate, 100, 37, 0.037f},
-        {2.0f, kRate, 50, 20, 0.040f},       // every other frame
+        {1.0f, kRate, 100, 37, 0.037f},     {2.0f, kRate, 50, 20, 0.040f},  // every other frame
         {0.5f, kRate, 200, 75, 0.0375f},     // halfway between frames 37 and 38
         {1.0f, kRate / 2, 200, 9, 0.0045f},  // a 22050 Hz clip resampled to 44100
         {1.5f, kRate, 67, 10, 0.015f},
@@ -119,8 +119,8 @@ TEST(Mixer, ALoopWrapsIntoItsFirstFrame) {
     m.play(s, ramp(4), true);
     Block b = render(m, 16);
     // Frames 0 1 2 3 at half speed; between the last and the first it interpolates back.
-    EXPECT_NEAR(b.left(7), 0.0015f, 5e-5);   // halfway from 0.003 to 0.000
-    EXPECT_NEAR(b.left(8), 0.0f, 5e-5);      // the second time round
+    EXPECT_NEAR(b.left(7), 0.0015f, 5e-5);  // halfway from 0.003 to 0.000
+    EXPECT_NEAR(b.left(8), 0.0f, 5e-5);     // the second time round
     EXPECT_NEAR(b.left(11), 0.0015f, 5e-5);
     EXPECT_TRUE(m.isPlaying(s));
     m.setLoop(s, false);
@@ -225,7 +225,8 @@ TEST(Mixer, RendersOnAnotherThreadWhileTheGameChangesSources) {
     }
     // Let the device thread have at least one block after all the changes (bounded wait).
     const int seen = blocks.load();
-    for (int spin = 0; spin < 1000000 && blocks.load() < seen + 2; ++spin) std::this_thread::yield();
+    for (int spin = 0; spin < 1000000 && blocks.load() < seen + 2; ++spin)
+        std::this_thread::yield();
     done = true;
     device.join();
     EXPECT_GE(blocks.load(), seen + 2);

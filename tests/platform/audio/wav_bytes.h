@@ -15,7 +15,9 @@ inline void putU32(std::vector<uint8_t>& b, uint32_t v) {
     putU16(b, v & 0xFFFF);
     putU16(b, v >> 16);
 }
-inline void putTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+inline void putTag(std::vector<uint8_t>& b, const char* tag) {
+    b.insert(b.end(), tag, tag + 4);
+}
 
 /// The fields of a WAV file; each can be set to something wrong.
 struct WavLayout {
@@ -46,14 +48,16 @@ struct WavLayout {
             putU16(body, format);
             putU16(body, channels);
             putU32(body, rate);
-            const uint16_t align = blockAlign >= 0 ? uint16_t(blockAlign) : uint16_t(channels * bits / 8);
+            const uint16_t align =
+                blockAlign >= 0 ? uint16_t(blockAlign) : uint16_t(channels * bits / 8);
             putU32(body, rate * align);
             putU16(body, align);
             putU16(body, bits);
         }
         if (withData) {
             putTag(body, "data");
-            putU32(body, dataSizeOverride >= 0 ? uint32_t(dataSizeOverride) : uint32_t(samples.size() * 2));
+            putU32(body, dataSizeOverride >= 0 ? uint32_t(dataSizeOverride)
+                                               : uint32_t(samples.size() * 2));
             for (int16_t s : samples) putU16(body, uint16_t(s));
         }
         std::vector<uint8_t> out;

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "platform/audio/audio.h"
-#include "wav_bytes.h"
 #include "platform/engine/registry.h"
+#include "wav_bytes.h"
 
 namespace iron {
 namespace {
@@ -131,7 +131,8 @@ TEST(WavReader, FileErrorsNameThePathAndTheMediaLoaderUsesTheReader) {
 
     const std::string good = dir + "/tank_fire.wav";
     const std::vector<uint8_t> bytes = WavLayout().bytes();
-    std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    std::ofstream(good, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     auto resource = (*loader)(good, &error);
     ASSERT_TRUE(resource) << error;
     EXPECT_EQ(static_cast<const AudioClip*>(resource.get())->name(), "tank_fire");
