@@ -1,0 +1,128 @@
+// The physics world service: its Bullet set-up, the step in the frame loop and the free helpers.
+#include "platform/physics/physics_world.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "platform/engine/engine.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/world_impl.h"
+
+namespace iron {
+
+namespace physics_detail {
+
+namespace {
+
+// Bullet asks this for every pair of a compound's child with another shape: the place where
+// two colliders of multi-collider bodies can ignore each other.
+bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
+    auto* sa = static_cast<const ColliderSlot*>(a->getUserPointer());
+    auto* sb = static_cast<const ColliderSlot*>(b->getUserPointer());
+    if (!sa || !sb || sa->world != sb->world) return true;
+    return !sa->world->isIgnored(*sa, *sb);
+}
+
+}  // namespace
+
+int maskOf(int group) {
+    switch (group) {
+        case kStatic: return kDynamic | kTriggerBody;
+        case kDynamic: return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody;
+        case kKinematic: return kDynamic | kTriggerStatic | kTriggerBody;
+        case kTriggerStatic: return kDynamic | kKinematic | kTriggerBody;
+        case kTriggerBody: return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody;
+        default: return 0;
+    }
+}
+
+bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    auto* i0 = static_cast<const BtOwner*>(o0->getUserPointer());
+    auto* i1 = static_cast<const BtOwner*>(o1->getUserPointer());
+    if (!i0 || !i1) return true;
+    // A trigger riding on a body never reports its own body.
+    if (i0->body && i0->body == i1->body) return false;
+    if (i0->sole && i1->sole && !world_.ignored.empty()) return !world_.isIgnored(*i0->sole, *i1->sole);
+    return true;
+}
+
+WorldImpl::WorldImpl(PhysicsWorld& o)
+    : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
+    world.setGravity(btVector3(0, btScalar(-9.81), 0));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.getDispatchInfo().m_useContinuous = true;
+    gCompoundChildShapePairCallback = &childPairAllowed;
+    gCompoundCompoundChildShapePairCallback = &childPairAllowed;
+}
+
+WorldImpl::~WorldImpl() {
+    // Normally every body and collider has left before the scene drops its services.
+    for (auto& s : colliders) {
+        dropOwnObject(*s);
+        s->collider->slot_ = nullptr;
+    }
+    for (auto& b : bodies) {
+        if (b->rb) world.removeRigidBody(b->rb.get());
+        b->body->slot_ = nullptr;
+    }
+}
+
+std::string describe(const Component& c) { return c.typeName() + " on " + c.object().path(); }
+
+float usableMass(const Body& b) { return b.mass > 0 && std::isfinite(b.mass) ? b.mass : 1.0f; }
+
+}  // namespace physics_detail
+
+using physics_detail::WorldImpl;
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<WorldImpl>(*this)) {
+    scene.setPhysicsStepper(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (scene_.physicsStepper() == this) scene_.setPhysicsStepper(nullptr);
+}
+
+void PhysicsWorld::step(float dt) {
+    impl_->lastStep = dt;
+    impl_->syncBeforeStep();
+    impl_->world.stepSimulation(dt, 0, dt);
+    impl_->scanContacts();
+    impl_->syncAfterStep();
+}
+
+void PhysicsWorld::dispatchContacts() { impl_->dispatch(); }
+
+bool PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, const RayOptions& options) {
+    return impl_->rayCast(origin, direction, maxDistance, hit, options);
+}
+
+Vec3 PhysicsWorld::gravity() const { return physics_detail::fromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    impl_->world.setGravity(physics_detail::toBt(g));
+    // Bodies take the world's gravity when they join; tell those already in.
+    for (auto& b : impl_->bodies)
+        if (b->rb && b->gravity && !b->kinematic) b->rb->setGravity(physics_detail::toBt(g));
+}
+
+float PhysicsWorld::interpolationAlpha() const {
+    Engine* e = Engine::currentOrNull();
+    if (!e) return 1;
+    return math::clamp01(float(e->time().physicsAccumulator / FrameTime::kPhysicsStep));
+}
+
+namespace physics {
+
+bool rayCast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, const RayOptions& options) {
+    PhysicsWorld* w = scene.findService<PhysicsWorld>();
+    return w && w->rayCast(origin, direction, maxDistance, hit, options);
+}
+
+}  // namespace physics
+}  // namespace iron

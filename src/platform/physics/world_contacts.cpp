@@ -1,0 +1,136 @@
+// Contacts and trigger entries: found after each step by comparing touching pairs, then told.
+#include "platform/engine/engine.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/world_impl.h"
+
+namespace iron::physics_detail {
+
+namespace {
+
+// Contacts whose normal points at least this much upward hold a body up.
+constexpr float kSupportMinUp = 0.2f;
+
+void addSupport(BodySlot* b, Vec3 n) {
+    if (!b || n.y < kSupportMinUp) return;
+    b->supportSum += n;
+    ++b->supportCount;
+}
+
+Ref<Body> bodyRef(const ColliderSlot& s) { return s.owner ? Ref<Body>(s.owner->body) : Ref<Body>(); }
+
+template <class Call>
+void tellObject(SceneObject& o, const Call& call) {
+    if (o.isRemoved()) return;
+    // A callback may add or remove components; each is checked before it is called.
+    std::vector<std::pair<Component*, LifeWatch>> list;
+    list.reserve(o.components().size());
+    for (const auto& c : o.components()) list.emplace_back(c.get(), c->life());
+    for (auto& [c, watch] : list)
+        if (!watch.expired() && c->isActive()) call(*c);
+}
+
+// The object that owns `own`'s body, then the collider's own object when that differs.
+template <class Call>
+void tellSide(Collider& own, Body* ownBody, const Call& call) {
+    SceneObject& root = ownBody ? ownBody->object() : own.object();
+    tellObject(root, call);
+    if (&own.object() != &root) tellObject(own.object(), call);
+}
+
+// Everything the event names is still there (a callback may have removed some of it).
+bool intact(const PendingEvent& e) {
+    if (!e.a || !e.b) return false;
+    if (!e.bodyA.isUnset() && !e.bodyA) return false;
+    if (!e.bodyB.isUnset() && !e.bodyB) return false;
+    return true;
+}
+
+}  // namespace
+
+void WorldImpl::scanContacts() {
+    touchingNow.clear();
+    eventOfPair.clear();
+    events.clear();
+    int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
+        auto* ia = static_cast<const BtOwner*>(m->getBody0()->getUserPointer());
+        auto* ib = static_cast<const BtOwner*>(m->getBody1()->getUserPointer());
+        if (!ia || !ib) continue;
+        bool solid = m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse();
+        // Swept-collision manifolds hold points still far ahead; only touching points count.
+        btScalar limit = m->getContactBreakingThreshold();
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > limit) continue;
+            ColliderSlot* ca = ia->colliderAt(pt.m_index0);
+            ColliderSlot* cb = ib->colliderAt(pt.m_index1);
+            if (!ca || !cb || ca == cb) continue;
+            Vec3 normalOnB = fromBt(pt.m_normalWorldOnB);  // from b toward a
+            if (solid) {
+                addSupport(ia->body, normalOnB);
+                addSupport(ib->body, -normalOnB);
+            }
+            uint64_t key = pairKey(ca->id, cb->id);
+            if (touchingNow.insert(key).second && !touching.count(key)) {
+                PendingEvent e;
+                e.a = Ref<Collider>(ca->collider);
+                e.b = Ref<Collider>(cb->collider);
+                e.bodyA = bodyRef(*ca);
+                e.bodyB = bodyRef(*cb);
+                e.trigger = ca->trigger || cb->trigger;
+                e.velocityA = ca->owner ? ca->owner->preStepVelocity : Vec3();
+                e.velocityB = cb->owner ? cb->owner->preStepVelocity : Vec3();
+                eventOfPair[key] = events.size();
+                events.push_back(std::move(e));
+            }
+            auto it = eventOfPair.find(key);
+            if (it == eventOfPair.end()) continue;
+            PendingEvent& e = events[it->second];
+            if (e.trigger) continue;
+            Vec3 mid = (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
+            bool aFirst = e.a.get() == ca->collider;
+            e.points.push_back(ContactPoint{mid, aFirst ? normalOnB : -normalOnB});
+        }
+    }
+    touching.swap(touchingNow);
+}
+
+void WorldImpl::dispatch() {
+    std::vector<PendingEvent> pending;
+    pending.swap(events);
+    eventOfPair.clear();
+    for (const PendingEvent& e : pending) {
+        for (int side = 0; side < 2; ++side) {
+            if (!intact(e)) break;
+            Collider& own = side == 0 ? *e.a.get() : *e.b.get();
+            Collider& other = side == 0 ? *e.b.get() : *e.a.get();
+            Body* ownBody = side == 0 ? e.bodyA.get() : e.bodyB.get();
+            Body* otherBody = side == 0 ? e.bodyB.get() : e.bodyA.get();
+            SceneObject* otherObject = otherBody ? &otherBody->object() : &other.object();
+            if (e.trigger) {
+                TriggerEntry t{&other, otherBody, otherObject, &own};
+                tellSide(own, ownBody, [&](Component& c) {
+                    runGuarded(c, "onTriggerEntry", [&] { c.onTriggerEntry(t); });
+                });
+            } else {
+                Contact contact;
+                contact.otherCollider = &other;
+                contact.otherBody = otherBody;
+                contact.otherObject = otherObject;
+                contact.ownCollider = &own;
+                contact.points = e.points;
+                if (side == 1)
+                    for (auto& p : contact.points) p.normal = -p.normal;
+                contact.relativeVelocity = side == 0 ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+                tellSide(own, ownBody, [&](Component& c) {
+                    runGuarded(c, "onContact", [&] { c.onContact(contact); });
+                });
+            }
+        }
+    }
+}
+
+}  // namespace iron::physics_detail

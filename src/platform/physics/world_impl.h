@@ -1,0 +1,226 @@
+// Inside the physics module: the Bullet world and what each body and collider keeps in it.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/contact.h"
+#include "platform/engine/handle.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace iron::physics_detail {
+
+struct ColliderSlot;
+struct BodySlot;
+
+// Collision groups. Scenery meets moving bodies and triggers riding on bodies; kinematic
+// bodies meet only dynamic bodies and triggers; a trigger needs a body on one side.
+enum Group : int {
+    kStatic = 1,
+    kDynamic = 2,
+    kKinematic = 4,
+    kTriggerStatic = 8,
+    kTriggerBody = 16,
+};
+int maskOf(int group);
+
+/// What a Bullet collision object stands for; stored as its user pointer.
+struct BtOwner {
+    BodySlot* body = nullptr;
+    /// The collider when the object's shapes all come from one collider.
+    ColliderSlot* sole = nullptr;
+    /// Per child of a compound shape, the collider it comes from.
+    std::vector<ColliderSlot*> children;
+
+    ColliderSlot* colliderAt(int childIndex) const {
+        if (sole) return sole;
+        if (childIndex >= 0 && size_t(childIndex) < children.size()) return children[size_t(childIndex)];
+        return children.empty() ? nullptr : children.front();
+    }
+};
+
+/// The Bullet shapes of one collider, posed in the collider's frame.
+struct ShapeSet {
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<btTransform> locals;
+    std::unique_ptr<btTriangleMesh> mesh;  // the triangles a mesh shape points into
+    std::vector<float> heights;            // the samples a height field points into
+    bool ignoresRotation = false;          // the ground lies level whatever its object does
+    bool fixedOnly = false;                // triangle meshes cannot move with a body
+    bool singleConvex() const;
+};
+
+/// Builds the shapes of `c` scaled by `scale`; false with a message for bad fields.
+bool buildShapes(const Collider& c, Vec3 scale, ShapeSet& out, std::string& error);
+
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    SceneObject* object = nullptr;
+    WorldImpl* world = nullptr;
+    uint32_t id = 0;
+    bool trigger = false;
+    bool built = false;  // shapes are made at the next flush, once the fields are set
+    ShapeSet shapes;
+    BodySlot* owner = nullptr;
+
+    // Its own collision object: a collider without a body, or any trigger.
+    std::unique_ptr<btCollisionObject> own;
+    std::unique_ptr<btCompoundShape> ownCompound;
+    BtOwner ownInfo;
+    btTransform ownLocal = btTransform::getIdentity();
+    Vec3 lastPos;
+    Quat lastRot;
+
+    // Riding on a body: its pose in the body object's frame, as last built.
+    btTransform inBody = btTransform::getIdentity();
+    int firstChild = -1;
+    bool onBodyObject = false;
+
+    // The colliders it ignores, so the pairs go when it leaves.
+    std::vector<uint32_t> ignoredWith;
+};
+
+/// Hands Bullet the pose a kinematic body is to have at the coming step.
+class KinematicMotion : public btMotionState {
+public:
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& t) const override { t = pose; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+struct BodySlot {
+    Body* body = nullptr;
+    SceneObject* object = nullptr;
+    std::vector<ColliderSlot*> solids;
+    std::vector<ColliderSlot*> triggers;
+
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> empty;
+    KinematicMotion motion;
+    BtOwner info;
+    btTransform com = btTransform::getIdentity();  // the rigid body's frame in the object's frame
+    bool dirty = true;
+    bool direct = false;
+
+    // Settings as given to the rigid body, to notice changes of the fields.
+    float massField = 0;
+    bool gravity = true;
+    bool kinematic = false;
+    bool freeze = false;
+    float drag = -1;
+    float angularDrag = -1;
+    float friction = -2;
+    float reportedMass = 1;  // the last unusable mass complained about
+
+    // The object's pose as it read after the last sync, and the one before (interpolation).
+    Vec3 lastPos;
+    Quat lastRot;
+    Vec3 prevPos;
+    Quat prevRot;
+    bool kinematicMoved = false;
+    Vec3 kinematicPos;
+    Quat kinematicRot;
+
+    Vec3 preStepVelocity;
+    Vec3 supportSum;
+    int supportCount = 0;
+    Vec3 support;
+};
+
+/// A contact or trigger entry that began, waiting to be told.
+struct PendingEvent {
+    Ref<Collider> a, b;
+    Ref<Body> bodyA, bodyB;
+    bool trigger = false;
+    std::vector<ContactPoint> points;  // as seen from a
+    Vec3 velocityA, velocityB;
+};
+
+class OverlapFilter : public btOverlapFilterCallback {
+public:
+    explicit OverlapFilter(WorldImpl& w) : world_(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+private:
+    WorldImpl& world_;
+};
+
+struct WorldImpl {
+    explicit WorldImpl(PhysicsWorld& owner);
+    ~WorldImpl();
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    OverlapFilter filter;
+
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<ColliderSlot*> joining;
+    std::unordered_map<const SceneObject*, BodySlot*> bodyByObject;
+    std::unordered_set<uint64_t> ignored;
+    std::unordered_set<uint64_t> touching;
+    std::unordered_set<uint64_t> touchingNow;
+    std::unordered_map<uint64_t, size_t> eventOfPair;
+    std::vector<PendingEvent> events;
+    uint32_t nextId = 1;
+    bool anyDirty = false;
+    float lastStep = 0.02f;
+
+    // Membership (world_members.cpp).
+    void addBody(Body& b);
+    void removeBody(Body& b);
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    BodySlot* findOwner(const ColliderSlot& s) const;
+    void reassign(ColliderSlot& s, BodySlot* to);
+    void makeOwnObject(ColliderSlot& s);
+    void dropOwnObject(ColliderSlot& s);
+    /// Builds what joined or changed since the last step: shapes, then rigid bodies.
+    void flush();
+    void build(ColliderSlot& s);
+    void rebuild(BodySlot& b);
+    void dropRigidBody(BodySlot& b);
+    void applySettings(BodySlot& b, bool force);
+
+    // Poses around the step (world_sync.cpp).
+    void syncBeforeStep();
+    void syncAfterStep();
+    void teleport(BodySlot& b, Vec3 p, Quat q);
+    btTransform colliderFrame(const ColliderSlot& s) const;
+    btTransform poseInBody(const ColliderSlot& s, const BodySlot& b) const;
+
+    // Contacts (world_contacts.cpp).
+    void scanContacts();
+    void dispatch();
+
+    // Queries (world_queries.cpp).
+    bool rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, const RayOptions& options);
+    void ignore(ColliderSlot& a, ColliderSlot& b, bool on);
+    bool isIgnored(const ColliderSlot& a, const ColliderSlot& b) const;
+
+    static ColliderSlot* slotOf(const Collider& c) { return c.slot_; }
+    static BodySlot* slotOf(const Body& b) { return b.slot_; }
+    static uint64_t pairKey(uint32_t a, uint32_t b) {
+        return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+    }
+};
+
+/// "BoxCollider on /Tank/Hull", for messages.
+std::string describe(const Component& c);
+/// Body mass as used by the simulation: the field when it is usable, else 1.
+float usableMass(const Body& b);
+
+}  // namespace iron::physics_detail

@@ -1,0 +1,361 @@
+// Bodies and colliders joining and leaving the world, and building their Bullet objects.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/world_impl.h"
+
+namespace iron::physics_detail {
+
+namespace {
+
+template <class T>
+void eraseOne(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+template <class T>
+void eraseOwned(std::vector<std::unique_ptr<T>>& list, T* item) {
+    auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
+    if (it != list.end()) list.erase(it);
+}
+
+std::string number(float v) {
+    std::string s = std::to_string(v);
+    while (s.size() > 1 && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+BodySlot* WorldImpl::findOwner(const ColliderSlot& s) const {
+    // Ground and triangle scenery never move, whatever is above them.
+    if (s.shapes.fixedOnly && !s.trigger) return nullptr;
+    for (const SceneObject* o = s.object; o; o = o->parent()) {
+        auto it = bodyByObject.find(o);
+        if (it != bodyByObject.end()) return it->second;
+    }
+    return nullptr;
+}
+
+void WorldImpl::addBody(Body& b) {
+    if (b.slot_) return;
+    SceneObject& o = b.object();
+    if (bodyByObject.count(&o)) {
+        log::error(describe(b) + ": an object takes one body only; this one stays out of the physics world");
+        return;
+    }
+    auto slot = std::make_unique<BodySlot>();
+    slot->body = &b;
+    slot->object = &o;
+    BodySlot* bs = slot.get();
+    b.slot_ = bs;
+    b.world_ = &owner;
+    bodies.push_back(std::move(slot));
+    bodyByObject[&o] = bs;
+    // It takes over the colliders below it that had no closer body.
+    for (auto& cs : colliders) {
+        if (!cs->built || (cs->object != &o && !cs->object->isDescendantOf(o))) continue;
+        BodySlot* now = findOwner(*cs);
+        if (now != cs->owner) reassign(*cs, now);
+    }
+    bs->dirty = true;
+    anyDirty = true;
+}
+
+void WorldImpl::removeBody(Body& b) {
+    BodySlot* bs = b.slot_;
+    if (!bs) return;
+    dropRigidBody(*bs);
+    bodyByObject.erase(bs->object);
+    b.slot_ = nullptr;
+    std::vector<ColliderSlot*> riders = bs->solids;
+    riders.insert(riders.end(), bs->triggers.begin(), bs->triggers.end());
+    bs->solids.clear();
+    bs->triggers.clear();
+    for (ColliderSlot* cs : riders) {
+        cs->owner = nullptr;
+        reassign(*cs, findOwner(*cs));
+    }
+    eraseOwned(bodies, bs);
+}
+
+void WorldImpl::addCollider(Collider& c) {
+    if (c.slot_) return;
+    auto slot = std::make_unique<ColliderSlot>();
+    slot->collider = &c;
+    slot->object = &c.object();
+    slot->world = this;
+    slot->trigger = c.isTrigger;
+    slot->id = nextId++;
+    c.slot_ = slot.get();
+    c.world_ = &owner;
+    joining.push_back(slot.get());
+    colliders.push_back(std::move(slot));
+    anyDirty = true;
+}
+
+void WorldImpl::build(ColliderSlot& s) {
+    Collider& c = *s.collider;
+    s.trigger = c.isTrigger;
+    std::string error;
+    if (!buildShapes(c, c.object().lossyScale(), s.shapes, error)) {
+        log::error(describe(c) + ": " + error + "; it stays out of the physics world");
+        c.slot_ = nullptr;
+        eraseOwned(colliders, &s);
+        return;
+    }
+    for (auto& shape : s.shapes.shapes) shape->setUserPointer(&s);
+    s.built = true;
+    reassign(s, findOwner(s));
+}
+
+void WorldImpl::removeCollider(Collider& c) {
+    ColliderSlot* cs = c.slot_;
+    if (!cs) return;
+    eraseOne(joining, cs);
+    if (cs->owner) {
+        eraseOne(cs->trigger ? cs->owner->triggers : cs->owner->solids, cs);
+        if (!cs->trigger) {
+            dropRigidBody(*cs->owner);
+            cs->owner->dirty = true;
+            anyDirty = true;
+        }
+    }
+    dropOwnObject(*cs);
+    for (uint32_t other : cs->ignoredWith) ignored.erase(pairKey(cs->id, other));
+    c.slot_ = nullptr;
+    eraseOwned(colliders, cs);
+}
+
+void WorldImpl::reassign(ColliderSlot& s, BodySlot* to) {
+    if (s.owner) {
+        eraseOne(s.trigger ? s.owner->triggers : s.owner->solids, &s);
+        if (!s.trigger) {
+            dropRigidBody(*s.owner);
+            s.owner->dirty = true;
+            anyDirty = true;
+        }
+    }
+    dropOwnObject(s);
+    s.owner = to;
+    s.onBodyObject = to && to->object == s.object;
+    if (to) {
+        (s.trigger ? to->triggers : to->solids).push_back(&s);
+        if (!s.trigger) {
+            dropRigidBody(*to);
+            to->dirty = true;
+            anyDirty = true;
+        }
+    }
+    if (!to || s.trigger) makeOwnObject(s);
+}
+
+void WorldImpl::makeOwnObject(ColliderSlot& s) {
+    auto obj = std::make_unique<btCollisionObject>();
+    btCollisionShape* shape = nullptr;
+    if (s.shapes.shapes.size() == 1) {
+        shape = s.shapes.shapes[0].get();
+        s.ownLocal = s.shapes.locals[0];
+    } else {
+        s.ownCompound = std::make_unique<btCompoundShape>(true, int(s.shapes.shapes.size()));
+        for (size_t i = 0; i < s.shapes.shapes.size(); ++i)
+            s.ownCompound->addChildShape(s.shapes.locals[i], s.shapes.shapes[i].get());
+        shape = s.ownCompound.get();
+        s.ownLocal = btTransform::getIdentity();
+    }
+    s.ownInfo = BtOwner{};
+    s.ownInfo.body = s.owner;
+    s.ownInfo.sole = &s;
+    obj->setCollisionShape(shape);
+    obj->setUserPointer(&s.ownInfo);
+    int flags = obj->getCollisionFlags();
+    if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (s.owner) {
+        // A trigger riding on a body moves every step.
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        obj->setActivationState(DISABLE_DEACTIVATION);
+    }
+    obj->setCollisionFlags(flags);
+    obj->setFriction(s.collider->friction);
+    obj->setRestitution(s.collider->bounciness);
+    s.lastPos = s.object->position();
+    s.lastRot = s.object->rotation();
+    obj->setWorldTransform(colliderFrame(s) * s.ownLocal);
+    int group = s.trigger ? (s.owner ? kTriggerBody : kTriggerStatic) : kStatic;
+    world.addCollisionObject(obj.get(), group, maskOf(group));
+    s.own = std::move(obj);
+}
+
+void WorldImpl::dropOwnObject(ColliderSlot& s) {
+    if (!s.own) return;
+    world.removeCollisionObject(s.own.get());
+    s.own.reset();
+    s.ownCompound.reset();
+}
+
+void WorldImpl::dropRigidBody(BodySlot& b) {
+    if (!b.rb) return;
+    // The velocity waits in the component until the rigid body is built again.
+    if (!b.kinematic) {
+        b.body->velocity_ = fromBt(b.rb->getLinearVelocity());
+        b.body->angularVelocity_ = fromBt(b.rb->getAngularVelocity()) * math::kRadToDeg;
+    }
+    world.removeRigidBody(b.rb.get());
+    b.rb.reset();
+    b.compound.reset();
+    b.empty.reset();
+    b.info = BtOwner{};
+    b.direct = false;
+}
+
+void WorldImpl::flush() {
+    if (!anyDirty) return;
+    anyDirty = false;
+    std::vector<ColliderSlot*> arrived;
+    arrived.swap(joining);
+    for (ColliderSlot* s : arrived) build(*s);
+    for (auto& b : bodies)
+        if (b->dirty) rebuild(*b);
+}
+
+void WorldImpl::rebuild(BodySlot& b) {
+    dropRigidBody(b);
+    Body& body = *b.body;
+    btTransform frame = toBt(b.object->position(), b.object->rotation());
+    b.kinematic = body.isKinematic;
+    float mass = b.kinematic ? 0.0f : usableMass(body);
+    if (!b.kinematic && mass != body.mass && body.mass != b.reportedMass) {
+        b.reportedMass = body.mass;
+        log::error(describe(body) + ": mass must be above 0 (it is " + number(body.mass) + "); using 1");
+    }
+    b.info = BtOwner{};
+    b.info.body = &b;
+    btCollisionShape* shape = nullptr;
+    if (b.solids.size() == 1 && b.solids[0]->shapes.singleConvex() && body.centerOfMass.isZero()) {
+        // One plain shape: the rigid body sits at its centre, which keeps swept (continuous)
+        // collision available, as Bullet sweeps only convex shapes.
+        ColliderSlot& s = *b.solids[0];
+        s.inBody = poseInBody(s, b);
+        s.firstChild = 0;
+        b.com = s.inBody * s.shapes.locals[0];
+        shape = s.shapes.shapes[0].get();
+        b.info.sole = &s;
+        b.direct = true;
+    } else if (b.solids.empty()) {
+        // A body without colliders still falls; its stand-in shape touches nothing.
+        b.com = btTransform::getIdentity();
+        b.empty = std::make_unique<btSphereShape>(btScalar(0.5));
+        shape = b.empty.get();
+    } else {
+        b.com = btTransform(btQuaternion::getIdentity(), toBt(body.centerOfMass));
+        btTransform toCom = b.com.inverse();
+        b.compound = std::make_unique<btCompoundShape>(true, int(b.solids.size()));
+        for (ColliderSlot* s : b.solids) {
+            s->inBody = poseInBody(*s, b);
+            s->firstChild = b.compound->getNumChildShapes();
+            for (size_t i = 0; i < s->shapes.shapes.size(); ++i) {
+                b.compound->addChildShape(toCom * s->inBody * s->shapes.locals[i], s->shapes.shapes[i].get());
+                b.info.children.push_back(s);
+            }
+        }
+        if (b.solids.size() == 1) b.info.sole = b.solids[0];
+        shape = b.compound.get();
+    }
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, b.kinematic ? &b.motion : nullptr, shape, inertia);
+    info.m_startWorldTransform = frame * b.com;
+    if (!b.solids.empty()) {
+        info.m_friction = b.solids[0]->collider->friction;
+        info.m_restitution = b.solids[0]->collider->bounciness;
+    }
+    b.motion.pose = info.m_startWorldTransform;
+    b.rb = std::make_unique<btRigidBody>(info);
+    b.rb->setUserPointer(&b.info);
+    if (b.kinematic) {
+        b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.rb->setActivationState(DISABLE_DEACTIVATION);
+    }
+    int group = b.kinematic ? kKinematic : kDynamic;
+    world.addRigidBody(b.rb.get(), group, b.solids.empty() ? 0 : maskOf(group));
+    applySettings(b, true);
+    if (!b.kinematic) {
+        // Fast small bodies are swept along their path so that they cannot skip a thin wall.
+        btVector3 lo, hi;
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 half = (hi - lo) * btScalar(0.5);
+        btScalar smallest = std::min({half.x(), half.y(), half.z()});
+        b.rb->setCcdMotionThreshold(smallest);
+        b.rb->setCcdSweptSphereRadius(smallest * btScalar(0.8));
+        b.rb->setLinearVelocity(toBt(body.velocity_));
+        b.rb->setAngularVelocity(toBt(body.angularVelocity_ * math::kDegToRad));
+    }
+    b.lastPos = b.prevPos = b.object->position();
+    b.lastRot = b.prevRot = b.object->rotation();
+    b.dirty = false;
+}
+
+void WorldImpl::applySettings(BodySlot& b, bool force) {
+    Body& body = *b.body;
+    btRigidBody& rb = *b.rb;
+    if (b.kinematic) {
+        b.massField = body.mass;
+        b.freeze = body.freezeRotation;
+        b.gravity = body.useGravity;
+        return;
+    }
+    if (force || body.useGravity != b.gravity) {
+        b.gravity = body.useGravity;
+        int flags = rb.getFlags();
+        if (b.gravity) {
+            rb.setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(world.getGravity());
+        } else {
+            rb.setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(btVector3(0, 0, 0));
+        }
+        rb.activate(true);
+    }
+    if (!force && body.mass != b.massField) {
+        float m = usableMass(body);
+        if (m != body.mass && body.mass != b.reportedMass) {
+            b.reportedMass = body.mass;
+            log::error(describe(body) + ": mass must be above 0 (it is " + number(body.mass) + "); using 1");
+        }
+        btVector3 inertia(0, 0, 0);
+        rb.getCollisionShape()->calculateLocalInertia(m, inertia);
+        rb.setMassProps(m, inertia);
+        rb.updateInertiaTensor();
+        if (b.gravity) rb.setGravity(world.getGravity());
+    }
+    b.massField = body.mass;
+    if (force || body.freezeRotation != b.freeze) {
+        b.freeze = body.freezeRotation;
+        rb.setAngularFactor(b.freeze ? 0 : 1);
+        if (b.freeze) rb.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    if (force || body.drag != b.drag || body.angularDrag != b.angularDrag) {
+        b.drag = body.drag;
+        b.angularDrag = body.angularDrag;
+        // Our drag slows by 1 / (1 + drag * dt) each step; Bullet keeps (1 - damping)^dt.
+        auto damping = [this](float d) {
+            if (!(d > 0)) return btScalar(0);
+            double dt = lastStep > 0 ? lastStep : 0.02;
+            return btScalar(std::clamp(1.0 - std::pow(1.0 + d * dt, -1.0 / dt), 0.0, 1.0));
+        };
+        rb.setDamping(damping(b.drag), damping(b.angularDrag));
+    }
+    float friction = body.frictionOverride_ >= 0 ? body.frictionOverride_
+                                                 : (b.solids.empty() ? 0.6f : b.solids[0]->collider->friction);
+    if (force || friction != b.friction) {
+        b.friction = friction;
+        rb.setFriction(friction);
+    }
+}
+
+}  // namespace iron::physics_detail

@@ -1,0 +1,115 @@
+// Ray casts and collision ignoring.
+#include <algorithm>
+
+#include "platform/engine/scene_object.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/world_impl.h"
+
+namespace iron::physics_detail {
+
+namespace {
+
+class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    RayCallback(const btVector3& from, const btVector3& to, const RayOptions& options)
+        : ClosestRayResultCallback(from, to), options_(options) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* info = static_cast<const BtOwner*>(obj->getUserPointer());
+        if (!info || (!info->sole && info->children.empty())) return false;  // a body without colliders
+        if (!options_.hitTriggers && !obj->hasContactResponse()) return false;
+        if (options_.ignore) {
+            const SceneObject* o = info->body ? info->body->object : info->sole->object;
+            if (o == options_.ignore || o->isDescendantOf(*options_.ignore)) return false;
+        }
+        return true;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        // For a compound, Bullet names the child it hit in the triangle index.
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+
+    int child = -1;
+
+private:
+    const RayOptions& options_;
+};
+
+btCollisionObject* bulletObjectOf(const ColliderSlot& s) {
+    if (s.own) return s.own.get();
+    return s.owner && s.owner->rb ? s.owner->rb.get() : nullptr;
+}
+
+}  // namespace
+
+bool WorldImpl::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, const RayOptions& options) {
+    float length = direction.length();
+    if (!(length > 1e-12f) || !(maxDistance > 0)) return false;
+    flush();
+    float reach = std::min(maxDistance, 1e6f);
+    Vec3 dir = direction / length;
+    btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    RayCallback cb(from, to, options);
+    world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    auto* info = static_cast<const BtOwner*>(cb.m_collisionObject->getUserPointer());
+    ColliderSlot* s = info->colliderAt(cb.child);
+    if (!s) return false;
+    Vec3 n = fromBt(cb.m_hitNormalWorld).normalized();
+    if (dot(n, dir) > 0) n = -n;  // triangles are hit from either side
+    hit.point = fromBt(cb.m_hitPointWorld);
+    hit.normal = n;
+    hit.distance = float(cb.m_closestHitFraction) * reach;
+    hit.collider = s->collider;
+    hit.body = s->owner ? s->owner->body : nullptr;
+    hit.object = hit.body ? &hit.body->object() : s->object;
+    return true;
+}
+
+bool WorldImpl::isIgnored(const ColliderSlot& a, const ColliderSlot& b) const {
+    return !ignored.empty() && ignored.count(pairKey(a.id, b.id)) > 0;
+}
+
+void WorldImpl::ignore(ColliderSlot& a, ColliderSlot& b, bool on) {
+    if (&a == &b) return;
+    uint64_t key = pairKey(a.id, b.id);
+    if (on) {
+        if (!ignored.insert(key).second) return;
+        a.ignoredWith.push_back(b.id);
+        b.ignoredWith.push_back(a.id);
+    } else {
+        if (!ignored.erase(key)) return;
+        std::erase(a.ignoredWith, b.id);
+        std::erase(b.ignoredWith, a.id);
+    }
+    // Pairs the broadphase found already keep their contacts: renewing one side's entry makes
+    // it ask the filter again.
+    btCollisionObject* o = bulletObjectOf(a);
+    if (!o || !o->getBroadphaseHandle()) o = bulletObjectOf(b);
+    if (o && o->getBroadphaseHandle()) world.refreshBroadphaseProxy(o);
+}
+
+}  // namespace iron::physics_detail
+
+namespace iron::physics {
+
+using physics_detail::WorldImpl;
+
+void ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    auto* sa = WorldImpl::slotOf(a);
+    auto* sb = WorldImpl::slotOf(b);
+    // Outside the world there is nothing to ignore; the pair would collide on joining anyway.
+    if (!sa || !sb || sa->world != sb->world) return;
+    sa->world->ignore(*sa, *sb, ignore);
+}
+
+bool isIgnoringCollision(const Collider& a, const Collider& b) {
+    auto* sa = WorldImpl::slotOf(a);
+    auto* sb = WorldImpl::slotOf(b);
+    return sa && sb && sa->world == sb->world && sa->world->isIgnored(*sa, *sb);
+}
+
+}  // namespace iron::physics

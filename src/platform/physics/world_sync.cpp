@@ -1,0 +1,127 @@
+// Poses around each step: objects and kinematic bodies push theirs in, dynamic bodies write theirs out.
+#include "platform/engine/scene_object.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/world_impl.h"
+
+namespace iron::physics_detail {
+
+namespace {
+
+bool sameTransform(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+}  // namespace
+
+btTransform WorldImpl::colliderFrame(const ColliderSlot& s) const {
+    return toBt(s.object->position(), s.shapes.ignoresRotation ? Quat() : s.object->rotation());
+}
+
+btTransform WorldImpl::poseInBody(const ColliderSlot& s, const BodySlot& b) const {
+    if (s.object == b.object) return btTransform::getIdentity();
+    // Composed from the local poses between the two objects, so that it does not drift
+    // while the body moves and only changes when a part (a turret) turns.
+    Vec3 p;
+    Quat q;
+    for (const SceneObject* o = s.object; o && o != b.object; o = o->parent()) {
+        p = o->localPosition() + o->localRotation() * scale(o->localScale(), p);
+        q = o->localRotation() * q;
+    }
+    return toBt(scale(b.object->lossyScale(), p), q.normalized());
+}
+
+void WorldImpl::teleport(BodySlot& b, Vec3 p, Quat q) {
+    btTransform t = toBt(p, q) * b.com;
+    b.rb->setWorldTransform(t);
+    b.rb->setInterpolationWorldTransform(t);
+    b.rb->activate(true);
+    // A jump is not smoothed over.
+    b.lastPos = b.prevPos = p;
+    b.lastRot = b.prevRot = q;
+}
+
+void WorldImpl::syncBeforeStep() {
+    flush();
+    for (auto& up : bodies) {
+        BodySlot& b = *up;
+        Body& body = *b.body;
+        if (body.isKinematic != b.kinematic) rebuild(b);
+        if (!b.rb) continue;
+        applySettings(b, false);
+        Vec3 p = b.object->position();
+        Quat q = b.object->rotation();
+        if (b.kinematic) {
+            b.kinematicMoved = body.hasMovePosition_ || body.hasMoveRotation_;
+            b.kinematicPos = body.hasMovePosition_ ? body.movePosition_ : p;
+            b.kinematicRot = body.hasMoveRotation_ ? body.moveRotation_.normalized() : q;
+            b.motion.pose = toBt(b.kinematicPos, b.kinematicRot) * b.com;
+        } else {
+            if (body.hasMovePosition_ || body.hasMoveRotation_)
+                teleport(b, body.hasMovePosition_ ? body.movePosition_ : p,
+                         body.hasMoveRotation_ ? body.moveRotation_.normalized() : q);
+            else if (!samePose(p, q, b.lastPos, b.lastRot))
+                teleport(b, p, q);
+            if (!body.force_.isZero() || !body.torque_.isZero()) {
+                b.rb->applyCentralForce(toBt(body.force_));
+                b.rb->applyTorque(toBt(body.torque_));
+                b.rb->activate(true);
+            }
+        }
+        body.force_ = body.torque_ = Vec3();
+        body.hasMovePosition_ = body.hasMoveRotation_ = false;
+        b.preStepVelocity = fromBt(b.rb->getLinearVelocity());
+        b.supportSum = Vec3();
+        b.supportCount = 0;
+
+        // Colliders on moving parts of the body (a turret) follow their objects.
+        bool changed = false;
+        for (ColliderSlot* s : b.solids) {
+            if (s->onBodyObject) continue;
+            btTransform rel = poseInBody(*s, b);
+            if (sameTransform(rel, s->inBody)) continue;
+            if (b.direct) {
+                rebuild(b);
+                break;
+            }
+            s->inBody = rel;
+            btTransform toCom = b.com.inverse();
+            for (size_t i = 0; i < s->shapes.shapes.size(); ++i)
+                b.compound->updateChildTransform(s->firstChild + int(i), toCom * rel * s->shapes.locals[i], false);
+            changed = true;
+        }
+        if (changed) b.compound->recalculateLocalAabb();
+    }
+    for (auto& up : colliders) {
+        ColliderSlot& s = *up;
+        if (!s.own) continue;
+        Vec3 p = s.object->position();
+        Quat q = s.object->rotation();
+        if (samePose(p, q, s.lastPos, s.lastRot)) continue;
+        s.lastPos = p;
+        s.lastRot = q;
+        s.own->setWorldTransform(colliderFrame(s) * s.ownLocal);
+        world.updateSingleAabb(s.own.get());
+    }
+}
+
+void WorldImpl::syncAfterStep() {
+    for (auto& up : bodies) {
+        BodySlot& b = *up;
+        if (!b.rb) continue;
+        b.support = b.supportCount > 0 ? b.supportSum.normalized() : Vec3();
+        b.prevPos = b.lastPos;
+        b.prevRot = b.lastRot;
+        if (b.kinematic) {
+            if (b.kinematicMoved) b.object->setPose(b.kinematicPos, b.kinematicRot);
+        } else {
+            if (!b.rb->isActive()) continue;  // asleep: nothing moved
+            btTransform t = b.rb->getWorldTransform() * b.com.inverse();
+            b.object->setPose(fromBt(t.getOrigin()), fromBt(t.getRotation()));
+        }
+        // What the object reports, so the next step can tell whether code moved it.
+        b.lastPos = b.object->position();
+        b.lastRot = b.object->rotation();
+    }
+}
+
+}  // namespace iron::physics_detail
