@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "battle/links.h"
+#include "ads/ads_manager.h"
 #include "battle/objective_panel_controller.h"
 #include "battle/player_health_controller.h"
 #include "battle/stored_index.h"
@@ -41,6 +41,21 @@ auto* entry(std::vector<T>& array, int index) {
 void setActive(const ObjectRef& ref, bool on) {
     if (SceneObject* o = ref.get()) o->setActive(on);
 }
+
+// The ad manager is wherever the designer placed one; a battle without one shows no ads.
+void showVidnetAd() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowVidnetAd();
+}
+
+void showInterstitial() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowAdMobInterstitial();
+}
+
+void openRatingPage() {
+    if (AdsManager* ads = AdsManager::instance.get()) engine().platform().openUrl(ads->rateUsLink);
+}
+
+void followWithChaseCamera(SceneObject&) {}
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 // The code-built battle scene the battle tests drive.
 #include "battle_fixture.h"
 
+#include <algorithm>
+
+#include "ads/ads.h"
 #include "battle/battle.h"
 #include "platform/core/random.h"
 #include "platform/prefs/prefs.h"
@@ -145,6 +148,10 @@ Battle buildBattle(Scene& scene, const BattleOptions& o) {
     objective.ObjPanel = &objPanel;
     objective.OKButton = &okButton;
     b.objective = &objective;
+
+    SceneObject& adsObject = child(scene, root, "Ads");
+    b.ads = &adsObject.add<AdsManager>();
+    b.ads->rateUsLink = kRateUsLink;
     return b;
 }
 
@@ -164,6 +171,9 @@ std::vector<const Text*> Battle::popUps(Scene& scene) const {
 
 void resetForBattleTest() {
     registerBattleComponents();
+    registerAdsComponents();
+    resetAdsState();
+    resetAdNetworks();
     PrefsStore::resetShared();
     resetBattleState();
     Random::shared().seed(1);
@@ -171,10 +181,25 @@ void resetForBattleTest() {
 
 BattleHarness::BattleHarness(const BattleOptions& options, float frameStep) : h(frameStep) {
     resetForBattleTest();
+    ads.video->ready = true;
+    ads.adUnits->interstitialsLoadAtOnce = true;
+    installAdNetworks(asAdNetworks(ads));
     for (const auto& [key, value] : options.stored) PrefsStore::shared().write(key, value);
     auto scene = std::make_unique<Scene>("GamePlay");
     b = buildBattle(*scene, options);
     h.engine().setScene(std::move(scene));
+}
+
+BattleHarness::~BattleHarness() {
+    resetAdsState();
+    resetAdNetworks();
+}
+
+int BattleHarness::videoAds() const { return int(std::count(ads.journal->begin(), ads.journal->end(), "video.show")); }
+
+int BattleHarness::interstitials() const {
+    // Every interstitial shown is followed by the request of the next one.
+    return int(std::count(ads.journal->begin(), ads.journal->end(), "adUnits.createInterstitial"));
 }
 
 void BattleHarness::dismissObjective() {

@@ -6,11 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "ads/ads_manager.h"
 #include "battle/game_manager.h"
 #include "battle/objective_panel_controller.h"
 #include "battle/player_health_controller.h"
 #include "battle/timer_controller.h"
 #include "platform/audio/audio_source.h"
+#include "platform/adnet/adnet.h"
 #include "platform/engine/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -37,6 +39,7 @@ struct Battle {
     TimerController* timer = nullptr;
     PlayerHealthController* health = nullptr;
     ObjectivePanelController* objective = nullptr;
+    AdsManager* ads = nullptr;
     AudioSource* music = nullptr;
     AudioSource* effects = nullptr;
     Text* timerText = nullptr;
@@ -67,17 +70,28 @@ struct Battle {
 Battle buildBattle(Scene& scene, const BattleOptions& options = {});
 
 /// Registers the battle's components once and starts every test from launch state:
-/// a fresh in-memory store, launch values of the battle's shared state, seed 1.
+/// a fresh in-memory store, launch values of the battle's and the ads' shared state, no
+/// ad networks, seed 1.
 void resetForBattleTest();
+
+/// The rating page of the fixture's ad manager.
+inline constexpr const char* kRateUsLink = "https://play.example.com/store/apps/details?id=com.example.ironshift";
 
 /// A harness whose running scene is a freshly built battle (it has gone live: every
 /// manager had its activation; no frame has run yet).
+/// Its ad manager talks to scripted doubles whose video ads and interstitials are ready.
 struct BattleHarness {
     explicit BattleHarness(const BattleOptions& options = {}, float frameStep = 1.0f / 60.0f);
+    ~BattleHarness();
+    ScriptedAdNetworks ads;
     Harness h;
     Battle b;
     /// Steps until the opening objective is typed and waiting, then presses OK.
     void dismissObjective();
+    /// Video ads and interstitials asked for since the last `clearAds`.
+    int videoAds() const;
+    int interstitials() const;
+    void clearAds() { ads.journal->clear(); }
 };
 
 }  // namespace iron::test

@@ -22,6 +22,7 @@ enum class End { Win, TimeUp, HealthOut, Both };
 void endBattle(BattleHarness& run, End end, int kills, int coins) {
     run.h.step();
     run.dismissObjective();
+    run.clearAds();
     run.b.manager->Kills = kills;
     run.b.manager->CoinsCollected = coins;
     if (end == End::Win) run.b.manager->isGameComplete = true;
@@ -55,6 +56,8 @@ TEST_P(Payout, WalletsRewardTextsAndPanel) {
     EXPECT_EQ(b.timeUpPanel->activeSelf(), panel == "timeUp");
     EXPECT_EQ(b.overPanel->activeSelf(), panel == "over");
     EXPECT_EQ(run.h.time().timeScale(), 0.0f);
+    EXPECT_EQ(run.videoAds(), c.end == End::Win ? 1 : 0);
+    EXPECT_EQ(run.interstitials(), c.end == End::Win ? 0 : 1);
     // The vehicle falls silent; the end jingle replaces the battle music on source 0.
     EXPECT_FALSE(b.manager->AllAudioSourcesTank->activeSelf());
     EXPECT_EQ(b.music->clip.get(), b.manager->LevelEndClip.get());
@@ -169,6 +172,7 @@ struct ButtonCase {
     int pausePanel;       // 1 on, 0 off, -1 as it was
     int vehicleSound;     // 1 on, 0 off, -1 as it was
     bool click;
+    const char* ad;       // "video", "interstitial" or ""
 };
 
 class Buttons : public testing::TestWithParam<ButtonCase> {};
@@ -195,8 +199,11 @@ TEST_P(Buttons, EachNameDoesItsPartDependingOnTheTimeUpPanel) {
     const bool soundBefore = b.manager->AllAudioSourcesTank->activeSelf();
     run.h.time().setTimeScale(0.5f);
     out.clearRecord();
+    run.clearAds();
 
     b.manager->BtnAction(c.name);
+    EXPECT_EQ(run.videoAds(), std::string(c.ad) == "video" ? 1 : 0);
+    EXPECT_EQ(run.interstitials(), std::string(c.ad) == "interstitial" ? 1 : 0);
     out.pull(735);
 
     EXPECT_EQ(run.h.time().timeScale(), c.scaleAfter);
@@ -215,20 +222,20 @@ TEST_P(Buttons, EachNameDoesItsPartDependingOnTheTimeUpPanel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, Buttons,
-    testing::Values(ButtonCase{"home", false, 1, "MainMenuNew", false, -1, -1, true},
-                    ButtonCase{"home", true, 1, "MainMenuNew", false, -1, -1, true},
-                    ButtonCase{"restart", false, 1, "GamePlay", false, -1, -1, true},
-                    ButtonCase{"restart", true, 1, "GamePlay", false, -1, -1, true},
-                    ButtonCase{"next", false, 1, "MainMenuNew", true, -1, -1, true},
-                    ButtonCase{"next", true, 1, "MainMenuNew", false, -1, -1, true},
-                    ButtonCase{"resume", false, 1, "", false, 0, 1, true},
-                    ButtonCase{"resume", true, 0.5f, "", false, -1, -1, false},
-                    ButtonCase{"pause", false, 0, "", false, 1, 0, true},
-                    ButtonCase{"pause", true, 0.5f, "", false, -1, -1, false},
-                    ButtonCase{"now", true, 0.5f, "", false, -1, -1, false},
-                    ButtonCase{"later", true, 0.5f, "", false, -1, -1, false},
-                    ButtonCase{"Home", false, 0.5f, "", false, -1, -1, false},
-                    ButtonCase{"", false, 0.5f, "", false, -1, -1, false}),
+    testing::Values(ButtonCase{"home", false, 1, "MainMenuNew", false, -1, -1, true, "video"},
+                    ButtonCase{"home", true, 1, "MainMenuNew", false, -1, -1, true, "video"},
+                    ButtonCase{"restart", false, 1, "GamePlay", false, -1, -1, true, ""},
+                    ButtonCase{"restart", true, 1, "GamePlay", false, -1, -1, true, ""},
+                    ButtonCase{"next", false, 1, "MainMenuNew", true, -1, -1, true, ""},
+                    ButtonCase{"next", true, 1, "MainMenuNew", false, -1, -1, true, ""},
+                    ButtonCase{"resume", false, 1, "", false, 0, 1, true, ""},
+                    ButtonCase{"resume", true, 0.5f, "", false, -1, -1, false, ""},
+                    ButtonCase{"pause", false, 0, "", false, 1, 0, true, "interstitial"},
+                    ButtonCase{"pause", true, 0.5f, "", false, -1, -1, false, ""},
+                    ButtonCase{"now", true, 0.5f, "", false, -1, -1, false, ""},
+                    ButtonCase{"later", true, 0.5f, "", false, -1, -1, false, ""},
+                    ButtonCase{"Home", false, 0.5f, "", false, -1, -1, false, ""},
+                    ButtonCase{"", false, 0.5f, "", false, -1, -1, false, ""}),
     [](const testing::TestParamInfo<ButtonCase>& i) {
         std::string n = *i.param.name ? i.param.name : "empty";
         return n + (i.param.timeUpShown ? "_TimeUp" : "");
@@ -243,9 +250,12 @@ TEST(Buttons, NowRatesAndLaterAsksAgainNextTime) {
     EXPECT_FALSE(run.b.ratePanel->activeSelf());
     EXPECT_EQ(prefs().read("Rated", kAbsent), kAbsent);
     run.b.ratePanel->setActive(true);
+    auto& platform = static_cast<HeadlessPlatform&>(run.h.engine().platform());
+    EXPECT_TRUE(platform.openedUrls().empty());
     run.b.manager->BtnAction("now");
     EXPECT_FALSE(run.b.ratePanel->activeSelf());
     EXPECT_EQ(prefs().read("Rated", kAbsent), 1);
+    EXPECT_EQ(platform.openedUrls(), std::vector<std::string>{test::kRateUsLink});
 }
 
 TEST(Buttons, RestartBuildsAFreshBattleFromTheStore) {
