@@ -1,0 +1,66 @@
+// Procedural meshes (box, cylinder, sphere, capsule, cone, plane, terrain) and their GPU copies.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/gl.h"
+#include "platform/visual/mesh_renderer.h"
+
+namespace iron::render {
+
+struct MeshVertex {
+    float px, py, pz;
+    float nx, ny, nz;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+};
+
+/// Unit-sized shapes centred on the origin: a box of edge 1; a cylinder, cone and capsule of
+/// diameter 1 and height 1 standing on the y axis (the capsule's caps take `capRatio` of
+/// the height each); a sphere of diameter 1; a plane of 1 x 1 lying flat at y = 0.
+MeshData makeBox();
+MeshData makeCylinder(int segments = 24);
+MeshData makeCone(int segments = 24);
+MeshData makeSphere(int rings = 12, int segments = 24);
+MeshData makeCapsule(float capRatio, int rings = 12, int segments = 24);
+MeshData makePlane();
+/// A grid of `cells` x `cells` squares over x, z in [-0.5, 0.5]; heights in metres from
+/// `height(u, v)` with u, v in [0, 1]; normals from the neighbours.
+MeshData makeTerrain(int cells, const std::function<float(float u, float v)>& height);
+
+/// A mesh on the GPU.
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+};
+
+/// Uploads meshes once and keeps them, keyed by shape and shape parameter.
+class MeshCache {
+public:
+    ~MeshCache();
+    const GpuMesh& get(MeshShape shape, float param = 0);
+    /// A mesh made by the caller (terrains), kept under `key` until `forget`.
+    const GpuMesh& custom(const void* key, const std::function<MeshData()>& make);
+    void forget(const void* key);
+    /// Forgets every custom mesh (a new scene).
+    void forgetAll();
+    MeshCache() = default;
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+
+private:
+    static GpuMesh upload(const MeshData& data);
+    static void release(GpuMesh& m);
+    std::map<std::pair<int, int>, GpuMesh> shapes_;
+    std::map<const void*, GpuMesh> custom_;
+};
+
+}  // namespace iron::render

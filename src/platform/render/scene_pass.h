@@ -1,0 +1,46 @@
+// ScenePass: the 3-D scene seen from the main camera: sky, lit meshes with fog, particles.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/meshes.h"
+
+namespace iron {
+class Scene;
+class SceneObject;
+class Camera;
+}  // namespace iron
+
+namespace iron::render {
+
+/// Heights of a terrain object for drawing: metres above the object at (u, v) in [0, 1]
+/// across its size. The app sets it from the physics terrain so both agree.
+using TerrainHeights = std::function<float(const SceneObject& terrain, float u, float v)>;
+
+class ScenePass {
+public:
+    bool init(std::string& error);
+    ~ScenePass();
+    void draw(Scene& scene, Vec2 screen);
+    void setTerrainHeights(TerrainHeights heights) { terrainHeights_ = std::move(heights); }
+    /// Forgets meshes made for one scene (terrains), when the scene changes.
+    void forgetScene();
+
+    /// Fog from this distance to `fogEnd`, fading into the sky's horizon colour.
+    float fogStart = 80;
+    float fogEnd = 450;
+
+private:
+    void drawSky(Scene& scene);
+    void drawParticles(Scene& scene, const float* viewProj, Vec3 camRight, Vec3 camUp);
+    GlProgram mesh_, sky_, particle_;
+    GLuint skyVao_ = 0, quadVao_ = 0, quadVbo_ = 0;
+    MeshCache meshes_;
+    TerrainHeights terrainHeights_;
+};
+
+}  // namespace iron::render

@@ -1,0 +1,239 @@
+// Turning SDL events into joystick deflections, camera axes, presses and the tank's drive.
+#include "platform/window/desktop_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/input/joystick.h"
+#include "platform/input/touch_axes.h"
+#include "platform/ui/button.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui_system.h"
+#include "platform/engine/scene.h"
+
+namespace iron {
+
+namespace {
+
+constexpr int kMouseFinger = -1;
+constexpr float kStickDeadZone = 0.15f;
+
+float stickValue(Sint16 raw) {
+    float v = float(raw) / 32767.0f;
+    return std::abs(v) < kStickDeadZone ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+}
+
+}  // namespace
+
+DesktopInput::DesktopInput(DeviceBindings bindings) : bindings_(std::move(bindings)) {}
+
+DesktopInput::~DesktopInput() {
+    for (auto& [id, pad] : pads_)
+        if (pad) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+}
+
+void DesktopInput::setSurface(Vec2 windowPoints, Vec2 drawablePixels) {
+    if (windowPoints.x > 0 && windowPoints.y > 0) windowPoints_ = windowPoints;
+    if (drawablePixels.x > 0 && drawablePixels.y > 0) drawablePixels_ = drawablePixels;
+}
+
+Vec2 DesktopInput::toScreen(float x, float y) const {
+    float sx = drawablePixels_.x / windowPoints_.x;
+    float sy = drawablePixels_.y / windowPoints_.y;
+    return {x * sx, drawablePixels_.y - y * sy};
+}
+
+bool DesktopInput::key(int code) const {
+    auto it = keys_.find(code);
+    return it != keys_.end() && it->second;
+}
+
+Vec2 DesktopInput::keyWalk() const {
+    Vec2 v{float(key(SDLK_d)) - float(key(SDLK_a)), float(key(SDLK_w)) - float(key(SDLK_s))};
+    return v;
+}
+
+void DesktopInput::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            SDL_Keycode k = e.key.keysym.sym;
+            keys_[k] = down;
+            if (!down || e.key.repeat) break;
+            if (k == SDLK_SPACE || k == SDLK_LCTRL) actions_.push_back({Action::Press, 0, {}, &bindings_.fireButtons});
+            else if (k == SDLK_t || k == SDLK_TAB) actions_.push_back({Action::Press, 0, {}, &bindings_.transformButtons});
+            else if (k == SDLK_ESCAPE) actions_.push_back({Action::Press, 0, {}, &bindings_.backButtons});
+            else if (k == SDLK_F11 && onToggleFullscreen) onToggleFullscreen();
+            else if (k == SDLK_F1 && onToggleHelp) onToggleHelp();
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                actions_.push_back({Action::Down, kMouseFinger, toScreen(float(e.button.x), float(e.button.y))});
+            break;
+        case SDL_MOUSEMOTION:
+            if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                actions_.push_back({Action::Move, kMouseFinger, toScreen(float(e.motion.x), float(e.motion.y))});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                actions_.push_back({Action::Up, kMouseFinger, {}});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions come as fractions of the window.
+            Vec2 p = toScreen(e.tfinger.x * windowPoints_.x, e.tfinger.y * windowPoints_.y);
+            int finger = int(e.tfinger.fingerId & 0x7fffffff);
+            Action::Kind kind = e.type == SDL_FINGERDOWN ? Action::Down
+                                : e.type == SDL_FINGERUP ? Action::Up
+                                                         : Action::Move;
+            actions_.push_back({kind, finger, p});
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_IsGameController(e.cdevice.which)) {
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                    pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = pads_.find(e.cdevice.which);
+            if (it != pads_.end()) {
+                if (it->second) SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+                pads_.erase(it);
+            }
+            leftStick_ = rightStick_ = Vec2();
+            rightTrigger_ = 0;
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            float v = stickValue(e.caxis.value);
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX: leftStick_.x = v; break;
+                case SDL_CONTROLLER_AXIS_LEFTY: leftStick_.y = -v; break;  // stick up is negative
+                case SDL_CONTROLLER_AXIS_RIGHTX: rightStick_.x = v; break;
+                case SDL_CONTROLLER_AXIS_RIGHTY: rightStick_.y = -v; break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+                    rightTrigger_ = std::max(0.0f, v);
+                    bool held = rightTrigger_ > 0.5f;
+                    if (held && !triggerHeld_) actions_.push_back({Action::Press, 0, {}, &bindings_.fireButtons});
+                    triggerHeld_ = held;
+                    break;
+                }
+                default: break;
+            }
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A: actions_.push_back({Action::Press, 0, {}, &bindings_.fireButtons}); break;
+                case SDL_CONTROLLER_BUTTON_Y: actions_.push_back({Action::Press, 0, {}, &bindings_.transformButtons}); break;
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_START: actions_.push_back({Action::Press, 0, {}, &bindings_.backButtons}); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+DriveInput DesktopInput::drive() const {
+    Vec2 v = keyWalk();
+    if (!joystickShown_) {
+        v.x += float(key(SDLK_RIGHT)) - float(key(SDLK_LEFT));
+        v.y += float(key(SDLK_UP)) - float(key(SDLK_DOWN));
+    }
+    v = v + leftStick_;
+    DriveInput d;
+    d.throttle = std::clamp(v.y, -1.0f, 1.0f);
+    d.steering = std::clamp(v.x, -1.0f, 1.0f);
+    d.brake = key(SDLK_LSHIFT) || key(SDLK_b);
+    return d;
+}
+
+void DesktopInput::pressFirstShown(InputContext& input, const std::vector<std::string>& names) {
+    Scene* scene = input.scene();
+    if (!scene) return;
+    UiSystem& ui = scene->service<UiSystem>();
+    for (const auto& name : names) {
+        SceneObject* o = scene->find(name);
+        if (!o) continue;
+        auto* b = o->get<Button>();
+        if (b && b->interactable && UiSystem::isShown(*b)) {
+            ui.pressButton(*b);
+            return;
+        }
+    }
+}
+
+void DesktopInput::poll(InputContext& input) {
+    for (const Action& a : actions_) {
+        switch (a.kind) {
+            case Action::Down: {
+                // The right half of the screen, off every widget, drags the camera.
+                Scene* scene = input.scene();
+                bool onWidget = scene && scene->service<UiSystem>().widgetAt(a.point) != nullptr;
+                Joystick* stick = input.joystick();
+                std::optional<ScreenRect> stickRect;
+                if (stick) stickRect = screenRectOf(stick->object(), drawablePixels_);
+                bool onStick = stickRect && stickRect->contains(a.point);
+                if (!onStick && !onWidget && a.point.x >= drawablePixels_.x * 0.5f) {
+                    cameraDrags_[a.finger] = a.point;
+                } else {
+                    if (onStick) stickFingers_.insert(a.finger);
+                    input.touchDown(a.finger, a.point);
+                }
+                break;
+            }
+            case Action::Move: {
+                auto it = cameraDrags_.find(a.finger);
+                if (it != cameraDrags_.end()) {
+                    dragThisFrame_ = dragThisFrame_ + (a.point - it->second);
+                    it->second = a.point;
+                } else {
+                    input.touchMove(a.finger, a.point);
+                }
+                break;
+            }
+            case Action::Up:
+                stickFingers_.erase(a.finger);
+                if (!cameraDrags_.erase(a.finger)) input.touchUp(a.finger);
+                break;
+            case Action::Press:
+                if (a.buttons) pressFirstShown(input, *a.buttons);
+                break;
+        }
+    }
+    actions_.clear();
+
+    // The robot's joystick follows the walking keys and the left stick while it is shown.
+    Joystick* stick = input.joystick();
+    joystickShown_ = stick != nullptr;
+    Vec2 walk = keyWalk() + leftStick_;
+    if (stick && stickFingers_.empty()) {
+        if (walk.lengthSq() > 0) {
+            if (walk.lengthSq() > 1) walk = walk * (1.0f / walk.length());
+            stick->setDeflection(walk);
+            walkingByKeys_ = true;
+        } else if (walkingByKeys_) {
+            stick->release();
+            walkingByKeys_ = false;
+        }
+    }
+
+    // Camera axes: arrow keys, the right stick, or this frame's drag.
+    Vec2 look{float(key(SDLK_RIGHT)) - float(key(SDLK_LEFT)), float(key(SDLK_UP)) - float(key(SDLK_DOWN))};
+    look = look + rightStick_ + dragThisFrame_ * (1.0f / kDragPixelsForFullAxis);
+    dragThisFrame_ = Vec2();
+    input.touchAxes().setAxisValue("Horizontal", std::clamp(look.x, -1.0f, 1.0f));
+    input.touchAxes().setAxisValue("Vertical", std::clamp(look.y, -1.0f, 1.0f));
+
+    if (onDrive) onDrive(drive());
+}
+
+}  // namespace iron

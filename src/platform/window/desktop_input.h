@@ -1,0 +1,95 @@
+// DesktopInput: keyboard, mouse, touch and gamepad events turned into the game's input layers.
+//
+// Keys (also listed in the README and the F1 help):
+//   W A S D            walk the robot (its on-screen joystick) and drive the tank
+//   arrow keys         turn the robot's camera; drive the tank while no joystick is shown
+//   Space / Left Ctrl  fire: presses the fire button that is shown
+//   T / Tab            transform: presses the transformation button that is shown
+//   Esc                presses the pause or back button that is shown
+//   F1 help, F11 fullscreen
+// Mouse and fingers press interface widgets and hold the on-screen joystick where it is
+// drawn; a drag on the right half of the screen turns the camera. A gamepad (plugged in at
+// any time): left stick walks and drives, right stick turns the camera, A or the right
+// trigger fires, Y transforms, B or Start presses pause/back.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/input/input_source.h"
+
+union SDL_Event;
+
+namespace iron {
+
+/// Which interface buttons the shortcut keys press: the first shown, interactable button
+/// whose object has one of these names.
+struct DeviceBindings {
+    std::vector<std::string> fireButtons{"TankFireButton", "RoboFireBtn", "FireBtn"};
+    std::vector<std::string> transformButtons{"TankToRobotBtn", "RobotToTankBtn"};
+    std::vector<std::string> backButtons{"PauseBtn", "BackBtn", "Back", "CloseBtn"};
+};
+
+/// The tank's drive from keys or a gamepad: throttle and steering from -1 to 1.
+struct DriveInput {
+    float throttle = 0;
+    float steering = 0;
+    bool brake = false;
+    bool operator==(const DriveInput&) const = default;
+};
+
+class DesktopInput : public InputSource {
+public:
+    explicit DesktopInput(DeviceBindings bindings = {});
+    ~DesktopInput() override;
+
+    /// Window size in points and drawable size in pixels, to turn event coordinates
+    /// (points from the top-left) into screen pixels from the bottom-left.
+    void setSurface(Vec2 windowPoints, Vec2 drawablePixels);
+    /// Takes one event; nothing reaches the game before the next input step.
+    void handle(const SDL_Event& event);
+    void poll(InputContext& input) override;
+
+    /// The drive the keys and sticks ask for now.
+    DriveInput drive() const;
+    /// Called in each input step with the drive (the app hands it to the tank's dashboard).
+    std::function<void(const DriveInput&)> onDrive;
+    std::function<void()> onToggleFullscreen;
+    std::function<void()> onToggleHelp;
+
+    /// Drag pixels per frame that make a full camera axis.
+    static constexpr float kDragPixelsForFullAxis = 24;
+
+private:
+    struct Action {
+        enum Kind { Down, Move, Up, Press } kind;
+        int finger = 0;
+        Vec2 point;
+        const std::vector<std::string>* buttons = nullptr;
+    };
+    Vec2 toScreen(float x, float y) const;
+    Vec2 keyWalk() const;
+    bool key(int code) const;
+    void pressFirstShown(InputContext& input, const std::vector<std::string>& names);
+
+    DeviceBindings bindings_;
+    Vec2 windowPoints_{1280, 720};
+    Vec2 drawablePixels_{1280, 720};
+    std::map<int, bool> keys_;
+    std::vector<Action> actions_;
+    // A finger or the mouse dragging the camera: its last point; the drag this frame.
+    std::map<int, Vec2> cameraDrags_;
+    Vec2 dragThisFrame_;
+    Vec2 leftStick_, rightStick_;
+    float rightTrigger_ = 0;
+    bool triggerHeld_ = false;
+    std::map<int, void*> pads_;
+    bool joystickShown_ = false;
+    bool walkingByKeys_ = false;
+    std::set<int> stickFingers_;  // fingers (or the mouse) holding the on-screen joystick
+};
+
+}  // namespace iron

@@ -1,0 +1,143 @@
+// Device mapping without a display: SDL-shaped events fed to the desktop input source.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/input/joystick.h"
+#include "platform/input/touch_axes.h"
+#include "platform/ui/ui.h"
+#include "platform/window/desktop_input.h"
+#include "testkit/harness.h"
+
+namespace iron {
+namespace {
+
+SDL_Event keyEvent(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+SDL_Event mouseEvent(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+struct Counter : Component {
+    int presses = 0;
+    void Hit() { ++presses; }
+};
+
+struct DesktopFixture : ::testing::Test {
+    test::Harness h;
+    InputSystem* input = nullptr;
+    DesktopInput* desktop = nullptr;
+    Joystick* stick = nullptr;
+    Counter* counter = nullptr;
+
+    void SetUp() override {
+        registerUiComponents();
+        registerInputComponents();
+        resetInputState();
+        registry().add<Counter>("Counter", [](TypeBuilder<Counter>& t) { t.method("Hit", &Counter::Hit); });
+        setUiScreenSize({1280, 720});
+        auto& canvas = h.make("Canvas");
+        canvas.add<Canvas>();
+        auto& stickObj = h.make("Joystick", &canvas);
+        auto& r = stickObj.add<UiRect>();
+        r.anchorMin = r.anchorMax = {0, 0, 0};
+        r.size = {200, 200, 0};
+        r.setLocalPosition({150, 150, 0});
+        stick = &stickObj.add<Joystick>();
+        auto& fire = h.make("TankFireButton", &canvas);
+        auto& fr = fire.add<UiRect>();
+        fr.anchorMin = fr.anchorMax = {1, 0, 0};
+        fr.setLocalPosition({-100, 100, 0});
+        auto& b = fire.add<Button>();
+        auto& target = h.make("Target");
+        counter = &target.add<Counter>();
+        b.onPress.push_back(Binding{ObjectRef(&target), "Counter", "Hit", {}});
+        input_ = std::make_unique<InputSystem>(h.engine());
+        input = input_.get();
+        desktop = &input->add(std::make_unique<DesktopInput>());
+        desktop->setSurface({1280, 720}, {1280, 720});
+    }
+    void TearDown() override { input_.reset(); }
+    std::unique_ptr<InputSystem> input_;
+};
+
+TEST_F(DesktopFixture, WalkingKeysDeflectTheShownJoystickAndLetGo) {
+    desktop->handle(keyEvent(SDLK_w, true));
+    desktop->handle(keyEvent(SDLK_d, true));
+    h.step();
+    Vec2 v = stick->inputVector();
+    EXPECT_GT(v.x, 0.5f);
+    EXPECT_GT(v.y, 0.5f);
+    EXPECT_LE(v.length(), 1.0f + 1e-5f);
+    desktop->handle(keyEvent(SDLK_w, false));
+    desktop->handle(keyEvent(SDLK_d, false));
+    h.step();
+    EXPECT_TRUE(stick->inputVector() == Vec2());
+}
+
+TEST_F(DesktopFixture, SpacePressesTheShownFireButtonOncePerKeyPress) {
+    desktop->handle(keyEvent(SDLK_SPACE, true));
+    h.step(2);
+    EXPECT_EQ(counter->presses, 1);
+    desktop->handle(keyEvent(SDLK_SPACE, false));
+    h.scene().find("TankFireButton")->setActive(false);
+    desktop->handle(keyEvent(SDLK_SPACE, true));
+    h.step(2);
+    EXPECT_EQ(counter->presses, 1) << "a hidden button is never pressed";
+}
+
+TEST_F(DesktopFixture, MouseOnTheLeftHoldsTheJoystickAndADragOnTheRightTurnsTheCamera) {
+    // Window coordinates run from the top-left; the joystick sits 150 px from the bottom-left.
+    desktop->handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 150, 720 - 150));
+    desktop->handle(mouseEvent(SDL_MOUSEMOTION, 150 + 100, 720 - 150));
+    h.step();
+    EXPECT_GT(stick->inputVector().x, 0.5f);
+    desktop->handle(mouseEvent(SDL_MOUSEBUTTONUP, 250, 570));
+    h.step();
+    EXPECT_TRUE(stick->inputVector() == Vec2());
+
+    desktop->handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 900, 360));
+    desktop->handle(mouseEvent(SDL_MOUSEMOTION, 930, 360));
+    h.step();
+    EXPECT_GT(touchAxes().axisRaw("Horizontal"), 0.5f);
+    h.step();
+    EXPECT_EQ(touchAxes().axisRaw("Horizontal"), 0.0f) << "no motion, no turn";
+}
+
+TEST_F(DesktopFixture, ArrowKeysDriveTheTankOnlyWhileNoJoystickIsShown) {
+    std::vector<DriveInput> seen;
+    desktop->onDrive = [&](const DriveInput& d) { seen.push_back(d); };
+    desktop->handle(keyEvent(SDLK_UP, true));
+    h.step();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().throttle, 0.0f) << "arrows turn the camera while the robot's stick is shown";
+    h.scene().find("Joystick")->setActive(false);
+    h.step(2);
+    EXPECT_EQ(seen.back().throttle, 1.0f);
+    desktop->handle(keyEvent(SDLK_w, true));
+    desktop->handle(keyEvent(SDLK_a, true));
+    h.step();
+    EXPECT_EQ(seen.back().throttle, 1.0f) << "clamped";
+    EXPECT_EQ(seen.back().steering, -1.0f);
+}
+
+}  // namespace
+}  // namespace iron
