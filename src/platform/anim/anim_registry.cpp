@@ -5,10 +5,11 @@
 namespace iron {
 
 void registerAnimComponents() {
-    registry().add<AnimationController>("AnimationController", [](TypeBuilder<AnimationController>& t) {
-        t.field("graph", &AnimationController::graph);
-        t.method("play", &AnimationController::play);
-    });
+    registry().add<AnimationController>("AnimationController",
+                                        [](TypeBuilder<AnimationController>& t) {
+                                            t.field("graph", &AnimationController::graph);
+                                            t.method("play", &AnimationController::play);
+                                        });
     registry().add<AnimationPlayer>("AnimationPlayer", [](TypeBuilder<AnimationPlayer>& t) {
         t.field("clips", &AnimationPlayer::clips);
         t.field("clipLengths", &AnimationPlayer::clipLengths);
@@ -17,9 +18,10 @@ void registerAnimComponents() {
         t.method("play", &AnimationPlayer::play);
         t.method("stop", &AnimationPlayer::stop);
     });
-    registry().setMediaLoader(AnimationGraph::kMediaKind, [](const std::string& path, std::string* error) {
-        return std::static_pointer_cast<const void>(loadAnimationGraph(path, error));
-    });
+    registry().setMediaLoader(
+        AnimationGraph::kMediaKind, [](const std::string& path, std::string* error) {
+            return std::static_pointer_cast<const void>(loadAnimationGraph(path, error));
+        });
 }
 
 }  // namespace iron

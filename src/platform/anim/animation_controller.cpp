@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/log.h"
-#include "platform/engine/frame_time.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/frame_time.h"
 #include "platform/engine/scene_object.h"
 
 namespace iron {
@@ -15,9 +15,12 @@ const std::string kEmpty;
 
 const char* paramTypeName(AnimationGraph::ParamType t) {
     switch (t) {
-        case AnimationGraph::ParamType::Bool: return "bool";
-        case AnimationGraph::ParamType::Float: return "float";
-        case AnimationGraph::ParamType::Int: return "int";
+        case AnimationGraph::ParamType::Bool:
+            return "bool";
+        case AnimationGraph::ParamType::Float:
+            return "float";
+        case AnimationGraph::ParamType::Int:
+            return "int";
     }
     return "?";
 }
@@ -47,21 +50,23 @@ void AnimationController::complain(std::string_view name, const std::string& mes
     log::error("AnimationController on " + where + ": " + message);
 }
 
-AnimationController::Value* AnimationController::slot(std::string_view name, AnimationGraph::ParamType type,
+AnimationController::Value* AnimationController::slot(std::string_view name,
+                                                      AnimationGraph::ParamType type,
                                                       bool forWrite) const {
     sync();
     auto it = params_.find(name);
     if (it == params_.end()) {
         if (synced_) {
-            complain(name, "its graph " + graph.file() + " has no parameter called \"" + std::string(name) + "\"");
+            complain(name, "its graph " + graph.file() + " has no parameter called \"" +
+                               std::string(name) + "\"");
             return nullptr;
         }
         if (!forWrite) return nullptr;  // never set: reads as false / 0
         it = params_.emplace(std::string(name), Value{type, 0}).first;
     }
     if (it->second.type != type) {
-        complain(name, "the parameter \"" + std::string(name) + "\" is a " + paramTypeName(it->second.type) +
-                           ", not a " + paramTypeName(type));
+        complain(name, "the parameter \"" + std::string(name) + "\" is a " +
+                           paramTypeName(it->second.type) + ", not a " + paramTypeName(type));
         return nullptr;
     }
     return &it->second;
@@ -132,12 +137,18 @@ bool AnimationController::holds(const AnimationGraph::Condition& c) const {
     if (it == params_.end()) return false;
     float v = it->second.v;
     switch (c.test) {
-        case AnimationGraph::Test::IsTrue: return v != 0;
-        case AnimationGraph::Test::IsFalse: return v == 0;
-        case AnimationGraph::Test::Greater: return v > c.value;
-        case AnimationGraph::Test::Less: return v < c.value;
-        case AnimationGraph::Test::Equals: return v == c.value;
-        case AnimationGraph::Test::NotEquals: return v != c.value;
+        case AnimationGraph::Test::IsTrue:
+            return v != 0;
+        case AnimationGraph::Test::IsFalse:
+            return v == 0;
+        case AnimationGraph::Test::Greater:
+            return v > c.value;
+        case AnimationGraph::Test::Less:
+            return v < c.value;
+        case AnimationGraph::Test::Equals:
+            return v == c.value;
+        case AnimationGraph::Test::NotEquals:
+            return v != c.value;
     }
     return false;
 }

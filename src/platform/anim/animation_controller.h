@@ -19,7 +19,7 @@
 namespace iron {
 
 class AnimationController : public Component {
-public:
+  public:
     Media<AnimationGraph> graph;
 
     void setBool(std::string_view name, bool value);
@@ -43,7 +43,7 @@ public:
 
     void onLateFrame() override;
 
-private:
+  private:
     struct Value {
         AnimationGraph::ParamType type;
         float v;

@@ -37,7 +37,8 @@ void onlyKeys(const Json& j, const std::string& at, std::initializer_list<const 
         for (const char* k : keys) known = known || it.key() == k;
         if (!known) {
             std::string list;
-            for (const char* k : keys) list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
+            for (const char* k : keys)
+                list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
             throw Problem(at + "/" + it.key(), "unknown key (expected " + list + ")");
         }
     }
@@ -54,7 +55,8 @@ const Json& array(const Json& j, const std::string& at) {
 }
 
 std::string text(const Json& j, const std::string& at) {
-    if (!j.is_string() || j.get<std::string>().empty()) throw Problem(at, "expected a non-empty text");
+    if (!j.is_string() || j.get<std::string>().empty())
+        throw Problem(at, "expected a non-empty text");
     return j.get<std::string>();
 }
 
@@ -82,19 +84,27 @@ AnimationGraph build(const Json& root) {
             AnimationGraph::Parameter out;
             if (!p.contains("name")) throw Problem(at, "a parameter needs a \"name\"");
             out.name = text(p["name"], at + "/name");
-            if (g.parameter(out.name)) throw Problem(at + "/name", "a second parameter called \"" + out.name + "\"");
+            if (g.parameter(out.name))
+                throw Problem(at + "/name", "a second parameter called \"" + out.name + "\"");
             std::string type = p.contains("type") ? text(p["type"], at + "/type") : "bool";
-            if (type == "bool") out.type = AnimationGraph::ParamType::Bool;
-            else if (type == "float") out.type = AnimationGraph::ParamType::Float;
-            else if (type == "int") out.type = AnimationGraph::ParamType::Int;
-            else throw Problem(at + "/type", "expected \"bool\", \"float\" or \"int\"");
+            if (type == "bool")
+                out.type = AnimationGraph::ParamType::Bool;
+            else if (type == "float")
+                out.type = AnimationGraph::ParamType::Float;
+            else if (type == "int")
+                out.type = AnimationGraph::ParamType::Int;
+            else
+                throw Problem(at + "/type", "expected \"bool\", \"float\" or \"int\"");
             if (p.contains("default")) {
                 const std::string dat = at + "/default";
-                if (out.type == AnimationGraph::ParamType::Bool) out.defaultValue = flag(p["default"], dat) ? 1 : 0;
+                if (out.type == AnimationGraph::ParamType::Bool)
+                    out.defaultValue = flag(p["default"], dat) ? 1 : 0;
                 else if (out.type == AnimationGraph::ParamType::Int) {
-                    if (!p["default"].is_number_integer()) throw Problem(dat, "expected a whole number");
+                    if (!p["default"].is_number_integer())
+                        throw Problem(dat, "expected a whole number");
                     out.defaultValue = float(p["default"].get<int>());
-                } else out.defaultValue = number(p["default"], dat);
+                } else
+                    out.defaultValue = number(p["default"], dat);
             }
             g.parameters.push_back(out);
         }
@@ -110,8 +120,10 @@ AnimationGraph build(const Json& root) {
         AnimationGraph::State out;
         if (!s.contains("name")) throw Problem(at, "a state needs a \"name\"");
         out.name = text(s["name"], at + "/name");
-        if (out.name == "*") throw Problem(at + "/name", "\"*\" means any state and cannot name one");
-        if (g.state(out.name)) throw Problem(at + "/name", "a second state called \"" + out.name + "\"");
+        if (out.name == "*")
+            throw Problem(at + "/name", "\"*\" means any state and cannot name one");
+        if (g.state(out.name))
+            throw Problem(at + "/name", "a second state called \"" + out.name + "\"");
         out.clip = s.contains("clip") ? text(s["clip"], at + "/clip") : out.name;
         if (s.contains("length")) {
             out.length = number(s["length"], at + "/length");
@@ -123,7 +135,8 @@ AnimationGraph build(const Json& root) {
             out.speedParameter = text(s["speedParameter"], at + "/speedParameter");
             const auto* p = g.parameter(out.speedParameter);
             if (!p || p->type != AnimationGraph::ParamType::Float)
-                throw Problem(at + "/speedParameter", "no float parameter called \"" + out.speedParameter + "\"");
+                throw Problem(at + "/speedParameter",
+                              "no float parameter called \"" + out.speedParameter + "\"");
         }
         g.states.push_back(out);
     }
@@ -141,10 +154,12 @@ AnimationGraph build(const Json& root) {
             const Json& t = object(ts[i], at);
             onlyKeys(t, at, {"from", "to", "when", "exitTime"});
             AnimationGraph::Transition out;
-            if (!t.contains("from") || !t.contains("to")) throw Problem(at, "a transition needs \"from\" and \"to\"");
+            if (!t.contains("from") || !t.contains("to"))
+                throw Problem(at, "a transition needs \"from\" and \"to\"");
             out.from = text(t["from"], at + "/from");
             out.to = text(t["to"], at + "/to");
-            if (out.from != "*" && !g.state(out.from)) throw Problem(at + "/from", "no state called \"" + out.from + "\"");
+            if (out.from != "*" && !g.state(out.from))
+                throw Problem(at + "/from", "no state called \"" + out.from + "\"");
             if (!g.state(out.to)) throw Problem(at + "/to", "no state called \"" + out.to + "\"");
             if (t.contains("exitTime")) {
                 out.exitTime = number(t["exitTime"], at + "/exitTime");
@@ -156,21 +171,30 @@ AnimationGraph build(const Json& root) {
                     const std::string cat = at + "/when/" + std::to_string(k);
                     const Json& c = object(cs[k], cat);
                     onlyKeys(c, cat, {"parameter", "is", "greater", "less", "equals", "notEquals"});
-                    if (!c.contains("parameter")) throw Problem(cat, "a condition needs a \"parameter\"");
+                    if (!c.contains("parameter"))
+                        throw Problem(cat, "a condition needs a \"parameter\"");
                     AnimationGraph::Condition cond;
                     cond.parameter = text(c["parameter"], cat + "/parameter");
                     const auto* p = g.parameter(cond.parameter);
-                    if (!p) throw Problem(cat + "/parameter", "no parameter called \"" + cond.parameter + "\"");
-                    if (c.size() != 2) throw Problem(cat, "a condition has its \"parameter\" and one test");
+                    if (!p)
+                        throw Problem(cat + "/parameter",
+                                      "no parameter called \"" + cond.parameter + "\"");
+                    if (c.size() != 2)
+                        throw Problem(cat, "a condition has its \"parameter\" and one test");
                     if (p->type == AnimationGraph::ParamType::Bool) {
-                        if (!c.contains("is")) throw Problem(cat, "a condition on a bool says \"is\": true or false");
-                        cond.test = flag(c["is"], cat + "/is") ? AnimationGraph::Test::IsTrue : AnimationGraph::Test::IsFalse;
+                        if (!c.contains("is"))
+                            throw Problem(cat, "a condition on a bool says \"is\": true or false");
+                        cond.test = flag(c["is"], cat + "/is") ? AnimationGraph::Test::IsTrue
+                                                               : AnimationGraph::Test::IsFalse;
                     } else if (c.contains("is")) {
-                        throw Problem(cat + "/is", "\"is\" is for bools; numbers use \"greater\", \"less\", \"equals\" or \"notEquals\"");
+                        throw Problem(cat + "/is",
+                                      "\"is\" is for bools; numbers use \"greater\", \"less\", "
+                                      "\"equals\" or \"notEquals\"");
                     } else {
                         const char* keys[] = {"greater", "less", "equals", "notEquals"};
-                        const AnimationGraph::Test tests[] = {AnimationGraph::Test::Greater, AnimationGraph::Test::Less,
-                                                              AnimationGraph::Test::Equals, AnimationGraph::Test::NotEquals};
+                        const AnimationGraph::Test tests[] = {
+                            AnimationGraph::Test::Greater, AnimationGraph::Test::Less,
+                            AnimationGraph::Test::Equals, AnimationGraph::Test::NotEquals};
                         for (int n = 0; n < 4; ++n)
                             if (c.contains(keys[n])) {
                                 cond.test = tests[n];
@@ -190,7 +214,8 @@ AnimationGraph build(const Json& root) {
 
 }  // namespace
 
-std::shared_ptr<const AnimationGraph> parseAnimationGraph(std::string_view textIn, const std::string& file,
+std::shared_ptr<const AnimationGraph> parseAnimationGraph(std::string_view textIn,
+                                                          const std::string& file,
                                                           std::string* error) {
     Json j = Json::parse(textIn.begin(), textIn.end(), nullptr, false);
     if (j.is_discarded()) {
@@ -208,7 +233,8 @@ std::shared_ptr<const AnimationGraph> parseAnimationGraph(std::string_view textI
     return nullptr;
 }
 
-std::shared_ptr<const AnimationGraph> loadAnimationGraph(const std::string& path, std::string* error) {
+std::shared_ptr<const AnimationGraph> loadAnimationGraph(const std::string& path,
+                                                         std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = path + ": cannot open the animation graph file";

@@ -4,10 +4,12 @@
 //   { "parameters": [ {"name": "IsIdle", "type": "bool", "default": true},
 //                     {"name": "SpeedMultiplier", "type": "float"} ],
 //     "states": [ {"name": "Idle", "clip": "Idle", "length": 1.5},
-//                 {"name": "Walk", "clip": "Walk", "length": 1.0, "speedParameter": "SpeedMultiplier"},
+//                 {"name": "Walk", "clip": "Walk", "length": 1.0, "speedParameter":
+//                 "SpeedMultiplier"},
 //                 {"name": "Fire", "clip": "Shoot", "length": 0.5, "loop": false} ],
 //     "entry": "Idle",
-//     "transitions": [ {"from": "Idle", "to": "Walk", "when": [{"parameter": "IsIdle", "is": false}]},
+//     "transitions": [ {"from": "Idle", "to": "Walk", "when": [{"parameter": "IsIdle", "is":
+//     false}]},
 //                      {"from": "*", "to": "Fire", "when": [{"parameter": "IsFire", "is": true}]},
 //                      {"from": "Fire", "to": "Idle", "exitTime": 1} ] }
 // A condition on a bool says "is": true or false; on a float or int one of "greater", "less",
@@ -65,9 +67,11 @@ struct AnimationGraph {
 /// Parses and checks a graph file's text (every state and parameter a rule names must
 /// exist, with the right type). On a problem returns null and sets `error` to
 /// "file: /json/pointer: message".
-std::shared_ptr<const AnimationGraph> parseAnimationGraph(std::string_view text, const std::string& file,
+std::shared_ptr<const AnimationGraph> parseAnimationGraph(std::string_view text,
+                                                          const std::string& file,
                                                           std::string* error);
 /// Reads and parses the file at `path`; the media loader of kind "animgraph".
-std::shared_ptr<const AnimationGraph> loadAnimationGraph(const std::string& path, std::string* error);
+std::shared_ptr<const AnimationGraph> loadAnimationGraph(const std::string& path,
+                                                         std::string* error);
 
 }  // namespace iron

@@ -12,7 +12,8 @@ namespace iron {
 
 float AnimationPlayer::lengthOf(std::string_view clip) const {
     for (size_t i = 0; i < clips.size(); ++i)
-        if (clips[i] == clip) return i < clipLengths.size() && clipLengths[i] > 0 ? clipLengths[i] : 1.0f;
+        if (clips[i] == clip)
+            return i < clipLengths.size() && clipLengths[i] > 0 ? clipLengths[i] : 1.0f;
     return 1;
 }
 
@@ -24,7 +25,8 @@ bool AnimationPlayer::play(const std::string& clip) {
     if (std::find(clips.begin(), clips.end(), clip) == clips.end()) {
         if (reported_.insert(clip).second) {
             std::string where = object().path();
-            log::error("AnimationPlayer on " + where + ": the model has no clip called \"" + clip + "\"");
+            log::error("AnimationPlayer on " + where + ": the model has no clip called \"" + clip +
+                       "\"");
         }
         return false;
     }
@@ -35,7 +37,9 @@ bool AnimationPlayer::play(const std::string& clip) {
     return true;
 }
 
-void AnimationPlayer::stop() { playing_ = false; }
+void AnimationPlayer::stop() {
+    playing_ = false;
+}
 
 float AnimationPlayer::normalizedTime() const {
     if (current_.empty()) return 0;

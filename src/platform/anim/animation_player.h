@@ -11,7 +11,7 @@
 namespace iron {
 
 class AnimationPlayer : public Component {
-public:
+  public:
     /// The model's clips by name.
     std::vector<std::string> clips;
     /// Seconds per clip, in the order of `clips`; a clip without an entry lasts 1 s.
@@ -38,7 +38,7 @@ public:
     void onActivate() override;
     void onLateFrame() override;
 
-private:
+  private:
     float lengthOf(std::string_view clip) const;
     bool loops(std::string_view clip) const;
     std::string current_;

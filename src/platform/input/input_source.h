@@ -19,7 +19,7 @@ class TouchAxes;
 
 /// What a source can do to the game during the input step.
 class InputContext {
-public:
+  public:
     /// The running scene, or null before the first one.
     Scene* scene() const;
     TouchAxes& touchAxes();
@@ -44,12 +44,12 @@ public:
     /// Lets go of every finger (a new scene, a source removed).
     void releaseAllFingers();
 
-private:
+  private:
     std::map<int, Ref<Joystick>> fingers_;
 };
 
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     /// Called once a frame in the input step, before the axes are smoothed and the queued
     /// interface presses run.

@@ -22,8 +22,12 @@ Scene* InputContext::scene() const {
     return e ? e->scene() : nullptr;
 }
 
-TouchAxes& InputContext::touchAxes() { return iron::touchAxes(); }
-PlatformAxes& InputContext::platformAxes() { return iron::platformAxes(); }
+TouchAxes& InputContext::touchAxes() {
+    return iron::touchAxes();
+}
+PlatformAxes& InputContext::platformAxes() {
+    return iron::platformAxes();
+}
 
 void InputContext::touchDown(int finger, Vec2 point) {
     Scene* s = scene();
@@ -78,11 +82,13 @@ bool InputContext::pressButton(std::string_view nameOrPath) {
         });
     }
     if (!found) {
-        log::error("input: there is no shown button called \"" + std::string(nameOrPath) + "\" to press");
+        log::error("input: there is no shown button called \"" + std::string(nameOrPath) +
+                   "\" to press");
         return false;
     }
     if (!s->service<UiSystem>().pressButton(*found)) {
-        log::error("input: the button " + found->object().path() + " is hidden or not interactable");
+        log::error("input: the button " + found->object().path() +
+                   " is hidden or not interactable");
         return false;
     }
     return true;
@@ -103,7 +109,8 @@ bool InputContext::setJoystick(Vec2 deflection, std::string_view objectName) {
     Joystick* j = joystick(objectName);
     if (!j) {
         log::error(objectName.empty() ? std::string("input: there is no active joystick to move")
-                                      : "input: there is no active joystick on \"" + std::string(objectName) + "\"");
+                                      : "input: there is no active joystick on \"" +
+                                            std::string(objectName) + "\"");
         return false;
     }
     j->setDeflection(deflection);
@@ -125,7 +132,8 @@ InputSystem::~InputSystem() {
 }
 
 void InputSystem::remove(InputSource& source) {
-    std::erase_if(sources_, [&](const std::unique_ptr<InputSource>& s) { return s.get() == &source; });
+    std::erase_if(sources_,
+                  [&](const std::unique_ptr<InputSource>& s) { return s.get() == &source; });
 }
 
 void InputSystem::step() {

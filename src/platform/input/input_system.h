@@ -15,7 +15,7 @@ class Engine;
 /// then the touch axes are smoothed by the real frame step, then the interface presses the
 /// sources made run. Without an InputSystem the axes hold still and presses still run.
 class InputSystem {
-public:
+  public:
     explicit InputSystem(Engine& engine);
     ~InputSystem();
     InputSystem(const InputSystem&) = delete;
@@ -33,7 +33,7 @@ public:
     /// What the input step does; public so a tool can run it outside the frame loop.
     void step();
 
-private:
+  private:
     Engine& engine_;
     int hookId_ = 0;
     std::vector<std::unique_ptr<InputSource>> sources_;

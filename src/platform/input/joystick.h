@@ -13,7 +13,7 @@
 namespace iron {
 
 class Joystick : public Component {
-public:
+  public:
     /// How far the knob travels from the base, in canvas units.
     float radius = 100;
     /// Fraction of the radius that reads as zero.
@@ -40,7 +40,7 @@ public:
     /// The switched-off stick lets go: a hidden stick must not keep walking the robot.
     void onDeactivate() override { release(); }
 
-private:
+  private:
     Vec2 knob_;
     bool held_ = false;
 };

@@ -7,7 +7,9 @@
 
 namespace iron {
 
-PlatformAxes::PlatformAxes() { reset(); }
+PlatformAxes::PlatformAxes() {
+    reset();
+}
 
 void PlatformAxes::reset() {
     axes_.clear();
@@ -27,19 +29,25 @@ float PlatformAxes::axis(std::string_view name) const {
 void PlatformAxes::setAxis(std::string_view name, float value) {
     auto it = axes_.find(name);
     if (it == axes_.end()) {
-        log::error("cross-platform axes: there is no axis called \"" + std::string(name) + "\" to set");
+        log::error("cross-platform axes: there is no axis called \"" + std::string(name) +
+                   "\" to set");
         return;
     }
     if (!std::isfinite(value)) {
-        log::error("cross-platform axes: \"" + std::string(name) + "\" cannot take a value that is not a number");
+        log::error("cross-platform axes: \"" + std::string(name) +
+                   "\" cannot take a value that is not a number");
         return;
     }
     it->second = value;
 }
 
-bool PlatformAxes::hasAxis(std::string_view name) const { return axes_.find(name) != axes_.end(); }
+bool PlatformAxes::hasAxis(std::string_view name) const {
+    return axes_.find(name) != axes_.end();
+}
 
-void PlatformAxes::defineAxis(const std::string& name) { axes_.try_emplace(name, 0.0f); }
+void PlatformAxes::defineAxis(const std::string& name) {
+    axes_.try_emplace(name, 0.0f);
+}
 
 PlatformAxes& platformAxes() {
     static PlatformAxes axes;

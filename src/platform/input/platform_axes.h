@@ -13,7 +13,7 @@
 namespace iron {
 
 class PlatformAxes {
-public:
+  public:
     PlatformAxes();
 
     /// The value last set; 0 and an error line (once per name) for an unknown axis.
@@ -24,7 +24,7 @@ public:
     /// Only "Horizontal" and "Vertical", at 0.
     void reset();
 
-private:
+  private:
     std::map<std::string, float, std::less<>> axes_;
     mutable std::set<std::string, std::less<>> reported_;
 };

@@ -15,13 +15,13 @@ ScriptedInput::ScriptedInput(std::vector<InputAction> actions) {
 
 ScriptedInput& ScriptedInput::add(InputAction action) {
     if (action.frame < 0) {
-        log::error("scripted input: an action cannot happen at frame " + std::to_string(action.frame) +
-                   "; the first frame is 0");
+        log::error("scripted input: an action cannot happen at frame " +
+                   std::to_string(action.frame) + "; the first frame is 0");
         return *this;
     }
     if (action.frame < frame_) {
-        log::error("scripted input: frame " + std::to_string(action.frame) + " has passed already (now at " +
-                   std::to_string(frame_) + ")");
+        log::error("scripted input: frame " + std::to_string(action.frame) +
+                   " has passed already (now at " + std::to_string(frame_) + ")");
         return *this;
     }
     auto at = std::upper_bound(actions_.begin() + long(next_), actions_.end(), action.frame,
@@ -59,22 +59,41 @@ ScriptedInput& ScriptedInput::touchUp(int frame, int finger) {
 }
 
 void ScriptedInput::poll(InputContext& input) {
-    while (next_ < actions_.size() && actions_[next_].frame <= frame_) run(actions_[next_++], input);
+    while (next_ < actions_.size() && actions_[next_].frame <= frame_)
+        run(actions_[next_++], input);
     ++frame_;
 }
 
 void ScriptedInput::run(const InputAction& a, InputContext& input) {
     using K = InputAction::Kind;
     switch (a.kind) {
-        case K::TouchAxis: input.touchAxes().setAxisValue(a.name, a.value); break;
-        case K::PlatformAxis: input.platformAxes().setAxis(a.name, a.value); break;
-        case K::Joystick: input.setJoystick(a.point, a.name); break;
-        case K::ReleaseJoystick: input.releaseJoystick(a.name); break;
-        case K::PressAt: input.pressAt(a.point); break;
-        case K::PressButton: input.pressButton(a.name); break;
-        case K::TouchDown: input.touchDown(a.finger, a.point); break;
-        case K::TouchMove: input.touchMove(a.finger, a.point); break;
-        case K::TouchUp: input.touchUp(a.finger); break;
+        case K::TouchAxis:
+            input.touchAxes().setAxisValue(a.name, a.value);
+            break;
+        case K::PlatformAxis:
+            input.platformAxes().setAxis(a.name, a.value);
+            break;
+        case K::Joystick:
+            input.setJoystick(a.point, a.name);
+            break;
+        case K::ReleaseJoystick:
+            input.releaseJoystick(a.name);
+            break;
+        case K::PressAt:
+            input.pressAt(a.point);
+            break;
+        case K::PressButton:
+            input.pressButton(a.name);
+            break;
+        case K::TouchDown:
+            input.touchDown(a.finger, a.point);
+            break;
+        case K::TouchMove:
+            input.touchMove(a.finger, a.point);
+            break;
+        case K::TouchUp:
+            input.touchUp(a.finger);
+            break;
     }
 }
 

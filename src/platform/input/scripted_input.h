@@ -11,7 +11,15 @@ namespace iron {
 
 struct InputAction {
     enum class Kind {
-        TouchAxis, PlatformAxis, Joystick, ReleaseJoystick, PressAt, PressButton, TouchDown, TouchMove, TouchUp
+        TouchAxis,
+        PlatformAxis,
+        Joystick,
+        ReleaseJoystick,
+        PressAt,
+        PressButton,
+        TouchDown,
+        TouchMove,
+        TouchUp
     };
     Kind kind = Kind::PressAt;
     /// Frames counted from the source's first poll, which is frame 0.
@@ -23,7 +31,7 @@ struct InputAction {
 };
 
 class ScriptedInput : public InputSource {
-public:
+  public:
     ScriptedInput() = default;
     explicit ScriptedInput(std::vector<InputAction> actions);
 
@@ -49,7 +57,7 @@ public:
     bool finished() const { return next_ >= actions_.size(); }
     const std::vector<InputAction>& actions() const { return actions_; }
 
-private:
+  private:
     void run(const InputAction& a, InputContext& input);
     std::vector<InputAction> actions_;  // kept sorted by frame, stable
     size_t next_ = 0;

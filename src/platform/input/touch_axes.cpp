@@ -8,7 +8,9 @@
 
 namespace iron {
 
-TouchAxes::TouchAxes() { reset(); }
+TouchAxes::TouchAxes() {
+    reset();
+}
 
 void TouchAxes::reset() {
     axes_.clear();
@@ -36,18 +38,23 @@ float TouchAxes::axisRaw(std::string_view name) const {
     return a ? a->raw : 0;
 }
 
-bool TouchAxes::hasAxis(std::string_view name) const { return axes_.find(name) != axes_.end(); }
+bool TouchAxes::hasAxis(std::string_view name) const {
+    return axes_.find(name) != axes_.end();
+}
 
 void TouchAxes::setAxisValue(std::string_view name, float raw) {
     if (!find(name)) return;
     if (!std::isfinite(raw)) {
-        log::error("touch axes: \"" + std::string(name) + "\" cannot take a value that is not a number");
+        log::error("touch axes: \"" + std::string(name) +
+                   "\" cannot take a value that is not a number");
         return;
     }
     axes_.find(name)->second.raw = raw;
 }
 
-void TouchAxes::defineAxis(const std::string& name, AxisSettings settings) { axes_[name].settings = settings; }
+void TouchAxes::defineAxis(const std::string& name, AxisSettings settings) {
+    axes_[name].settings = settings;
+}
 
 void TouchAxes::update(float realStep) {
     if (!(realStep > 0)) return;

@@ -21,7 +21,7 @@ struct AxisSettings {
 };
 
 class TouchAxes {
-public:
+  public:
     TouchAxes();
 
     /// The smoothed value; 0 and an error line (once per name) for an unknown axis.
@@ -37,7 +37,7 @@ public:
     /// Only the axes "Horizontal" and "Vertical", at rest.
     void reset();
 
-private:
+  private:
     struct Axis {
         AxisSettings settings;
         float raw = 0;

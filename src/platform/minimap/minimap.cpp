@@ -20,9 +20,8 @@ void Minimap::removeMarker(MinimapMarker& marker) {
 }
 
 size_t Minimap::markerCount() const {
-    return size_t(std::count_if(markers_.begin(), markers_.end(), [](const Ref<MinimapMarker>& m) {
-        return m && m->isActive();
-    }));
+    return size_t(std::count_if(markers_.begin(), markers_.end(),
+                                [](const Ref<MinimapMarker>& m) { return m && m->isActive(); }));
 }
 
 void Minimap::reset() {
@@ -71,7 +70,9 @@ Minimap& minimap() {
     return map;
 }
 
-void resetMinimap() { minimap().reset(); }
+void resetMinimap() {
+    minimap().reset();
+}
 
 void registerMinimapComponents() {
     registry().add<MinimapMarker>("MinimapMarker", [](TypeBuilder<MinimapMarker>& t) {

@@ -38,7 +38,7 @@ struct MinimapBlip {
 };
 
 class Minimap {
-public:
+  public:
     /// The object the minimap centres on; null clears it.
     void setPlayer(SceneObject* player) { player_ = ObjectRef(player); }
     /// Null when unset or removed.
@@ -58,7 +58,7 @@ public:
     size_t markerCount() const;
     void reset();
 
-private:
+  private:
     ObjectRef player_;
     std::vector<Ref<MinimapMarker>> markers_;
 };

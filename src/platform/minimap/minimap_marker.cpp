@@ -5,7 +5,11 @@
 
 namespace iron {
 
-void MinimapMarker::onActivate() { minimap().addMarker(*this); }
-void MinimapMarker::onDeactivate() { minimap().removeMarker(*this); }
+void MinimapMarker::onActivate() {
+    minimap().addMarker(*this);
+}
+void MinimapMarker::onDeactivate() {
+    minimap().removeMarker(*this);
+}
 
 }  // namespace iron

@@ -9,7 +9,7 @@ namespace iron {
 enum class MarkerKind { Enemy, SaveZone, Coin };
 
 class MinimapMarker : public Component {
-public:
+  public:
     MarkerKind kind = MarkerKind::Enemy;
     Color color = Color::red();
     /// A marker beyond the minimap's radius is shown on its rim instead of left out, so the

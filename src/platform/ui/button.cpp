@@ -28,9 +28,12 @@ ButtonLook Button::look() const {
 
 Color Button::tint() const {
     switch (look()) {
-        case ButtonLook::Pressed: return pressedColor;
-        case ButtonLook::Disabled: return disabledColor;
-        default: return normalColor;
+        case ButtonLook::Pressed:
+            return pressedColor;
+        case ButtonLook::Disabled:
+            return disabledColor;
+        default:
+            return normalColor;
     }
 }
 

@@ -12,7 +12,7 @@ namespace iron {
 enum class ButtonLook { Normal, Pressed, Disabled };
 
 class Button : public Component {
-public:
+  public:
     /// A button that is not interactable shows its disabled look and takes no presses.
     bool interactable = true;
     /// Called in order on each press (a handler's own argument, or none).
@@ -32,7 +32,7 @@ public:
     /// How long a tap shows the pressed look, in real seconds.
     static constexpr double kPressedLookSeconds = 0.1;
 
-private:
+  private:
     double pressedUntil_ = -1;
 };
 

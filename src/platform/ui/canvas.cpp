@@ -6,7 +6,8 @@
 namespace iron {
 
 float Canvas::scaleFor(Vec2 screen) const {
-    if (!(referenceWidth > 0) || !(referenceHeight > 0) || !(screen.x > 0) || !(screen.y > 0)) return 1;
+    if (!(referenceWidth > 0) || !(referenceHeight > 0) || !(screen.x > 0) || !(screen.y > 0))
+        return 1;
     // Blending in log space keeps a screen twice as wide and half as high at scale 1.
     float byWidth = std::log2(screen.x / referenceWidth);
     float byHeight = std::log2(screen.y / referenceHeight);

@@ -9,7 +9,7 @@ namespace iron {
 /// Everything under a canvas is laid out in canvas units: the reference resolution the
 /// designer worked in, scaled to the real screen.
 class Canvas : public Component {
-public:
+  public:
     float referenceWidth = 1280;
     float referenceHeight = 720;
     /// 0 scales with the screen width, 1 with its height, in between a blend of the two.

@@ -9,7 +9,8 @@ Image::Fraction Image::filledPart() const {
     const float f = fillAmount();
     switch (fillMode) {
         case FillMode::Horizontal:
-            return fillOrigin == FillOrigin::Right ? Fraction{1 - f, 0, 1, 1} : Fraction{0, 0, f, 1};
+            return fillOrigin == FillOrigin::Right ? Fraction{1 - f, 0, 1, 1}
+                                                   : Fraction{0, 0, f, 1};
         case FillMode::Vertical:
             return fillOrigin == FillOrigin::Top ? Fraction{0, 1 - f, 1, 1} : Fraction{0, 0, 1, f};
         default:
@@ -30,10 +31,18 @@ bool Image::isFilledAt(Vec2 at) const {
     // Angles counter-clockwise from +x; the sweep starts at the origin side's direction.
     float startDeg = 0;
     switch (fillOrigin) {
-        case FillOrigin::Bottom: startDeg = 270; break;
-        case FillOrigin::Right: startDeg = 0; break;
-        case FillOrigin::Top: startDeg = 90; break;
-        case FillOrigin::Left: startDeg = 180; break;
+        case FillOrigin::Bottom:
+            startDeg = 270;
+            break;
+        case FillOrigin::Right:
+            startDeg = 0;
+            break;
+        case FillOrigin::Top:
+            startDeg = 90;
+            break;
+        case FillOrigin::Left:
+            startDeg = 180;
+            break;
     }
     float dx = at.x - 0.5f, dy = at.y - 0.5f;
     if (dx == 0 && dy == 0) return true;

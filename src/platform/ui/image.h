@@ -20,7 +20,7 @@ enum class FillMode { None, Horizontal, Vertical, Radial360 };
 enum class FillOrigin { Bottom, Right, Top, Left };
 
 class Image : public Component {
-public:
+  public:
     Color color = Color::white();
     /// Empty: a plain rectangle of `color`.
     Media<Picture> picture;
@@ -47,7 +47,7 @@ public:
 
     static void describe(TypeBuilder<Image>& t);
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 

@@ -52,10 +52,13 @@ Vec2 ScreenRect::fractionOf(Vec2 p) const {
     return {width != 0 ? (p.x - x) / width : 0, height != 0 ? (p.y - y) / height : 0};
 }
 
-Vec2 uiScreenSize() { return gScreen; }
+Vec2 uiScreenSize() {
+    return gScreen;
+}
 
 void setUiScreenSize(Vec2 pixels) {
-    if (!(pixels.x > 0) || !(pixels.y > 0) || !std::isfinite(pixels.x) || !std::isfinite(pixels.y)) {
+    if (!(pixels.x > 0) || !(pixels.y > 0) || !std::isfinite(pixels.x) ||
+        !std::isfinite(pixels.y)) {
         log::error("interface: the screen size must be positive, not " + std::to_string(pixels.x) +
                    " x " + std::to_string(pixels.y));
         return;

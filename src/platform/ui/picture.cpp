@@ -12,7 +12,8 @@ std::shared_ptr<const Picture> loadPicture(const std::string& path, std::string*
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
-        if (error) *error = path + ": cannot read the picture (" + (why ? why : "unknown reason") + ")";
+        if (error)
+            *error = path + ": cannot read the picture (" + (why ? why : "unknown reason") + ")";
         return nullptr;
     }
     auto p = std::make_shared<Picture>();

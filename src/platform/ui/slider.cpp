@@ -39,7 +39,8 @@ void Slider::setNormalizedValue(float fraction) {
 
 void Slider::describe(TypeBuilder<Slider>& t) {
     t.field("interactable", &Slider::interactable);
-    t.enumField("direction", &Slider::direction, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+    t.enumField("direction", &Slider::direction,
+                {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
     t.field("minValue", &Slider::minValue_);
     t.field("maxValue", &Slider::maxValue_);
     t.field("value", &Slider::value_);

@@ -10,7 +10,7 @@ namespace iron {
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Component {
-public:
+  public:
     /// A press on an interactable slider sets its value to the pressed point.
     bool interactable = true;
     SliderDirection direction = SliderDirection::LeftToRight;
@@ -32,7 +32,7 @@ public:
 
     static void describe(TypeBuilder<Slider>& t);
 
-private:
+  private:
     float clampValue(float v) const;
     float minValue_ = 0;
     float maxValue_ = 1;

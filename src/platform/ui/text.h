@@ -8,10 +8,20 @@
 
 namespace iron {
 
-enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+enum class TextAlignment {
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight
+};
 
 class Text : public Component {
-public:
+  public:
     std::string text;
     Color color = Color::white();
     /// Height of a line in canvas units.

@@ -24,7 +24,9 @@ bool Toggle::press() {
     return true;
 }
 
-void Toggle::onActivate() { showCheckmark(); }
+void Toggle::onActivate() {
+    showCheckmark();
+}
 
 void Toggle::showCheckmark() {
     if (SceneObject* c = checkmark.get()) c->setActive(isOn_);

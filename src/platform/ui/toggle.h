@@ -11,7 +11,7 @@
 namespace iron {
 
 class Toggle : public Component {
-public:
+  public:
     bool interactable = true;
     /// Called in order whenever the value changes. A handler without an argument of its own
     /// gets the new value as an int, 1 on and 0 off.
@@ -30,7 +30,7 @@ public:
     void onActivate() override;
     static void describe(TypeBuilder<Toggle>& t);
 
-private:
+  private:
     void showCheckmark();
     bool isOn_ = false;
 };

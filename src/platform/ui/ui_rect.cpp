@@ -5,10 +5,16 @@
 
 namespace iron {
 
-Vec3 UiRect::localPosition() const { return object().localPosition(); }
-void UiRect::setLocalPosition(Vec3 p) { object().setLocalPosition(p); }
+Vec3 UiRect::localPosition() const {
+    return object().localPosition();
+}
+void UiRect::setLocalPosition(Vec3 p) {
+    object().setLocalPosition(p);
+}
 
-std::optional<ScreenRect> UiRect::screenRect(Vec2 screen) const { return screenRectOf(object(), screen); }
+std::optional<ScreenRect> UiRect::screenRect(Vec2 screen) const {
+    return screenRectOf(object(), screen);
+}
 
 Vec2 UiRect::rectSize(Vec2 screen) const {
     auto rect = screenRectOf(object(), screen);

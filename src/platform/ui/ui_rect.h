@@ -16,7 +16,7 @@
 namespace iron {
 
 class UiRect : public Component {
-public:
+  public:
     Vec3 anchorMin{0.5f, 0.5f, 0};
     Vec3 anchorMax{0.5f, 0.5f, 0};
     Vec3 pivot{0.5f, 0.5f, 0};

@@ -22,7 +22,8 @@ void registerUiComponents() {
         t.field("color", &Text::color);
         t.field("fontSize", &Text::fontSize);
         t.enumField("alignment", &Text::alignment,
-                    {"TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"});
+                    {"TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft",
+                     "Bottom", "BottomRight"});
         t.method("setText", &Text::setText);
     });
     registry().add<Image>("Image", &Image::describe);
@@ -40,6 +41,8 @@ void registerUiComponents() {
     });
 }
 
-void resetUiState() { setUiScreenSize(kDefaultUiScreenSize); }
+void resetUiState() {
+    setUiScreenSize(kDefaultUiScreenSize);
+}
 
 }  // namespace iron

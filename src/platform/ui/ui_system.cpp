@@ -56,7 +56,8 @@ std::vector<SceneObject*> UiSystem::drawOrder() const {
         if (const Canvas* c = o.get<Canvas>(); c && !hasCanvasAbove(o) && isShown(o))
             roots.push_back({&o, c->sortOrder});
     });
-    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Root& a, const Root& b) { return a.order < b.order; });
     std::vector<SceneObject*> out;
     for (const Root& r : roots) collect(*r.object, out);
     return out;
@@ -80,7 +81,8 @@ Component* UiSystem::widgetAt(Vec2 point, Vec2 screen) const {
                 taker = c.get();
                 break;
             }
-            if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->enabled() && img->blocksPresses)
+            if (auto* img = dynamic_cast<const Image*>(c.get());
+                img && img->enabled() && img->blocksPresses)
                 blocks = true;
         }
         if (!taker && !blocks) continue;
@@ -139,10 +141,18 @@ void UiSystem::runPending() {
             if (!rect) continue;
             Vec2 f = rect->fractionOf(p.point);
             switch (s->direction) {
-                case SliderDirection::LeftToRight: s->setNormalizedValue(f.x); break;
-                case SliderDirection::RightToLeft: s->setNormalizedValue(1 - f.x); break;
-                case SliderDirection::BottomToTop: s->setNormalizedValue(f.y); break;
-                case SliderDirection::TopToBottom: s->setNormalizedValue(1 - f.y); break;
+                case SliderDirection::LeftToRight:
+                    s->setNormalizedValue(f.x);
+                    break;
+                case SliderDirection::RightToLeft:
+                    s->setNormalizedValue(1 - f.x);
+                    break;
+                case SliderDirection::BottomToTop:
+                    s->setNormalizedValue(f.y);
+                    break;
+                case SliderDirection::TopToBottom:
+                    s->setNormalizedValue(1 - f.y);
+                    break;
             }
         }
     }

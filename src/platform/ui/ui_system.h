@@ -20,7 +20,7 @@ class Engine;
 /// and the widget acts in the next input step of the frame loop (step 2), never in the
 /// middle of another component's callback.
 class UiSystem : public SceneService {
-public:
+  public:
     explicit UiSystem(Scene& scene);
     ~UiSystem() override;
 
@@ -52,7 +52,7 @@ public:
     void runPending();
     size_t pendingCount() const { return pending_.size(); }
 
-private:
+  private:
     struct Pending {
         ComponentHandle widget;
         bool atPoint = false;

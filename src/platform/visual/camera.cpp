@@ -15,7 +15,9 @@ namespace {
 float gAspect = Camera::kDefaultAspect;
 }  // namespace
 
-float Camera::viewportAspect() { return gAspect; }
+float Camera::viewportAspect() {
+    return gAspect;
+}
 
 void Camera::setViewportAspect(float aspect) {
     if (!(aspect > 0) || !std::isfinite(aspect)) {

@@ -10,7 +10,7 @@ class Scene;
 
 /// A perspective camera looking along its object's forward axis (+Z), up along its up axis.
 class Camera : public Component {
-public:
+  public:
     /// Vertical field of view in degrees.
     float fieldOfView = 60;
     float nearClip = 0.3f;

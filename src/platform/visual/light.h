@@ -7,7 +7,7 @@
 namespace iron {
 
 class Light : public Component {
-public:
+  public:
     Color color = Color::white();
     float intensity = 1;
     /// A directional light shines along its object's forward axis from infinitely far; a

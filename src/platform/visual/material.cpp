@@ -20,7 +20,8 @@ bool fail(std::string* error, const std::string& file, const std::string& pointe
 bool readColor(const Json& j, const std::string& file, const std::string& pointer, Color& out,
                std::string* error) {
     if (!j.is_array() || j.size() < 3 || j.size() > 4)
-        return fail(error, file, pointer, "expected a colour: an array of 3 or 4 numbers from 0 to 1");
+        return fail(error, file, pointer,
+                    "expected a colour: an array of 3 or 4 numbers from 0 to 1");
     float v[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
         const std::string at = pointer + "/" + std::to_string(i);
@@ -43,7 +44,8 @@ std::shared_ptr<const Material> parseMaterial(std::string_view text, const std::
         return nullptr;
     }
     if (!j.is_object()) {
-        fail(error, file, "", "expected an object with \"color\", \"texture\", \"skyTop\" or \"skyBottom\"");
+        fail(error, file, "",
+             "expected an object with \"color\", \"texture\", \"skyTop\" or \"skyBottom\"");
         return nullptr;
     }
     auto m = std::make_shared<Material>();
@@ -66,7 +68,8 @@ std::shared_ptr<const Material> parseMaterial(std::string_view text, const std::
             }
             m->texture = it->get<std::string>();
         } else {
-            fail(error, file, at, "unknown key (a material has \"color\", \"texture\", \"skyTop\", \"skyBottom\")");
+            fail(error, file, at,
+                 "unknown key (a material has \"color\", \"texture\", \"skyTop\", \"skyBottom\")");
             return nullptr;
         }
     }

@@ -5,7 +5,9 @@
 
 namespace iron {
 
-Color MeshRenderer::surfaceColor() const { return material ? material->color : color; }
+Color MeshRenderer::surfaceColor() const {
+    return material ? material->color : color;
+}
 
 void MeshRenderer::setMaterialCopy(const Media<Material>& shared) {
     if (!shared) {

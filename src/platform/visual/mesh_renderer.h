@@ -11,7 +11,7 @@ namespace iron {
 enum class MeshShape { Box, Cylinder, Sphere, Capsule, Cone, Plane, Terrain };
 
 class MeshRenderer : public Component {
-public:
+  public:
     MeshShape shape = MeshShape::Box;
     /// In metres, before the object's scale. Box: the three edges. Cylinder, capsule, cone:
     /// x the diameter, y the height. Sphere: x the diameter. Plane and terrain: x by z, lying

@@ -23,7 +23,9 @@ float ParticleRenderer::emissionEnd() const {
     return looping ? INFINITY : std::max(0.0f, duration);
 }
 
-bool ParticleRenderer::isEmitting() const { return playing_ && time_ < emissionEnd(); }
+bool ParticleRenderer::isEmitting() const {
+    return playing_ && time_ < emissionEnd();
+}
 
 bool ParticleRenderer::isAlive() const {
     return playing_ && time_ < emissionEnd() + std::max(0.0f, particleLifetime);

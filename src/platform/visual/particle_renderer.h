@@ -12,7 +12,7 @@ namespace iron {
 enum class ParticleEffect { Explosion, Smoke, MuzzleFlash, BurnMark };
 
 class ParticleRenderer : public Component {
-public:
+  public:
     ParticleEffect effect = ParticleEffect::Explosion;
     /// The largest a particle is drawn, in metres; effects shrink it to fade out.
     float maxParticleSize = 0.5f;
@@ -20,8 +20,8 @@ public:
     /// Seconds of emission from the start; a looping effect emits for as long as it plays.
     float duration = 1;
     bool looping = false;
-    float emissionRate = 30;      // particles per second while emitting
-    float particleLifetime = 1;   // seconds each particle lives
+    float emissionRate = 30;     // particles per second while emitting
+    float particleLifetime = 1;  // seconds each particle lives
     bool playOnActivate = true;
 
     /// Starts the emission from the beginning.
@@ -39,7 +39,7 @@ public:
     void onActivate() override;
     void onFrame() override;
 
-private:
+  private:
     float emissionEnd() const;
     float time_ = 0;
     float stoppedAt_ = -1;  // < 0: not stopped

@@ -3,8 +3,12 @@
 
 namespace iron {
 
-Color Sky::topColor() const { return material_ ? material_->skyTop : kDefaultTop; }
-Color Sky::bottomColor() const { return material_ ? material_->skyBottom : kDefaultBottom; }
+Color Sky::topColor() const {
+    return material_ ? material_->skyTop : kDefaultTop;
+}
+Color Sky::bottomColor() const {
+    return material_ ? material_->skyBottom : kDefaultBottom;
+}
 
 void SkySettings::onActivate() {
     if (Scene* s = scene()) s->service<Sky>().setMaterial(material);

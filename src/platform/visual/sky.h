@@ -11,7 +11,7 @@ namespace iron {
 
 /// Per-scene service: the sky drawing shows behind everything.
 class Sky : public SceneService {
-public:
+  public:
     explicit Sky(Scene&) {}
 
     void setMaterial(Media<Material> material) { material_ = std::move(material); }
@@ -23,13 +23,13 @@ public:
     static constexpr Color kDefaultTop = Color(0.33f, 0.55f, 0.86f, 1);
     static constexpr Color kDefaultBottom = Color(0.78f, 0.85f, 0.92f, 1);
 
-private:
+  private:
     Media<Material> material_;
 };
 
 /// Puts its material on its scene's sky when it becomes active (the scene's starting sky).
 class SkySettings : public Component {
-public:
+  public:
     Media<Material> material;
     void onActivate() override;
 };

@@ -27,7 +27,8 @@ void registerVisualComponents() {
         t.field("castShadows", &MeshRenderer::castShadows);
     });
     registry().add<ParticleRenderer>("ParticleRenderer", [](TypeBuilder<ParticleRenderer>& t) {
-        t.enumField("effect", &ParticleRenderer::effect, {"Explosion", "Smoke", "MuzzleFlash", "BurnMark"});
+        t.enumField("effect", &ParticleRenderer::effect,
+                    {"Explosion", "Smoke", "MuzzleFlash", "BurnMark"});
         t.field("maxParticleSize", &ParticleRenderer::maxParticleSize);
         t.field("color", &ParticleRenderer::color);
         t.field("duration", &ParticleRenderer::duration);
@@ -41,11 +42,14 @@ void registerVisualComponents() {
     registry().add<SkySettings>("SkySettings", [](TypeBuilder<SkySettings>& t) {
         t.field("material", &SkySettings::material);
     });
-    registry().setMediaLoader(Material::kMediaKind, [](const std::string& path, std::string* error) {
-        return std::static_pointer_cast<const void>(loadMaterial(path, error));
-    });
+    registry().setMediaLoader(
+        Material::kMediaKind, [](const std::string& path, std::string* error) {
+            return std::static_pointer_cast<const void>(loadMaterial(path, error));
+        });
 }
 
-void resetVisualState() { Camera::setViewportAspect(Camera::kDefaultAspect); }
+void resetVisualState() {
+    Camera::setViewportAspect(Camera::kDefaultAspect);
+}
 
 }  // namespace iron

@@ -9,7 +9,7 @@ namespace iron {
 namespace {
 
 class AnimationControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { registerAnimComponents(); }
     AnimationController& robot() {
         std::string error;
@@ -62,7 +62,8 @@ TEST_F(AnimationControllerTest, StatesFollowTheParametersAtTheLateFrameTick) {
 
     c.setInt("Hits", 2);
     h.step();
-    EXPECT_EQ(c.currentState(), "Walk");  // IsIdle is still false: Walk is the first rule that holds
+    EXPECT_EQ(c.currentState(),
+              "Walk");  // IsIdle is still false: Walk is the first rule that holds
 }
 
 TEST_F(AnimationControllerTest, SpeedParameterAndFreezing) {
@@ -84,7 +85,8 @@ TEST_F(AnimationControllerTest, NamesTheGraphDoesNotKnowAreReported) {
     auto& c = robot();
     c.setBool("IsRunning", true);
     EXPECT_FALSE(c.hasParameter("IsRunning"));
-    EXPECT_TRUE(h.log().contains("its graph robot.animgraph.json has no parameter called \"IsRunning\""));
+    EXPECT_TRUE(
+        h.log().contains("its graph robot.animgraph.json has no parameter called \"IsRunning\""));
     c.play("Dance");
     EXPECT_TRUE(h.log().contains("there is no state called \"Dance\" to play"));
     c.play("Stagger");

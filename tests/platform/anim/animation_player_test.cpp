@@ -8,7 +8,7 @@ namespace iron {
 namespace {
 
 class AnimationPlayerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerAnimComponents();
         mech = &h.make("Mech").add<AnimationPlayer>();

@@ -8,7 +8,7 @@ namespace iron {
 namespace {
 
 class AxesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetInputState(); }
     void TearDown() override { resetInputState(); }
     void frames(int n) {
@@ -49,7 +49,8 @@ TEST_F(AxesTest, ReversingSnapsThroughZeroAndSignShowsAtOnce) {
     axes.defineAxis("Vertical", {3, 3, false});
     axes.setAxisValue("Vertical", -1);
     frames(1);
-    EXPECT_GT(axes.axis("Vertical"), -0.06f + 0.001f);  // without snapping it starts from where it was
+    EXPECT_GT(axes.axis("Vertical"),
+              -0.06f + 0.001f);  // without snapping it starts from where it was
 }
 
 TEST_F(AxesTest, LayersAreSeparateAndUnknownNamesAreReportedOnce) {

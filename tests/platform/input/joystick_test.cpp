@@ -51,7 +51,7 @@ TEST(JoystickTest, NonsenseSettingsGiveZeroNotGarbage) {
 }
 
 class JoystickTouchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerUiComponents();
         registerInputComponents();

@@ -11,7 +11,7 @@ namespace {
 
 /// Notes, in its own frame ticks, what it saw; and counts presses.
 class InputProbe : public Component {
-public:
+  public:
     Ref<Joystick> stick;
     std::vector<float> horizontal;
     std::vector<float> stickY;
@@ -24,7 +24,7 @@ public:
 };
 
 class ScriptedInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerUiComponents();
         registerInputComponents();
@@ -60,7 +60,10 @@ protected:
 
 TEST_F(ScriptedInputTest, ActionsHappenOnTheirFramesAndPressesActInTheSameFrame) {
     auto& script = input->add(std::make_unique<ScriptedInput>());
-    script.joystick(1, {0, 1}).releaseJoystick(3).pressButton(2, "FireButton").pressAt(4, {1040, 360});
+    script.joystick(1, {0, 1})
+        .releaseJoystick(3)
+        .pressButton(2, "FireButton")
+        .pressAt(4, {1040, 360});
     h.step(6);
     EXPECT_EQ(probe->stickY, (std::vector<float>{0, 1, 1, 0, 0, 0}));
     EXPECT_EQ(probe->presses, 2);

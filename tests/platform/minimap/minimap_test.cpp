@@ -8,7 +8,7 @@ namespace iron {
 namespace {
 
 class MinimapTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerMinimapComponents();
         resetMinimap();

@@ -13,7 +13,7 @@ const Vec2 kCentre{640, 360};
 
 /// Presses another button from inside a press handler.
 class UiSystemPresser : public Component {
-public:
+  public:
     Button* target = nullptr;
     void go() { scene()->service<UiSystem>().pressButton(*target); }
 };
@@ -35,59 +35,83 @@ TEST_F(PressTest, TopmostWidgetTakesThePress) {
         const char* expected;  // "" when nothing is pressed
     };
     const Case cases[] = {
-        {"later sibling is above", [](UiTest& t) {
+        {"later sibling is above",
+         [](UiTest& t) {
              t.button("first", {}, {200, 100, 0});
              t.button("second", {}, {200, 100, 0});
-         }, "second"},
-        {"child is above its parent", [](UiTest& t) {
+         },
+         "second"},
+        {"child is above its parent",
+         [](UiTest& t) {
              auto& parent = t.button("panel", {}, {400, 400, 0}).object();
              t.button("inner", {}, {50, 50, 0}, &parent);
-         }, "inner"},
-        {"parent still gets presses beside its child", [](UiTest& t) {
+         },
+         "inner"},
+        {"parent still gets presses beside its child",
+         [](UiTest& t) {
              auto& parent = t.button("panel", {}, {400, 400, 0}).object();
              t.button("inner", {150, 150, 0}, {50, 50, 0}, &parent);
-         }, "panel"},
-        {"a press beside every widget hits nothing", [](UiTest& t) {
+         },
+         "panel"},
+        {"a press beside every widget hits nothing",
+         [](UiTest& t) {
              t.button("small", {300, 0, 0}, {20, 20, 0});
-         }, ""},
-        {"a non-interactable button lets the press through", [](UiTest& t) {
+         },
+         ""},
+        {"a non-interactable button lets the press through",
+         [](UiTest& t) {
              t.button("under", {}, {200, 100, 0});
              t.button("disabled", {}, {200, 100, 0}).interactable = false;
-         }, "under"},
-        {"a hidden button is skipped", [](UiTest& t) {
+         },
+         "under"},
+        {"a hidden button is skipped",
+         [](UiTest& t) {
              t.button("under", {}, {200, 100, 0});
              t.button("hidden", {}, {200, 100, 0}).object().setActive(false);
-         }, "under"},
-        {"a button under a hidden parent is skipped", [](UiTest& t) {
+         },
+         "under"},
+        {"a button under a hidden parent is skipped",
+         [](UiTest& t) {
              t.button("under", {}, {200, 100, 0});
              auto& panel = t.widget("panel", {}, {400, 400, 0});
              t.button("inside", {}, {200, 100, 0}, &panel);
              panel.setActive(false);
-         }, "under"},
-        {"a disabled button component is skipped", [](UiTest& t) {
+         },
+         "under"},
+        {"a disabled button component is skipped",
+         [](UiTest& t) {
              t.button("under", {}, {200, 100, 0});
              t.button("off", {}, {200, 100, 0}).setEnabled(false);
-         }, "under"},
-        {"a blocking image above stops the press", [](UiTest& t) {
+         },
+         "under"},
+        {"a blocking image above stops the press",
+         [](UiTest& t) {
              t.button("under", {}, {200, 100, 0});
              t.widget("pop-up", {}, {600, 600, 0}).add<Image>().blocksPresses = true;
-         }, ""},
-        {"a plain image above does not", [](UiTest& t) {
+         },
+         ""},
+        {"a plain image above does not",
+         [](UiTest& t) {
              t.button("under", {}, {200, 100, 0});
              t.widget("lock", {}, {600, 600, 0}).add<Image>();
-         }, "under"},
-        {"a canvas with a lower sort order is below, though later in the scene", [](UiTest& t) {
+         },
+         "under"},
+        {"a canvas with a lower sort order is below, though later in the scene",
+         [](UiTest& t) {
              t.button("above", {}, {200, 100, 0});
              auto& back = t.h.make("Back canvas");
              back.add<Canvas>().sortOrder = -1;
              t.button("behind", {}, {200, 100, 0}, &back);
-         }, "above"},
-        {"a disabled canvas takes nothing", [](UiTest& t) {
+         },
+         "above"},
+        {"a disabled canvas takes nothing",
+         [](UiTest& t) {
              t.button("below", {}, {200, 100, 0});
              auto& top = t.h.make("Top canvas");
              top.add<Canvas>().setEnabled(false);
              t.button("on top", {}, {200, 100, 0}, &top);
-         }, "below"},
+         },
+         "below"},
     };
     Canvas* const shared = canvas;
     for (const auto& c : cases) {
@@ -105,7 +129,8 @@ TEST_F(PressTest, TopmostWidgetTakesThePress) {
         EXPECT_EQ(probe->calls, expected) << c.name;
         std::vector<SceneObject*> made;
         for (auto& r : h.scene().roots())
-            if (std::find(before.begin(), before.end(), r.get()) == before.end()) made.push_back(r.get());
+            if (std::find(before.begin(), before.end(), r.get()) == before.end())
+                made.push_back(r.get());
         for (SceneObject* o : made) h.scene().remove(*o);
         h.step();
     }

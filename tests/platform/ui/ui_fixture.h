@@ -14,14 +14,14 @@ namespace iron::test {
 
 /// Writes down what its bound methods were called with.
 class UiProbe : public Component {
-public:
+  public:
     std::vector<std::string> calls;
     void note(std::string what) { calls.push_back(what); }
     void noteInt(int value) { calls.push_back(std::to_string(value)); }
 };
 
 class UiTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         registerUiComponents();
         resetUiState();
@@ -38,7 +38,8 @@ public:
     void TearDown() override { resetUiState(); }
 
     /// A widget object under `parent` (the canvas by default) with a rectangle at a point anchor.
-    SceneObject& widget(const std::string& name, Vec3 position, Vec3 size, SceneObject* parent = nullptr) {
+    SceneObject& widget(const std::string& name, Vec3 position, Vec3 size,
+                        SceneObject* parent = nullptr) {
         auto& o = h.make(name, parent ? parent : &canvas->object());
         auto& r = o.add<UiRect>();
         r.size = size;
@@ -46,9 +47,11 @@ public:
         return o;
     }
     /// A button that notes its own name on the probe.
-    Button& button(const std::string& name, Vec3 position, Vec3 size, SceneObject* parent = nullptr) {
+    Button& button(const std::string& name, Vec3 position, Vec3 size,
+                   SceneObject* parent = nullptr) {
         auto& b = widget(name, position, size, parent).add<Button>();
-        b.onPress.push_back(Binding{ObjectRef(probe->object()), "UiProbe", "note", std::string(name)});
+        b.onPress.push_back(
+            Binding{ObjectRef(probe->object()), "UiProbe", "note", std::string(name)});
         return b;
     }
     UiSystem& ui() { return h.scene().service<UiSystem>(); }

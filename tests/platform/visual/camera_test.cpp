@@ -10,7 +10,7 @@ namespace iron {
 namespace {
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerVisualComponents();
         resetVisualState();
@@ -36,12 +36,9 @@ TEST_F(CameraTest, CentreAndCornersOfTheViewport) {
     const float halfH = depth * std::tan(30 * math::kDegToRad);
     const float halfW = halfH * Camera::kDefaultAspect;
     const ViewportCase cases[] = {
-        {"centre", 0, 0, 0.5f, 0.5f},
-        {"top-right", 1, 1, 1, 1},
-        {"bottom-left", -1, -1, 0, 0},
-        {"top-left", -1, 1, 0, 1},
-        {"bottom-right", 1, -1, 1, 0},
-        {"half right", 0.5f, 0, 0.75f, 0.5f},
+        {"centre", 0, 0, 0.5f, 0.5f},  {"top-right", 1, 1, 1, 1},
+        {"bottom-left", -1, -1, 0, 0}, {"top-left", -1, 1, 0, 1},
+        {"bottom-right", 1, -1, 1, 0}, {"half right", 0.5f, 0, 0.75f, 0.5f},
     };
     for (const auto& c : cases) {
         Vec3 world = o.position() + o.forward() * depth + o.right() * (c.right * halfW) +

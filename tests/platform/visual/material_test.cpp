@@ -13,14 +13,16 @@ namespace {
 
 TEST(MaterialTest, ColourTextureAndSkyGradient) {
     std::string error;
-    auto m = parseMaterial(R"({"color": [0.5, 0.25, 1], "texture": "pictures/sand.png"})", "sand.json", &error);
+    auto m = parseMaterial(R"({"color": [0.5, 0.25, 1], "texture": "pictures/sand.png"})",
+                           "sand.json", &error);
     ASSERT_TRUE(m) << error;
     EXPECT_EQ(m->color, Color(0.5f, 0.25f, 1, 1));
     EXPECT_EQ(m->texture, "pictures/sand.png");
     // Without its own gradient a material's sky is its colour.
     EXPECT_EQ(m->skyTop, m->color);
 
-    auto sky = parseMaterial(R"({"skyTop": [0, 0, 1, 1], "skyBottom": [1, 1, 1]})", "sky.json", &error);
+    auto sky =
+        parseMaterial(R"({"skyTop": [0, 0, 1, 1], "skyBottom": [1, 1, 1]})", "sky.json", &error);
     ASSERT_TRUE(sky) << error;
     EXPECT_EQ(sky->skyTop, Color(0, 0, 1, 1));
     EXPECT_EQ(sky->skyBottom, Color::white());
