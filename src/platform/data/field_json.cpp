@@ -10,22 +10,31 @@ namespace iron::data {
 
 namespace {
 
-/// Whether the path of `o` leads to it alone (no sibling along the way shares a name).
-bool pathIsUnique(const SceneObject& o, const Scene* scene) {
+/// The path of `o`, each step its name, or "Name#N" where N-1 earlier siblings share the
+/// name. `clash` is set when such a step is itself the name of a sibling (the path would
+/// lead there instead).
+std::string pathFor(const SceneObject& o, const Scene* scene, bool& clash) {
+    std::string out;
     for (const SceneObject* at = &o; at; at = at->parent()) {
-        int same = 0;
+        std::vector<const SceneObject*> siblings;
         if (at->parent()) {
             for (const auto& c : at->parent()->children())
-                if (!c->isRemoved() && c->name() == at->name()) ++same;
+                if (!c->isRemoved()) siblings.push_back(c.get());
         } else if (scene && at->scene() == scene) {
             for (const auto& r : scene->roots())
-                if (!r->isRemoved() && r->name() == at->name()) ++same;
-        } else {
-            same = 1;
+                if (!r->isRemoved()) siblings.push_back(r.get());
         }
-        if (same > 1) return false;
+        size_t same = 0, index = 0;
+        for (const SceneObject* s : siblings)
+            if (s->name() == at->name() && (++same, s == at)) index = same;
+        std::string step = at->name();
+        if (same > 1) {
+            step += "#" + std::to_string(index);
+            for (const SceneObject* s : siblings) clash = clash || s->name() == step;
+        }
+        out = "/" + step + out;
     }
-    return true;
+    return out;
 }
 
 OrderedJson vec(Vec3 v) { return OrderedJson::array({shortestFloat(v.x), shortestFloat(v.y), shortestFloat(v.z)}); }
@@ -102,14 +111,14 @@ bool RefNamer::inside(const SceneObject& o) const {
 
 OrderedJson RefNamer::pathOf(const SceneObject* target, std::vector<std::string>& notes) const {
     if (!target) return nullptr;
-    std::string path = target->path();
     if (!inside(*target)) {
-        if (markOutside_) return "outside:" + path;
-        notes.push_back("a reference to \"" + path + "\", outside what is written, is left out");
+        if (markOutside_) return "outside:" + target->path();
+        notes.push_back("a reference to \"" + target->path() + "\", outside what is written, is left out");
         return nullptr;
     }
-    if (!pathIsUnique(*target, scene_))
-        notes.push_back("the path \"" + path + "\" is not unique, so it will not load back");
+    bool clash = false;
+    std::string path = pathFor(*target, scene_, clash);
+    if (clash) notes.push_back("the path \"" + path + "\" names another object as well, so it will not load back");
     return path;
 }
 

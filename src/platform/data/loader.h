@@ -44,7 +44,8 @@ private:
 };
 
 /// Finds objects by path in a tree being loaded. Each step must name exactly one child, so
-/// a path through two siblings of the same name is refused rather than guessed.
+/// a path through two siblings of the same name is refused rather than guessed; "Kid#2"
+/// names the second of several siblings called "Kid".
 class PathIndex {
 public:
     explicit PathIndex(std::vector<SceneObject*> roots) : roots_(std::move(roots)) {}
@@ -60,6 +61,7 @@ private:
     };
     using Level = std::unordered_map<std::string_view, Slot>;
     const Level& levelOf(const SceneObject* parent);
+    SceneObject* nth(const SceneObject* parent, std::string_view name, size_t n) const;
     SceneObject* walk(const SceneObject* from, std::string_view rest, std::string walked,
                       std::string& error);
 

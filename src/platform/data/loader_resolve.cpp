@@ -22,6 +22,35 @@ const PathIndex::Level& PathIndex::levelOf(const SceneObject* parent) {
     return levels_.emplace(parent, std::move(level)).first->second;
 }
 
+namespace {
+
+/// "Kid#2" → ("Kid", 2): the second of the siblings called "Kid". Zero when it is not so.
+std::pair<std::string_view, size_t> numberedStep(std::string_view step) {
+    size_t hash = step.rfind('#');
+    if (hash == std::string_view::npos || hash == 0 || hash + 1 == step.size() || step.size() - hash > 7) return {};
+    size_t n = 0;
+    for (char c : step.substr(hash + 1)) {
+        if (c < '0' || c > '9') return {};
+        n = n * 10 + size_t(c - '0');
+    }
+    return {step.substr(0, hash), n};
+}
+
+}  // namespace
+
+SceneObject* PathIndex::nth(const SceneObject* parent, std::string_view name, size_t n) const {
+    size_t seen = 0;
+    auto pick = [&](SceneObject* o) { return o->name() == name && ++seen == n; };
+    if (!parent) {
+        for (SceneObject* r : roots_)
+            if (pick(r)) return r;
+    } else {
+        for (const auto& c : parent->children())
+            if (!c->isRemoved() && pick(c.get())) return c.get();
+    }
+    return nullptr;
+}
+
 SceneObject* PathIndex::walk(const SceneObject* from, std::string_view rest, std::string walked,
                              std::string& error) {
     const std::string full = walked + "/" + std::string(rest);
@@ -36,20 +65,25 @@ SceneObject* PathIndex::walk(const SceneObject* from, std::string_view rest, std
         }
         const Level& level = levelOf(parent);
         auto it = level.find(step);
-        if (it == level.end()) {
+        if (it != level.end() && it->second.count > 1) {
+            error = "the path \"" + full + "\" is not unique: " +
+                    (parent ? "\"" + walked + "\" has " : std::string("there are ")) +
+                    std::to_string(it->second.count) + (parent ? " children" : " root objects") + " called \"" +
+                    std::string(step) + "\" (rename them, or write \"" + std::string(step) + "#2\" for the second)";
+            return nullptr;
+        }
+        at = it != level.end() ? it->second.first : nullptr;
+        if (!at) {
+            // Exact names win; "Name#N" picks one of several siblings of the same name.
+            auto [name, n] = numberedStep(step);
+            if (n > 0) at = nth(parent, name, n);
+        }
+        if (!at) {
             error = "no object at \"" + full + "\": " +
                     (parent ? "\"" + walked + "\" has no child \"" + std::string(step) + "\""
                             : "there is no root object \"" + std::string(step) + "\"");
             return nullptr;
         }
-        if (it->second.count > 1) {
-            error = "the path \"" + full + "\" is not unique: " +
-                    (parent ? "\"" + walked + "\" has " : std::string("there are ")) +
-                    std::to_string(it->second.count) + (parent ? " children" : " root objects") + " called \"" +
-                    std::string(step) + "\"";
-            return nullptr;
-        }
-        at = it->second.first;
         parent = at;
         walked += "/" + std::string(step);
         if (slash == std::string_view::npos) return at;

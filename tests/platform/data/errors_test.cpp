@@ -45,7 +45,7 @@ const BrokenCase kCases[] = {
       "like \"/Canvas/Panel\" or null, got the text \"A\"",
       "{f}: /objects/0/components/0/other: Probe.other: no object at \"/Nobody\": there is no root object \"Nobody\"",
       "{f}: /objects/0/components/0/poses/0: Probe.poses: the path \"/Twins/Kid\" is not unique: \"/Twins\" has 2 "
-      "children called \"Kid\"",
+      "children called \"Kid\" (rename them, or write \"Kid#2\" for the second)",
       "{f}: /objects/0/components/0/target: Probe.target: \"/A\" has no Target component"}},
     {"bad_bindings.json",
      {"{f}: /objects/0/components/1/calls/0/arg: Counter.Add takes an int, not a string",

@@ -46,7 +46,7 @@ TEST(References, DuplicateNamesMatterOnlyWherePathsGo) {
     ASSERT_EQ(bad.problems.size(), 1u);
     EXPECT_EQ(bad.problems[0].text(),
               "inline.json: /objects/2/components/0/other: Probe.other: the path \"/Coin\" is not unique: there are 2 "
-              "root objects called \"Coin\"");
+              "root objects called \"Coin\" (rename them, or write \"Coin#2\" for the second)");
 }
 
 TEST(References, AWrongReferenceLeavesNoScene) {

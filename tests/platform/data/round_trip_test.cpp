@@ -115,12 +115,33 @@ TEST_F(RoundTrip, ComparisonSeesAChangedValueAndAChangedReference) {
     EXPECT_EQ(diff, "/Probe: Probe.other is \"/Later/Child\" and \"/Panel\"");
 }
 
+TEST_F(RoundTrip, InstancesSharingANameWriteBackWithNumberedSteps) {
+    auto original = test::fixtureFiles().loadSceneText(R"({"objects": [
+        {"name": "Box", "template": "Crate.json"}, {"name": "Box", "template": "Crate.json"},
+        {"name": "Aim", "components": [{"type": "Probe", "other": "/Box#2/Lid"}]}]})",
+                                                       "twins.json");
+    for (const auto& p : original.problems) ADD_FAILURE() << p.text();
+    ASSERT_TRUE(original.ok());
+    const auto& roots = original.scene->roots();
+    EXPECT_EQ(roots[1]->get<Probe>()->other.get(), roots[1]->findChild("Lid")) << "each copy points into itself";
+    EXPECT_EQ(roots[2]->get<Probe>()->other.get(), roots[1]->findChild("Lid"));
+    DataProblems notes;
+    std::string text = writeSceneJson(*original.scene, &notes);
+    EXPECT_TRUE(notes.empty());
+    EXPECT_NE(text.find("\"/Box#2/Lid\""), std::string::npos) << text;
+    auto again = test::fixtureFiles().loadSceneText(text, "twins2.json");
+    ASSERT_TRUE(again.ok()) << again.problems.front().text();
+    std::string diff;
+    EXPECT_TRUE(sameTree(*original.scene, *again.scene, &diff)) << diff;
+}
+
 TEST_F(RoundTrip, WriterReportsWhatCannotBeWrittenBack) {
     test::registerSamples();
     Scene s("Made");
     SceneObject& a = s.createObject("A");
     s.createObject("Twin");
     SceneObject& twin = s.createObject("Twin");
+    s.createObject("Twin#2");
     Scene other("Other");
     SceneObject& far = other.createObject("Far");
     auto& p = a.add<Probe>();
@@ -129,7 +150,9 @@ TEST_F(RoundTrip, WriterReportsWhatCannotBeWrittenBack) {
     DataProblems notes;
     std::string text = writeSceneJson(s, &notes);
     ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(notes[0].text(), "Made: /objects/0/components/0/other: the path \"/Twin\" is not unique, so it will not load back");
+    EXPECT_EQ(notes[0].text(),
+              "Made: /objects/0/components/0/other: the path \"/Twin#2\" names another object as well, so it will not "
+              "load back");
     EXPECT_EQ(notes[1].text(),
               "Made: /objects/0/components/0/start: a reference to \"/Far\", outside what is written, is left out");
 }
