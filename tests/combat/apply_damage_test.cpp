@@ -1,0 +1,210 @@
+// ApplyDamage: the contact rule's order, the multiplier by the equipped vehicle, burn and sound, bullet life.
+#include "combat/apply_damage.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/player_health_controller.h"
+#include "combat/damage_controller.h"
+#include "combat/mech_ai_controller.h"
+#include "combat_fixture.h"
+
+namespace iron::test {
+namespace {
+
+class ApplyDamageTest : public CombatTest {
+protected:
+    ApplyDamageTest() {
+        makeManager();
+        burn = makeTemplate("Burn");
+        SceneObject& shell = h.make("Shell");
+        shell.add<AudioSource>();
+        projectile = &shell.add<ApplyDamage>();
+        projectile->damage = 20;
+        projectile->BurnEffect = burn;
+        projectile->ExplosionClip = clipNamed("boom");
+        h.step();  // the projectile finds its audio source
+    }
+
+    SceneObject& enemyTank(float hitPoints = 100) {
+        SceneObject& o = h.make("EnemyTank");
+        o.setTag("Enemy");
+        auto& dc = o.add<DamageController>();
+        dc.HitPoints = hitPoints;
+        dc.ExplosionEffect = explosion;
+        return o;
+    }
+
+    void hit(SceneObject& other, Vec3 at = {}) {
+        projectile->onContact(contactWith(other, at));
+        h.step();
+    }
+
+    TemplateRef burn;
+    ApplyDamage* projectile = nullptr;
+};
+
+// What each kind of other object gets from one contact of a 20-damage shell with "Equiped" 0.
+struct ContactCase {
+    const char* what;
+    const char* name;
+    const char* tag;
+    bool damageController;
+    bool mech;
+    float enemyLoses;    // from its DamageController or its mech health
+    float playerLoses;   // from the shared player health
+    int burns;
+    bool boom;
+};
+
+class ContactRuleTest : public ApplyDamageTest, public testing::WithParamInterface<ContactCase> {};
+
+TEST_P(ContactRuleTest, DamagesWhatTheProtocolNamesAndBurnsTheRest) {
+    const ContactCase& c = GetParam();
+    PlayerHealthController::PlayerHealth = 500;
+    SceneObject& other = h.make(c.name);
+    other.setTag(c.tag);
+    DamageController* dc = nullptr;
+    MechAIController* mech = nullptr;
+    if (c.damageController) {
+        dc = &other.add<DamageController>();
+        dc->ExplosionEffect = explosion;
+    }
+    if (c.mech) mech = &other.add<MechAIController>();
+    h.step();
+    hit(other, {3, 0, 4});
+
+    if (dc) {
+        // A player's own hit points never change: it draws on the shared health.
+        EXPECT_FLOAT_EQ(dc->HitPoints, other.hasTag("Player") ? 100 : 100 - c.enemyLoses);
+    }
+    if (mech) {
+        EXPECT_FLOAT_EQ(mech->HitPoints, dc ? 150 : 150 - c.enemyLoses);
+    }
+    EXPECT_FLOAT_EQ(PlayerHealthController::PlayerHealth, 500 - c.playerLoses);
+    EXPECT_EQ(countRoots("Burn"), c.burns);
+    EXPECT_EQ(timesHeard("boom"), c.boom ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocol, ContactRuleTest,
+    testing::Values(
+        ContactCase{"EnemyTank", "T72", "Enemy", true, false, 20, 0, 0, false},
+        ContactCase{"EnemyMech", "Mech", "Enemy", false, true, 20, 0, 0, false},
+        // A tank test comes first: an enemy with both takes the hit on its DamageController.
+        ContactCase{"EnemyWithBoth", "Odd", "Enemy", true, true, 20, 0, 0, false},
+        ContactCase{"BareEnemy", "Turret", "Enemy", false, false, 0, 0, 1, true},
+        ContactCase{"Player", "Tank", "Player", true, false, 0, 20, 0, false},
+        ContactCase{"BarePlayer", "Tank", "Player", false, false, 0, 0, 1, true},
+        ContactCase{"Building", "Hangar", "Untagged", false, false, 0, 0, 1, true},
+        // A mech on something not tagged "Enemy" is scenery to a shell.
+        ContactCase{"UntaggedMech", "Statue", "Untagged", false, true, 0, 0, 1, true},
+        ContactCase{"Terrain", "Terrain", "Untagged", false, false, 0, 0, 0, true},
+        // The terrain test is on the name: a "Terrain" tagged otherwise is still the terrain.
+        ContactCase{"TerrainTaggedEnemy", "Terrain", "Enemy", false, false, 0, 0, 0, true}),
+    [](const testing::TestParamInfo<ContactCase>& p) { return std::string(p.param.what); });
+
+TEST_F(ApplyDamageTest, TheEquippedVehicleMultipliesHitsOnEnemiesOnly) {
+    setPref("Equiped", 2);
+    PlayerHealthController::PlayerHealth = 500;
+    SceneObject& enemy = enemyTank();
+    makePlayer();
+    tank->add<DamageController>().ExplosionEffect = explosion;
+    h.step();
+    hit(enemy);
+    hit(*tank);
+    EXPECT_FLOAT_EQ(enemy.get<DamageController>()->HitPoints, 40);
+    EXPECT_FLOAT_EQ(PlayerHealthController::PlayerHealth, 480);
+    // Read at every contact, not kept.
+    setPref("Equiped", 0);
+    hit(enemy);
+    EXPECT_FLOAT_EQ(enemy.get<DamageController>()->HitPoints, 20);
+}
+
+TEST_F(ApplyDamageTest, ANegativeStoredVehicleCountsAsVehicleZeroWithAWarning) {
+    setPref("Equiped", -3);
+    SceneObject& enemy = enemyTank();
+    h.step();
+    hit(enemy);
+    EXPECT_FLOAT_EQ(enemy.get<DamageController>()->HitPoints, 80);
+    EXPECT_TRUE(h.log().contains("\"Equiped\" -3"));
+}
+
+TEST_F(ApplyDamageTest, TheBurnEffectStandsAtTheFirstContactPointUnturned) {
+    SceneObject& rock = h.make("Rock");
+    rock.setEulerAngles({0, 45, 0});
+    h.step();
+    Contact c = contactWith(rock, {1, 2, 3});
+    c.points.push_back({{9, 9, 9}, Vec3::up()});
+    projectile->onContact(c);
+    SceneObject* mark = h.scene().find("Burn");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->position(), Vec3(1, 2, 3));
+    EXPECT_TRUE(mark->rotation() == Quat::identity());
+    EXPECT_EQ(mark->parent(), nullptr);
+}
+
+TEST_F(ApplyDamageTest, TheExplosionSoundIgnoresTheSoundSetting) {
+    setPref("Sound", 0);
+    SceneObject& rock = h.make("Rock");
+    hit(rock);
+    EXPECT_EQ(timesHeard("boom"), 1u);
+}
+
+TEST_F(ApplyDamageTest, AShellHandlesEveryContactAndStays) {
+    SceneObject& enemy = enemyTank();
+    h.step();
+    hit(enemy);
+    hit(enemy);
+    h.step(600);
+    EXPECT_FLOAT_EQ(enemy.get<DamageController>()->HitPoints, 60);
+    EXPECT_NE(h.scene().find("Shell"), nullptr);
+}
+
+TEST_F(ApplyDamageTest, AShortLivedBulletIsGoneAfterItsFirstContact) {
+    SceneObject& bullet = h.make("Bullet");
+    auto& ad = bullet.add<ApplyDamage>();
+    ad.damage = 20;
+    ad.BurnEffect = burn;
+    ApplyDamage::makeShortLived(bullet);
+    SceneObject& enemy = enemyTank();
+    h.step();
+    // Two contacts that begin in the same physics step: only the first one counts.
+    ad.onContact(contactWith(enemy));
+    ad.onContact(contactWith(enemy));
+    EXPECT_FLOAT_EQ(enemy.get<DamageController>()->HitPoints, 80);
+    h.step();
+    EXPECT_EQ(h.scene().find("Bullet"), nullptr);
+}
+
+TEST_F(ApplyDamageTest, AShortLivedBulletStaysUntilItsExplosionIsHeard) {
+    SceneObject& bullet = h.make("Bullet");
+    bullet.add<AudioSource>();
+    auto& ad = bullet.add<ApplyDamage>();
+    ad.BurnEffect = burn;
+    ad.ExplosionClip = clipNamed("crack", 0.5f);
+    ApplyDamage::makeShortLived(bullet);
+    SceneObject& rock = h.make("Rock");
+    h.step();
+    ad.onContact(contactWith(rock));
+    h.step(29);
+    EXPECT_NE(h.scene().find("Bullet"), nullptr);
+    h.step(2);
+    EXPECT_EQ(h.scene().find("Bullet"), nullptr);
+    EXPECT_EQ(timesHeard("crack"), 1u);
+}
+
+TEST_F(ApplyDamageTest, AShortLivedBulletThatTouchesNothingGoesAfterItsLifetimeOfScaledTime) {
+    SceneObject& bullet = h.make("Bullet");
+    bullet.add<ApplyDamage>().BurnEffect = burn;
+    ApplyDamage::makeShortLived(bullet, 1.0f);
+    h.step(30);
+    h.time().setTimeScale(0);
+    h.step(600);
+    EXPECT_NE(h.scene().find("Bullet"), nullptr);
+    h.time().setTimeScale(1);
+    h.step(35);
+    EXPECT_EQ(h.scene().find("Bullet"), nullptr);
+}
+
+}  // namespace
+}  // namespace iron::test
