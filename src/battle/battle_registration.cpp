@@ -2,6 +2,7 @@
 #include "battle/battle.h"
 #include "battle/battle_checks.h"
 #include "battle/collision_detection.h"
+#include "battle/end_point_action.h"
 #include "battle/fade_in_out_script.h"
 #include "battle/game_manager.h"
 #include "battle/loading_controller.h"
@@ -33,6 +34,7 @@ void registerBattleComponents() {
     registry().add<FadeInOutScript>("FadeInOutScript", &FadeInOutScript::describe);
     registry().add<PanelSoundCheck>("PanelSoundCheck", &PanelSoundCheck::describe);
     registry().add<CollisionDetection>("CollisionDetection", &CollisionDetection::describe);
+    registry().add<EndPointAction>("EndPointAction", &EndPointAction::describe);
     registry().add<LoadingController>("LoadingController", &LoadingController::describe);
     registry().add<ObjectivePanelController>("ObjectivePanelController", &ObjectivePanelController::describe);
 
