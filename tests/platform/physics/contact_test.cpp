@@ -85,9 +85,9 @@ TEST_F(PhysicsTest, SwitchedOffAndOnAgainBeginsAgain) {
 /// Removes the other object and its own object when a contact begins.
 class Wrecker : public Component {
 public:
-    int calls = 0;
+    int* calls = nullptr;  // outside: the component is gone by the time the test looks
     void onContact(const Contact& c) override {
-        ++calls;
+        ++*calls;
         scene()->remove(*c.otherObject);
         scene()->remove(object());
     }
@@ -100,13 +100,14 @@ TEST_F(PhysicsTest, ACallbackMayRemoveObjectsInvolvedInLaterContacts) {
     c.get<Body>()->isKinematic = true;
     auto& a = ball("A", {-1, 1.6f, 0});
     auto& b = ball("B", {1, 1.6f, 0});
-    auto& wa = a.add<Wrecker>();
-    auto& wb = b.add<Wrecker>();
-    auto& crateProbe = c.add<Probe>();
+    int calls = 0;
+    a.add<Wrecker>().calls = &calls;
+    b.add<Wrecker>().calls = &calls;
+    ObjectRef crateRef(c), aRef(a), bRef(b);
     h.step(30);
-    EXPECT_EQ(wa.calls + wb.calls, 1) << "the second contact names a removed crate and is dropped";
-    EXPECT_LE(crateProbe.contacts.size(), 1u);
-    EXPECT_TRUE(c.isRemoved());
+    EXPECT_EQ(calls, 1) << "the second contact names a removed crate and is dropped";
+    EXPECT_FALSE(crateRef);
+    EXPECT_NE(bool(aRef), bool(bRef)) << "one ball removed itself, the other never heard of the crate";
 }
 
 TEST_F(PhysicsTest, KinematicBodyPushesADynamicOneAndReportsTheContact) {
