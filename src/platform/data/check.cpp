@@ -3,6 +3,7 @@
 #include <mutex>
 #include <ostream>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/data/asset_paths.h"
 #include "platform/data/data.h"
@@ -171,6 +172,9 @@ CheckReport checkFiles(const std::vector<std::filesystem::path>& paths, const st
             }
         }
     }
+    // A broken template is met through every scene that uses it and on its own: say it once.
+    std::unordered_set<std::string> seen;
+    std::erase_if(report.problems, [&](const DataProblem& p) { return !seen.insert(p.text()).second; });
     return report;
 }
 

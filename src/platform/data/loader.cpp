@@ -41,9 +41,69 @@ std::string parseErrorDetail(const std::string& what) {
 
 }  // namespace
 
+namespace {
+
+/// Follows the parse to find keys written twice in one object, which JSON readers silently
+/// drop (the last one wins): a designer's second "components" list would just vanish.
+class DuplicateKeys {
+public:
+    DuplicateKeys(const std::string& file, ProblemList& problems) : file_(file), problems_(problems) {}
+
+    bool operator()(int, Json::parse_event_t event, Json& parsed) {
+        using E = Json::parse_event_t;
+        switch (event) {
+            case E::object_start:
+            case E::array_start:
+                frames_.emplace_back();
+                frames_.back().isArray = event == E::array_start;
+                break;
+            case E::key:
+                if (!frames_.empty()) {
+                    Frame& top = frames_.back();
+                    top.key = parsed.get_ref<const std::string&>();
+                    bool twice = std::find(top.keys.begin(), top.keys.end(), top.key) != top.keys.end();
+                    if (!twice) top.keys.push_back(top.key);
+                    if (twice)
+                        problems_.add(file_, pointer(), "the key \"" + top.key +
+                                                            "\" is written twice here; only one may be");
+                }
+                break;
+            case E::object_end:
+            case E::array_end:
+                if (!frames_.empty()) frames_.pop_back();
+                elementDone();
+                break;
+            case E::value: elementDone(); break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool isArray = false;
+        size_t index = 0;
+        std::string key;
+        std::vector<std::string> keys;  // objects hold a handful of keys: a list beats a hash set
+    };
+    void elementDone() {
+        if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
+    }
+    std::string pointer() const {
+        std::string out;
+        for (const Frame& f : frames_) out += "/" + (f.isArray ? std::to_string(f.index) : escapePointerToken(f.key));
+        return out;
+    }
+    const std::string& file_;
+    ProblemList& problems_;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
 bool parseJson(std::string_view text, const std::string& file, Json& out, ProblemList& problems) {
     try {
-        out = Json::parse(text.begin(), text.end(), nullptr, true, true);
+        DuplicateKeys duplicates(file, problems);
+        out = Json::parse(text.begin(), text.end(), std::ref(duplicates), true, true);
         return true;
     } catch (const Json::parse_error& e) {
         // nlohmann counts the byte it stopped at from 1; the column points at that byte.
@@ -202,12 +262,14 @@ std::shared_ptr<const SceneObject> Loader::loadTemplateFile(const std::string& k
         return nullptr;
     }
     std::string display = templateDisplayName(key);
+    size_t before = problems_.count();
     Json doc;
     if (!parseJson(text, display, doc, problems_)) {
         status = TemplateStatus::Failed;
         return nullptr;
     }
     auto root = buildTemplate(doc, display, key, sources);
+    if (problems_.count() != before) root.reset();  // the parse itself may have found duplicate keys
     status = root ? TemplateStatus::Ok : TemplateStatus::Failed;
     return root;
 }

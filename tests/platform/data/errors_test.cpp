@@ -19,6 +19,9 @@ const BrokenCase kCases[] = {
     {"not_json.json",
      {"{f}: /: not JSON: line 3, column 20: syntax error while parsing object key - unexpected '}'; "
       "expected string literal"}},
+    {"duplicate_keys.json",
+     {"{f}: /objects/0/components: the key \"components\" is written twice here; only one may be",
+      "{f}: /objects/0/components/0/hits: the key \"hits\" is written twice here; only one may be"}},
     {"unknown_type.json", {"{f}: /objects/0/components/0/type: unknown component type \"Nope\""}},
     {"unknown_field.json", {"{f}: /objects/0/components/0/sped: Probe has no field \"sped\""}},
     {"wrong_kinds.json",
