@@ -6,6 +6,7 @@
 #include "battle/battle.h"
 #include "battle/game_manager.h"
 #include "platform/engine/scene_object.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "testkit/harness.h"
 #include "vehicle/transformer.h"
@@ -18,6 +19,7 @@ struct Modules {
     Modules() {
         registerBattleComponents();
         registerVehicleComponents();
+        registerPhysicsComponents();
         resetBattleState();
         resetVehicleState();
         PrefsStore::setShared(PrefsStore::inMemory());
@@ -116,6 +118,33 @@ TEST_P(StrangerTest, AnythingButThePlayerDrivesThroughWithoutEffect) {
 
 // An enemy tank, a stray shell, a coin, and a tag that only looks like the player's.
 INSTANTIATE_TEST_SUITE_P(Tags, StrangerTest, testing::Values("Enemy", "Untagged", "Coin", "player"));
+
+TEST_F(SaveZoneTest, ThroughThePhysicsWorldOnlyThePlayersVehicleArrives) {
+    zoneObject.add<BoxCollider>().isTrigger = true;
+    zoneObject.get<BoxCollider>()->size = Vec3(4, 4, 4);
+    zoneObject.get<BoxCollider>()->refresh();
+    auto drive = [&](const char* tag, float x) {
+        auto& v = h.make(std::string(tag) + "Vehicle");
+        v.setTag(tag);
+        v.setPosition(Vec3(x, 0, -6));
+        auto& body = v.add<Body>();
+        body.useGravity = false;
+        v.add<SphereCollider>();
+        body.setVelocity(Vec3(0, 0, 6));
+        return &v;
+    };
+    drive("Enemy", 0.5f);
+    h.stepSeconds(2);  // through the zone and out again
+    EXPECT_TRUE(marker.activeSelf()) << "an enemy tank drove through";
+    EXPECT_FALSE(robot.activeSelf());
+    drive("Player", -0.5f);
+    h.stepSeconds(2);
+    EXPECT_FALSE(marker.activeSelf());
+    EXPECT_TRUE(robot.activeSelf());
+    EXPECT_FALSE(tank.activeSelf());
+    h.stepSeconds(7);
+    EXPECT_TRUE(won());
+}
 
 TEST_F(SaveZoneTest, AnEntryWithoutAnObjectIsIgnored) {
     zone.onTriggerEntry(TriggerEntry{});
