@@ -1,0 +1,168 @@
+// MouseOrbitImproved and BarrelLookAtTarget: the orbit under the touch axes, its limits, the
+// aim ray and the crosshair, the orbit point, and the barrel following the aim point.
+#include "vehicle/mouse_orbit_improved.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics.h"
+#include "vehicle_fixture.h"
+
+namespace iron::test {
+namespace {
+
+struct ClampCase {
+    float angle, min, max, expected;
+};
+
+class ClampAngleTest : public testing::TestWithParam<ClampCase> {};
+
+TEST_P(ClampAngleTest, BringsBackOneTurnThenClamps) {
+    const ClampCase& k = GetParam();
+    EXPECT_FLOAT_EQ(MouseOrbitImproved::ClampAngle(k.angle, k.min, k.max), k.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, ClampAngleTest,
+                         testing::Values(ClampCase{50, -20, 80, 50}, ClampCase{-30, -20, 80, -20},
+                                         ClampCase{100, -20, 80, 80}, ClampCase{-370, -20, 80, -10},
+                                         ClampCase{370, -20, 80, 10}, ClampCase{-400, -20, 80, -20},
+                                         ClampCase{725, -1000, 1000, 365}, ClampCase{-360, -1000, 1000, -360}));
+
+class OrbitTest : public testing::Test {
+protected:
+    OrbitTest() {
+        resetForVehicleTest();
+        pov = &h.make("RobotPOV");
+        pov->setPosition(Vec3(0, 2, 0));
+        crossHairObject = &h.make("CrossHair");
+        crossHair = &crossHairObject->add<Image>();
+        crossHair->color = Color(0, 1, 0, 1);
+        rig = &h.make("RobotCameraRig");
+        rig->setActive(false);
+        orbit = &rig->add<MouseOrbitImproved>();
+        orbit->CrossHair = crossHair;
+        rig->setActive(true);
+    }
+
+    /// A box collider of edge `size` at `at`, tagged `tag`.
+    SceneObject& box(const std::string& name, Vec3 at, float size, const std::string& tag = "Untagged") {
+        SceneObject& o = h.make(name);
+        o.setTag(tag);
+        o.setPosition(at);
+        o.add<BoxCollider>().size = Vec3(size, size, size);
+        return o;
+    }
+
+    Harness h;
+    SceneObject* pov = nullptr;
+    SceneObject* crossHairObject = nullptr;
+    Image* crossHair = nullptr;
+    SceneObject* rig = nullptr;
+    MouseOrbitImproved* orbit = nullptr;
+};
+
+TEST_F(OrbitTest, TheCameraSitsBehindTheOrbitPointAlongItsView) {
+    EXPECT_EQ(orbit->target.get(), pov) << "found by name on activation";
+    h.step(1);
+    EXPECT_EQ(MouseOrbitImproved::instance.get(), orbit);
+    EXPECT_NEAR(distance(rig->position(), pov->position()), 5, 1e-4f);
+    EXPECT_EQ(rig->position() + rig->forward() * 5, pov->position());
+}
+
+TEST_F(OrbitTest, PitchStopsAtTheLimitsAndYawKeepsGrowing) {
+    setTouchAxis("Vertical", 1);
+    h.step(5);
+    EXPECT_NEAR(orbit->y, -12, 1e-3f) << "2.4 degrees a frame, a positive axis raises the view";
+    h.step(100);
+    EXPECT_FLOAT_EQ(orbit->y, -20);
+    setTouchAxis("Vertical", -1);
+    h.step(100);
+    EXPECT_FLOAT_EQ(orbit->y, 80);
+    EXPECT_EQ(rig->rotation(), Quat::euler(80, 0, 0));
+
+    setTouchAxis("Vertical", 0);
+    setTouchAxis("Horizontal", 1);
+    h.step(40);
+    EXPECT_NEAR(orbit->GetX(), 480, 1e-2f) << "12 degrees a frame, never wrapped";
+    EXPECT_NEAR(distance(rig->position(), pov->position()), 5, 1e-4f);
+}
+
+TEST_F(OrbitTest, TheCrosshairTurnsRedOnlyOverAnEnemy) {
+    h.step(1);  // the camera now looks along +Z from (0, 2, -5)
+    box("Enemy", Vec3(0, 3, 20), 4, "Enemy");
+    h.step(2);
+    EXPECT_EQ(orbit->tempColor, Color::red());
+    EXPECT_EQ(crossHair->color, Color::red());
+    EXPECT_NEAR(orbit->TargetPosition.z, 18, 1e-3f) << "the near face of the box";
+
+    h.scene().remove(*h.scene().find("Enemy"));
+    box("Wall", Vec3(0, 3, 40), 4);
+    h.step(2);
+    EXPECT_EQ(crossHair->color, Color::white());
+    EXPECT_NEAR(orbit->TargetPosition.z, 38, 1e-3f);
+
+    // Beyond 200 units the ray meets nothing: colour and aim point stay.
+    h.scene().remove(*h.scene().find("Wall"));
+    box("FarEnemy", Vec3(0, 3, 210), 4, "Enemy");
+    h.step(2);
+    EXPECT_EQ(crossHair->color, Color::white());
+    EXPECT_NEAR(orbit->TargetPosition.z, 38, 1e-3f);
+    box("NearEnemy", Vec3(0, 3, 195), 4, "Enemy");
+    h.step(2);
+    EXPECT_EQ(crossHair->color, Color::red());
+}
+
+TEST_F(OrbitTest, WithoutACrosshairTheAimStillWorks) {
+    orbit->CrossHair = nullptr;
+    h.step(1);
+    box("Enemy", Vec3(0, 3, 20), 4, "Enemy");
+    h.step(2);
+    EXPECT_EQ(orbit->tempColor, Color::red());
+    EXPECT_EQ(crossHair->color, Color(0, 1, 0, 1));
+}
+
+TEST(OrbitAloneTest, WithoutARobotPovTheCameraHoldsStill) {
+    Harness bare;
+    resetForVehicleTest();
+    SceneObject& lone = bare.make("Camera");
+    lone.setPosition(Vec3(1, 2, 3));
+    auto& camera = lone.add<MouseOrbitImproved>();
+    SceneObject& enemy = bare.make("Enemy");
+    enemy.setTag("Enemy");
+    enemy.setPosition(Vec3(1, 3, 10));
+    enemy.add<BoxCollider>().size = Vec3(4, 4, 4);
+    setTouchAxis("Horizontal", 1);
+    bare.step(10);
+    EXPECT_EQ(lone.position(), Vec3(1, 2, 3));
+    EXPECT_EQ(lone.rotation(), Quat::identity());
+    EXPECT_EQ(camera.TargetPosition, Vec3::zero());
+    EXPECT_FLOAT_EQ(camera.x, 0);
+}
+
+TEST_F(OrbitTest, TheStartingAnglesComeFromTheRigAndItsBodyStopsTurning) {
+    SceneObject& other = h.make("OtherRig");
+    other.setActive(false);
+    other.setRotation(Quat::euler(-5, 250, 0));
+    Body& body = other.add<Body>();
+    body.useGravity = false;
+    auto& camera = other.add<MouseOrbitImproved>();
+    other.setActive(true);
+    h.step(1);
+    EXPECT_NEAR(camera.x, 250, 1e-3f);
+    EXPECT_NEAR(camera.y, -5, 1e-3f) << "a rig tilted up keeps its view";
+    EXPECT_EQ(camera.rigidbody.get(), &body);
+    EXPECT_TRUE(body.freezeRotation);
+}
+
+TEST_F(OrbitTest, TheBarrelPointsAtTheAimPoint) {
+    SceneObject& barrel = h.make("Barrel");
+    barrel.setPosition(Vec3(3, 1, 0));
+    barrel.add<BarrelLookAtTarget>();
+    h.step(1);
+    box("Enemy", Vec3(0, 3, 20), 4, "Enemy");
+    h.step(3);
+    const Vec3 toAim = (orbit->TargetPosition - barrel.position()).normalized();
+    EXPECT_NEAR((barrel.forward() - toAim).length(), 0, 1e-3f);
+}
+
+}  // namespace
+}  // namespace iron::test
