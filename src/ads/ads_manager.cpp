@@ -1,4 +1,5 @@
-// The ad mediation: start-up of every network, one operation per kind of ad, the rewarded video's pay.
+// The ad mediation: start-up of every network, one operation per kind of ad, the rewarded video's
+// pay.
 #include "ads/ads_manager.h"
 
 #include "platform/adnet/ad_network_set.h"
@@ -43,7 +44,9 @@ void AdsManager::onCreate() {
     adNetworks().adUnits->initialise(AppAndroidId);
 }
 
-void AdsManager::onFirstFrame() { InitAllAds(); }
+void AdsManager::onFirstFrame() {
+    InitAllAds();
+}
 
 void AdsManager::InitAllAds() {
     RequestBanner();
@@ -59,7 +62,8 @@ void AdsManager::InitAllAds() {
 
 void AdsManager::RequestBanner() {
     AdUnitNetwork& network = *adNetworks().adUnits;
-    if (!bannerView) bannerView = network.createBanner(BannerAndroidId, BannerSize::Smart, BannerPosition::Top);
+    if (!bannerView)
+        bannerView = network.createBanner(BannerAndroidId, BannerSize::Smart, BannerPosition::Top);
     if (bannerView) bannerView->load(network.buildRequest());
 }
 
@@ -74,12 +78,18 @@ void AdsManager::RequestInterstitial() {
     // reference, since the ad outlives the scene and its manager.
     Ref<AdsManager> self(this);
     InterstitialEvents events;
-    events.loaded = [self](InterstitialAd& s, const AdEventArgs& a) { if (self) self->HandleOnAdLoaded(s, a); };
+    events.loaded = [self](InterstitialAd& s, const AdEventArgs& a) {
+        if (self) self->HandleOnAdLoaded(s, a);
+    };
     events.failedToLoad = [self](InterstitialAd& s, const AdFailedToLoadArgs& a) {
         if (self) self->HandleOnAdFailedToLoad(s, a);
     };
-    events.opening = [self](InterstitialAd& s, const AdEventArgs& a) { if (self) self->HandleOnAdOpened(s, a); };
-    events.closed = [self](InterstitialAd& s, const AdEventArgs& a) { if (self) self->HandleOnAdClosed(s, a); };
+    events.opening = [self](InterstitialAd& s, const AdEventArgs& a) {
+        if (self) self->HandleOnAdOpened(s, a);
+    };
+    events.closed = [self](InterstitialAd& s, const AdEventArgs& a) {
+        if (self) self->HandleOnAdClosed(s, a);
+    };
     events.leavingApplication = [self](InterstitialAd& s, const AdEventArgs& a) {
         if (self) self->HandleOnAdLeavingApplication(s, a);
     };
@@ -99,7 +109,9 @@ void AdsManager::InitApplovinRewardedVideo() {
     network.loadRewardedVideo();
 }
 
-void AdsManager::InitVidnetAd() { adNetworks().video->initialise(VidnetAd_AndroidId); }
+void AdsManager::InitVidnetAd() {
+    adNetworks().video->initialise(VidnetAd_AndroidId);
+}
 
 // ---- show operations: each asks for a replacement, whether or not it showed anything
 
@@ -136,14 +148,24 @@ void AdsManager::SetChartboostEvents() {
     std::shared_ptr<CachedAdNetwork> network = adNetworks().cached;
     Ref<AdsManager> self(this);
     CachedAdEvents events;
-    events.initialised = [self](bool status) { if (self) self->didInitialize(status); };
+    events.initialised = [self](bool status) {
+        if (self) self->didInitialize(status);
+    };
     events.failedToLoadInterstitial = [self](const std::string& location, CachedAdError error) {
         if (self) self->didFailToLoadInterstitial(location, error);
     };
-    events.interstitialDismissed = [self](const std::string& l) { if (self) self->didDismissInterstitial(l); };
-    events.interstitialClosed = [self](const std::string& l) { if (self) self->didCloseInterstitial(l); };
-    events.interstitialClicked = [self](const std::string& l) { if (self) self->didClickInterstitial(l); };
-    events.interstitialCached = [self](const std::string& l) { if (self) self->didCacheInterstitial(l); };
+    events.interstitialDismissed = [self](const std::string& l) {
+        if (self) self->didDismissInterstitial(l);
+    };
+    events.interstitialClosed = [self](const std::string& l) {
+        if (self) self->didCloseInterstitial(l);
+    };
+    events.interstitialClicked = [self](const std::string& l) {
+        if (self) self->didClickInterstitial(l);
+    };
+    events.interstitialCached = [self](const std::string& l) {
+        if (self) self->didCacheInterstitial(l);
+    };
     chartboostHandlers_ = network->addHandlers(std::move(events));
     chartboostNetwork_ = network;
     isHandlleChartboostEvent = true;
@@ -228,9 +250,15 @@ void AdsManager::releaseInterstitial() {
     interstitial.reset();
 }
 
-void AdsManager::RateUs() { engine().platform().openUrl(rateUsLink); }
-void AdsManager::MoreApps() { engine().platform().openUrl(moreAppsLink); }
-void AdsManager::PrivacyPolicy() { engine().platform().openUrl(privacyPolicyLink); }
+void AdsManager::RateUs() {
+    engine().platform().openUrl(rateUsLink);
+}
+void AdsManager::MoreApps() {
+    engine().platform().openUrl(moreAppsLink);
+}
+void AdsManager::PrivacyPolicy() {
+    engine().platform().openUrl(privacyPolicyLink);
+}
 
 // ---- log lines of the networks' events
 
@@ -253,14 +281,21 @@ void AdsManager::didInitialize(bool status) {
     log::plain(std::string("didInitialize: ") + (status ? "True" : "False"));
 }
 void AdsManager::didFailToLoadInterstitial(const std::string& location, CachedAdError error) {
-    log::plain(std::string("didFailToLoadInterstitial: ") + cachedAdErrorName(error) + " at location " + location);
+    log::plain(std::string("didFailToLoadInterstitial: ") + cachedAdErrorName(error) +
+               " at location " + location);
 }
 void AdsManager::didDismissInterstitial(const std::string& location) {
     log::plain("didDismissInterstitial: " + location);
 }
-void AdsManager::didCloseInterstitial(const std::string& location) { log::plain("didCloseInterstitial: " + location); }
-void AdsManager::didClickInterstitial(const std::string& location) { log::plain("didClickInterstitial: " + location); }
-void AdsManager::didCacheInterstitial(const std::string& location) { log::plain("didCacheInterstitial: " + location); }
+void AdsManager::didCloseInterstitial(const std::string& location) {
+    log::plain("didCloseInterstitial: " + location);
+}
+void AdsManager::didClickInterstitial(const std::string& location) {
+    log::plain("didClickInterstitial: " + location);
+}
+void AdsManager::didCacheInterstitial(const std::string& location) {
+    log::plain("didCacheInterstitial: " + location);
+}
 
 void AdsManager::describe(TypeBuilder<AdsManager>& t) {
     t.field("AppAndroidId", &AdsManager::AppAndroidId);

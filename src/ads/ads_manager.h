@@ -23,7 +23,7 @@
 namespace iron {
 
 class AdsManager : public Component {
-public:
+  public:
     // ---- designer settings
     std::string AppAndroidId;
     std::string BannerAndroidId;
@@ -107,7 +107,7 @@ public:
 
     static void describe(TypeBuilder<AdsManager>& t);
 
-private:
+  private:
     friend void resetAdsState();
     /// Destroys `interstitial` through the network and drops it, with its handlers.
     static void releaseInterstitial();

@@ -5,7 +5,9 @@
 
 namespace iron {
 
-void registerAdsComponents() { registry().add<AdsManager>("AdsManager", &AdsManager::describe); }
+void registerAdsComponents() {
+    registry().add<AdsManager>("AdsManager", &AdsManager::describe);
+}
 
 void resetAdsState() {
     AdsManager::instance = nullptr;

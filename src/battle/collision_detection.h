@@ -8,7 +8,7 @@
 namespace iron {
 
 class CollisionDetection : public Component {
-public:
+  public:
     /// On a physical contact (not a trigger entry) with an object tagged "Player", switches
     /// its own object off. Enemies and shells bumping into it change nothing.
     void onContact(const Contact& contact) override;

@@ -22,7 +22,8 @@ void EndPointAction::PlayerArrived() {
         if (Transformer* t = Transformer::instance.get())
             t->DisableTank_RobotComponent();
         else
-            log::error("EndPointAction on " + object().path() + ": there is no Transformer to hide the vehicle");
+            log::error("EndPointAction on " + object().path() +
+                       ": there is no Transformer to hide the vehicle");
     } catch (const MissingReference& e) {
         log::error(e.what());
     }
@@ -40,7 +41,8 @@ Routine EndPointAction::ArrivalRoutine() {
     if (GameManager* gm = GameManager::instance.get())
         gm->isGameComplete = true;
     else
-        log::error("EndPointAction on " + object().path() + ": there is no GameManager to win the battle");
+        log::error("EndPointAction on " + object().path() +
+                   ": there is no GameManager to win the battle");
 }
 
 void EndPointAction::switchObject(const ObjectRef& ref, const char* field, bool on) {

@@ -17,7 +17,7 @@
 namespace iron {
 
 class EndPointAction : public Component {
-public:
+  public:
     // ---- designer fields, in declared order
     /// The robot figure shown once the player has arrived; switched off in the scene.
     ObjectRef Robot;
@@ -38,7 +38,7 @@ public:
 
     static void describe(TypeBuilder<EndPointAction>& t);
 
-private:
+  private:
     /// Switches a designer-set object, or logs the missing reference and goes on, so that a
     /// gap in the scene never costs the player the win.
     void switchObject(const ObjectRef& ref, const char* field, bool on);

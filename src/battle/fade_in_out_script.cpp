@@ -26,7 +26,8 @@ void FadeInOutScript::FadeInOutNamed(std::string fadeImage) {
     }
     Image* image = target ? target->get<Image>() : nullptr;
     if (!image) {
-        log::warning("FadeInOutScript.FadeInOut on " + object().path() + ": no image at \"" + fadeImage + "\"");
+        log::warning("FadeInOutScript.FadeInOut on " + object().path() + ": no image at \"" +
+                     fadeImage + "\"");
         return;
     }
     FadeInOut(*image);

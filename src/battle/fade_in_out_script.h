@@ -15,7 +15,7 @@
 namespace iron {
 
 class FadeInOutScript : public Component {
-public:
+  public:
     /// The image is peaked at this alpha, not at 1.
     static constexpr float kPeakAlpha = 0.8f;
 

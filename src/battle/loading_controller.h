@@ -18,7 +18,7 @@
 namespace iron {
 
 class LoadingController : public Component {
-public:
+  public:
     // ---- designer fields, in declared order
     /// The full-screen loading panel; switched off in the scene.
     ObjectRef LoadingImage;

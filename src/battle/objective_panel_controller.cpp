@@ -5,9 +5,13 @@
 
 namespace iron {
 
-void ObjectivePanelController::onActivate() { instance = this; }
+void ObjectivePanelController::onActivate() {
+    instance = this;
+}
 
-void ObjectivePanelController::onFirstFrame() { IRON_REQUIRED(OKButton).setActive(false); }
+void ObjectivePanelController::onFirstFrame() {
+    IRON_REQUIRED(OKButton).setActive(false);
+}
 
 void ObjectivePanelController::ShowObjectivePanel(std::string message) {
     IRON_REQUIRED(ObjPanel).setActive(true);

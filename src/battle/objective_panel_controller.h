@@ -18,7 +18,7 @@
 namespace iron {
 
 class ObjectivePanelController : public Component {
-public:
+  public:
     // ---- designer fields
     /// The message text.
     Ref<Text> ObjText;

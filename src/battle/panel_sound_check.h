@@ -9,7 +9,7 @@
 namespace iron {
 
 class PanelSoundCheck : public Component {
-public:
+  public:
     /// The sound source of the panel's own object, taken on every activation.
     Ref<AudioSource> thisSource;
 

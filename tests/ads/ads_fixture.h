@@ -1,4 +1,5 @@
-// A scene with an ad manager over the ad layer's test doubles, which say what is ready and fire events.
+// A scene with an ad manager over the ad layer's test doubles, which say what is ready and fire
+// events.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ struct AdsModule {
 };
 
 class AdsTest : public testing::Test {
-protected:
+  protected:
     AdsTest() { installAdNetworks(asAdNetworks(doubles)); }
 
     /// A manager made the way a scene makes one: settings first, then it goes live.

@@ -1,4 +1,5 @@
-// AdsManager over the test doubles: start-up order, shows and their replacements, fallback, rewards, logs.
+// AdsManager over the test doubles: start-up order, shows and their replacements, fallback,
+// rewards, logs.
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
@@ -16,17 +17,26 @@ TEST_F(AdsTest, CreationInitialisesAdMobAndTheFirstFrameStartsEverythingInOrder)
     h.step();
     const AdCallJournal expected = {
         // the banner, made once and loaded
-        "adUnits.createBanner", "adUnits.buildRequest", "banner.load",
+        "adUnits.createBanner",
+        "adUnits.buildRequest",
+        "banner.load",
         // the AdMob interstitial
-        "adUnits.createInterstitial", "adUnits.buildRequest", "interstitial.load",
+        "adUnits.createInterstitial",
+        "adUnits.buildRequest",
+        "interstitial.load",
         // AppLovin's interstitial
-        "preload.initialiseSdk", "preload.preloadInterstitial",
+        "preload.initialiseSdk",
+        "preload.preloadInterstitial",
         "cached.setAutoCacheAds true",
         // the rewarded-video check, which asks both networks for videos when none is ready
-        "preload.isRewardedVideoReady", "video.isReady", "preload.initialiseSdk", "preload.loadRewardedVideo",
+        "preload.isRewardedVideoReady",
+        "video.isReady",
+        "preload.initialiseSdk",
+        "preload.loadRewardedVideo",
         "video.initialise",
         "banner.hide",
-        "preload.initialiseSdk", "preload.loadRewardedVideo",
+        "preload.initialiseSdk",
+        "preload.loadRewardedVideo",
         "video.initialise",
     };
     EXPECT_EQ(journal(), expected);
@@ -39,7 +49,8 @@ TEST_F(AdsTest, CreationInitialisesAdMobAndTheFirstFrameStartsEverythingInOrder)
     EXPECT_EQ(doubles.adUnits->bannerPosition, BannerPosition::Top);
     EXPECT_EQ(interstitial(0).adUnitId, test::kInterstitialId);
     EXPECT_EQ(doubles.video->gameId, test::kGameId);
-    EXPECT_FALSE(doubles.adUnits->banners.at(0)->visible) << "a scene starts with the banner hidden";
+    EXPECT_FALSE(doubles.adUnits->banners.at(0)->visible)
+        << "a scene starts with the banner hidden";
     expectNoSettingInTheLog();
 }
 
@@ -80,10 +91,11 @@ TEST_F(AdsTest, OnlyTheFirstInterstitialReportsItsEventsAndNothingAfterItIsRepla
     first.fireClosed();
     first.fireLeavingApplication();
     EXPECT_EQ(h.log().texts(LogLevel::Plain),
-              (std::vector<std::string>{"InitAllAds", "Interstitialload success: EventArgs",
-                                        "Interstitial Failed to load: No fill", "Interstitial opens/Clicked: EventArgs",
-                                        "Interstitial closed: EventArgs",
-                                        "ad click caused the user to leave the applicationEventArgs"}));
+              (std::vector<std::string>{
+                  "InitAllAds", "Interstitialload success: EventArgs",
+                  "Interstitial Failed to load: No fill", "Interstitial opens/Clicked: EventArgs",
+                  "Interstitial closed: EventArgs",
+                  "ad click caused the user to leave the applicationEventArgs"}));
     h.log().clear();
 
     m.ShowAdMobInterstitial();
@@ -123,8 +135,9 @@ TEST_F(AdsTest, VideoAdShowsWhenReadyAndAsksForAnotherEitherWay) {
         doubles.video->ready = ready;
         clearJournal();
         m.ShowVidnetAd();
-        const AdCallJournal expected = ready ? AdCallJournal{"video.isReady", "video.show", "video.initialise"}
-                                             : AdCallJournal{"video.isReady", "video.initialise"};
+        const AdCallJournal expected =
+            ready ? AdCallJournal{"video.isReady", "video.show", "video.initialise"}
+                  : AdCallJournal{"video.isReady", "video.initialise"};
         EXPECT_EQ(journal(), expected);
     }
     EXPECT_EQ(doubles.video->shows, 1);
@@ -138,10 +151,11 @@ TEST_F(AdsTest, AppLovinShowsAskForReplacements) {
     clearJournal();
     m.ShowAppLovinInterstitial();
     m.ShowApplovinRewardedVideo();
-    EXPECT_EQ(journal(), (AdCallJournal{"preload.hasPreloadedInterstitial", "preload.showInterstitial",
-                                        "preload.initialiseSdk", "preload.preloadInterstitial",
-                                        "preload.isRewardedVideoReady", "preload.showRewardedVideo",
-                                        "preload.loadRewardedVideo"}));
+    EXPECT_EQ(journal(),
+              (AdCallJournal{"preload.hasPreloadedInterstitial", "preload.showInterstitial",
+                             "preload.initialiseSdk", "preload.preloadInterstitial",
+                             "preload.isRewardedVideoReady", "preload.showRewardedVideo",
+                             "preload.loadRewardedVideo"}));
     EXPECT_EQ(doubles.preload->interstitialShows, 1);
     EXPECT_EQ(doubles.preload->rewardedShows, 1);
 }
@@ -168,17 +182,27 @@ TEST_P(VideoFallbackTest, TheVendorsVideoFirstThenAppLovinsThenBothAskedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Readiness, VideoFallbackTest,
-    testing::Values(
-        FallbackCase{"vendorReady", true, true,
-                     {"video.isReady", "video.isReady", "video.show", "video.initialise", "video.initialise"}},
-        FallbackCase{"appLovinReady", false, true,
-                     {"video.isReady", "preload.isRewardedVideoReady", "preload.isRewardedVideoReady",
-                      "preload.showRewardedVideo", "preload.loadRewardedVideo", "preload.initialiseSdk",
-                      "preload.loadRewardedVideo"}},
-        FallbackCase{"noneReady", false, false,
-                     {"video.isReady", "preload.isRewardedVideoReady", "preload.initialiseSdk",
-                      "preload.loadRewardedVideo", "video.initialise"}}),
-    [](const testing::TestParamInfo<FallbackCase>& param) { return std::string(param.param.name); });
+    testing::Values(FallbackCase{"vendorReady",
+                                 true,
+                                 true,
+                                 {"video.isReady", "video.isReady", "video.show",
+                                  "video.initialise", "video.initialise"}},
+                    FallbackCase{"appLovinReady",
+                                 false,
+                                 true,
+                                 {"video.isReady", "preload.isRewardedVideoReady",
+                                  "preload.isRewardedVideoReady", "preload.showRewardedVideo",
+                                  "preload.loadRewardedVideo", "preload.initialiseSdk",
+                                  "preload.loadRewardedVideo"}},
+                    FallbackCase{
+                        "noneReady",
+                        false,
+                        false,
+                        {"video.isReady", "preload.isRewardedVideoReady", "preload.initialiseSdk",
+                         "preload.loadRewardedVideo", "video.initialise"}}),
+    [](const testing::TestParamInfo<FallbackCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST_F(AdsTest, RewardedVideoCheckAsksBothNetworksOnlyWhenNothingIsReady) {
     AdsManager& m = makeManager();
@@ -190,9 +214,11 @@ TEST_F(AdsTest, RewardedVideoCheckAsksBothNetworksOnlyWhenNothingIsReady) {
     const Case cases[] = {
         {true, false, true, {"preload.isRewardedVideoReady"}},
         {false, true, true, {"preload.isRewardedVideoReady", "video.isReady"}},
-        {false, false, false,
-         {"preload.isRewardedVideoReady", "video.isReady", "preload.initialiseSdk", "preload.loadRewardedVideo",
-          "video.initialise"}},
+        {false,
+         false,
+         false,
+         {"preload.isRewardedVideoReady", "video.isReady", "preload.initialiseSdk",
+          "preload.loadRewardedVideo", "video.initialise"}},
     };
     for (const Case& c : cases) {
         doubles.preload->rewardedReady = c.appLovin;
@@ -220,10 +246,11 @@ TEST_F(AdsTest, ChartboostHandlersAreAttachedOnceAndLogTheirEvents) {
     doubles.cached->fireClicked("Default");
     doubles.cached->fireCached("Default");
     EXPECT_EQ(h.log().texts(LogLevel::Plain),
-              (std::vector<std::string>{"didInitialize: True", "didInitialize: False",
-                                        "didFailToLoadInterstitial: NoAdFound at location Default",
-                                        "didDismissInterstitial: Default", "didCloseInterstitial: Default",
-                                        "didClickInterstitial: Default", "didCacheInterstitial: Default"}));
+              (std::vector<std::string>{
+                  "didInitialize: True", "didInitialize: False",
+                  "didFailToLoadInterstitial: NoAdFound at location Default",
+                  "didDismissInterstitial: Default", "didCloseInterstitial: Default",
+                  "didClickInterstitial: Default", "didCacheInterstitial: Default"}));
 }
 
 TEST_F(AdsTest, ARemovedManagersChartboostHandlersGoWithIt) {
@@ -260,7 +287,8 @@ TEST_F(AdsTest, TheThreeLinksOpenInTheBrowserAndOnlyWebAddressesAreOpened) {
     m.RateUs();
     m.MoreApps();
     m.PrivacyPolicy();
-    EXPECT_EQ(browser.openedUrls(), (std::vector<std::string>{m.rateUsLink, m.moreAppsLink, m.privacyPolicyLink}));
+    EXPECT_EQ(browser.openedUrls(),
+              (std::vector<std::string>{m.rateUsLink, m.moreAppsLink, m.privacyPolicyLink}));
     m.rateUsLink = "market://details?id=com.example.ironshift";
     m.RateUs();
     EXPECT_EQ(browser.openedUrls().size(), 3u);

@@ -1,4 +1,5 @@
-// The rewarded video: 500 cash or 50 coins for a finished one, nothing otherwise, the menu refreshed.
+// The rewarded video: 500 cash or 50 coins for a finished one, nothing otherwise, the menu
+// refreshed.
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
@@ -10,7 +11,7 @@ using test::AdsTest;
 
 /// Stands in for the menu: the reward refreshes its wallet texts by this name.
 class MenuWallets : public Component {
-public:
+  public:
     int updates = 0;
     void UpdateCashCoins() { ++updates; }
 };
@@ -27,7 +28,7 @@ struct RewardCase {
 };
 
 class RewardTest : public AdsTest, public testing::WithParamInterface<RewardCase> {
-protected:
+  protected:
     RewardTest() {
         registry().add<MenuWallets>("MainMenuController", [](TypeBuilder<MenuWallets>& t) {
             t.method("UpdateCashCoins", &MenuWallets::UpdateCashCoins);
@@ -43,7 +44,8 @@ TEST_P(RewardTest, PaysOnlyAFinishedVideoOfAKnownChoice) {
     m.ShowRewardedVideo_Vidnet_Callback(c.choice);
     EXPECT_EQ(m.CashCoins, c.choice);
     EXPECT_EQ(doubles.video->placements, (std::vector<std::string>{"rewardedVideo"}));
-    EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), 200) << "nothing is paid before the video ends";
+    EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), 200)
+        << "nothing is paid before the video ends";
     ASSERT_TRUE(doubles.video->finishShow(c.result));
     EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), c.cash);
     EXPECT_EQ(PrefsStore::shared().read("TotalCoins", 0), c.coins);
@@ -62,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Video completed - Offer a reward to the player", 0},
         RewardCase{"skipped", "cash", ShowResult::Skipped, 200, 0, LogLevel::Warning,
                    "Video was skipped - Do NOT reward the player", 0},
-        RewardCase{"failed", "coin", ShowResult::Failed, 200, 0, LogLevel::Error, "Video failed to show", 0}),
+        RewardCase{"failed", "coin", ShowResult::Failed, 200, 0, LogLevel::Error,
+                   "Video failed to show", 0}),
     [](const testing::TestParamInfo<RewardCase>& param) { return std::string(param.param.name); });
 
 TEST_F(AdsTest, RewardsAddToWhatTheWalletHolds) {

@@ -1,4 +1,5 @@
-// AdsManager over the simulated networks, whose events come from their own threads through the queue.
+// AdsManager over the simulated networks, whose events come from their own threads through the
+// queue.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +11,7 @@ namespace iron {
 namespace {
 
 class SimulatedAdsTest : public testing::Test {
-protected:
+  protected:
     SimulatedAdsTest() {
         SimulatedAdSettings settings;
         settings.adUnits.banner = AdReadiness::after(0);

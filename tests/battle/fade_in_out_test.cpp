@@ -13,7 +13,7 @@ namespace iron {
 namespace {
 
 class FadeTest : public testing::Test {
-protected:
+  protected:
     FadeTest() {
         registerBattleComponents();
         flash.setActive(false);

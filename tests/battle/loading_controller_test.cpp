@@ -25,7 +25,7 @@ bool waitForBuild(const SceneLoad& load) {
 }
 
 class LoadingTest : public testing::Test {
-protected:
+  protected:
     LoadingTest() {
         registerBattleComponents();
         resetBattleState();

@@ -13,9 +13,11 @@ namespace {
 
 /// Calls the panel on its first frame, as the battle manager does with the opening objective.
 class Opener : public Component {
-public:
+  public:
     std::string message;
-    void onFirstFrame() override { ObjectivePanelController::instance->ShowObjectivePanel(message); }
+    void onFirstFrame() override {
+        ObjectivePanelController::instance->ShowObjectivePanel(message);
+    }
 };
 
 /// Registered and back at launch state before any object of a test is made.
@@ -27,7 +29,7 @@ struct BattleModule {
 };
 
 class ObjectivePanelTest : public testing::Test {
-protected:
+  protected:
     ObjectivePanelTest() {
         panelObject.setActive(false);
         auto& textObject = h.make("ObjText", &panelObject);
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TypingCase{"opening", GameManager::kOpeningObjective, 52},
                     TypingCase{"saveZone", GameManager::kSaveZoneObjective, 53},
                     TypingCase{"empty", "", 0},
-                    TypingCase{"accents", "Grüße", 5},                    // two-byte characters
+                    TypingCase{"accents", "Grüße", 5},  // two-byte characters
                     TypingCase{"beyondBasicPlane", "Go \xF0\x9F\x9A\x80", 5}),  // two 16-bit units
     [](const testing::TestParamInfo<TypingCase>& param) { return std::string(param.param.name); });
 
@@ -103,7 +105,7 @@ TEST_F(ObjectivePanelTest, TypingGoesOnWhileTheGameIsFrozen) {
     h.step();
     controller.ShowObjectivePanel("Frozen");
     h.time().setTimeScale(0);  // say, the player paused while the message types
-    h.step(5);  // the first character came with the call
+    h.step(5);                 // the first character came with the call
     EXPECT_EQ(text().text, "Frozen");
     EXPECT_FALSE(okButton.activeSelf());
     h.step();

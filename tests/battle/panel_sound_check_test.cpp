@@ -13,7 +13,7 @@ namespace iron {
 namespace {
 
 class PanelSoundTest : public testing::Test {
-protected:
+  protected:
     PanelSoundTest() {
         registerBattleComponents();
         PrefsStore::setShared(PrefsStore::inMemory());
@@ -21,7 +21,8 @@ protected:
         out.start(Mixer::shared(), nullptr);
         out.followFrames(h.engine());
         panel.setActive(false);
-        source.clip = Media<AudioClip>(AudioClip::fromFloats("panel", 44100, 1, std::vector<float>(735, 0.25f)));
+        source.clip = Media<AudioClip>(
+            AudioClip::fromFloats("panel", 44100, 1, std::vector<float>(735, 0.25f)));
         panel.add<PanelSoundCheck>();
     }
 

@@ -27,7 +27,7 @@ struct Modules {
 };
 
 class SaveZoneTest : public testing::Test {
-protected:
+  protected:
     SaveZoneTest() {
         // The manager only has to be there to be told; its own frame loop is not under test.
         managerObject.setActive(false);
@@ -117,7 +117,8 @@ TEST_P(StrangerTest, AnythingButThePlayerDrivesThroughWithoutEffect) {
 }
 
 // An enemy tank, a stray shell, a coin, and a tag that only looks like the player's.
-INSTANTIATE_TEST_SUITE_P(Tags, StrangerTest, testing::Values("Enemy", "Untagged", "Coin", "player"));
+INSTANTIATE_TEST_SUITE_P(Tags, StrangerTest,
+                         testing::Values("Enemy", "Untagged", "Coin", "player"));
 
 TEST_F(SaveZoneTest, ThroughThePhysicsWorldOnlyThePlayersVehicleArrives) {
     zoneObject.add<BoxCollider>().isTrigger = true;
