@@ -2,6 +2,7 @@
 #include "vehicle/left_joystick_player_controller.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/anim/animation_controller.h"
 #include "platform/audio/audio_source.h"
@@ -102,33 +103,56 @@ void LeftJoystickPlayerController::onLateFrame() {
 
 void LeftJoystickPlayerController::FireBtn(int value) {
     if (value == 0 || loadingTime + kTimeSlack < kReloadSeconds) return;
-    Image* fill = IRON_REQUIRED(FireButton).object().get<Image>();
-    if (!fill) throw MissingReference(*this, "FireButton image");
+    Image& fill = fireFill();
     AnimationController& anim = IRON_REQUIRED(animator);
-    fill->setFillAmount(0);
+    fill.setFillAmount(0);
     anim.setBool("IsFire", true);
     log::plain("Fire");
     loadingTime = 0;
-    startRoutine(FireBtnFill());
+    startFill(FireBtnFill());
     source(0)->playOneShot(FireClip);
     callLater("waitAnimation", kShotDelay);
 }
 
-Routine LeftJoystickPlayerController::FireBtnFill() {
-    log::plain("called");
+Image& LeftJoystickPlayerController::fireFill() const {
     Image* fill = IRON_REQUIRED(FireButton).object().get<Image>();
     if (!fill) throw MissingReference(*this, "FireButton image");
-    float counter = 0;
-    fill->setFillAmount(0);
+    return *fill;
+}
+
+Routine LeftJoystickPlayerController::FireBtnFill() {
+    log::plain("called");
+    return fillFrom(0);
+}
+
+Routine LeftJoystickPlayerController::fillFrom(float start) {
+    const Ref<Image> fill = &fireFill();
+    float counter = start;
+    fill->setFillAmount(counter);
     co_await nextFrame();
     for (;;) {
         // Half the frame time: the button fills in the 2 s of the reload.
         counter += frameTime().frameStep() * 0.5f;
+        if (!fill) co_return;  // the button was removed meanwhile
         if (counter > 1) break;
         fill->setFillAmount(counter);
         co_await nextFrame();
     }
     fill->setFillAmount(1);
+}
+
+void LeftJoystickPlayerController::startFill(Routine fill) {
+    // One fill at a time: a new one takes over from one still running.
+    stopRoutine(fillRoutine_);
+    fillRoutine_ = startRoutine(std::move(fill));
+}
+
+void LeftJoystickPlayerController::onActivate() {
+    // The fill stops with the robot when it is switched off (a transformation back to the
+    // tank); without this the button would stay part-filled although the reload goes on.
+    Button* button = FireButton.get();
+    Image* fill = button ? button->object().get<Image>() : nullptr;
+    if (fill && fill->fillAmount() < 1) startFill(fillFrom(fill->fillAmount()));
 }
 
 void LeftJoystickPlayerController::waitAnimation() {

@@ -17,6 +17,7 @@ class AudioClip;
 class AudioSource;
 class Body;
 class Button;
+class Image;
 class Joystick;
 
 /// On each robot object; works only while the robot form is out. Walks on physics ticks, turns
@@ -50,6 +51,9 @@ public:
     /// Fills `audioSource`, finds `rigidBody` and writes an error line for each missing
     /// reference the walk needs.
     void onFirstFrame() override;
+    /// A robot switched back on in the middle of a reload goes on filling its fire button
+    /// from where it stood, as the reload itself does.
+    void onActivate() override;
     /// Walking.
     void onPhysicsTick() override;
     /// Facing: the camera's heading, after half a second of the robot being out.
@@ -75,6 +79,11 @@ public:
 
 private:
     void resetReminder();
+    Routine fillFrom(float start);
+    void startFill(Routine fill);
+    Image& fireFill() const;
+
+    RoutineId fillRoutine_ = 0;
     AudioSource* source(size_t index) const;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/minimap/minimap.h"
 #include "platform/prefs/prefs.h"
 #include "testkit/recorder.h"
@@ -213,6 +215,24 @@ TEST_F(TransformerTest, EveryBattleStartsInTankForm) {
     o.setActive(true);
     EXPECT_EQ(Transformer::PlayerIndex, 0);
     EXPECT_EQ(Transformer::instance.get(), &next);
+}
+
+TEST_F(TransformerTest, TheRobotFireButtonPassesItsValueToTheEquippedRobot) {
+    Binding fire{ObjectRef(t->object()), "Transformer", "RoboFireBtn", int32_t(1)};
+    fire.invoke();
+    EXPECT_TRUE(h.log().contains("RobotObject LeftJoystickPlayerController is not set"));
+
+    Walker w = buildWalker(h.scene());
+    t->RobotObject = {ObjectRef(w.robot)};
+    h.step(20);  // well past the reload
+    auto shots = [&] {
+        auto plain = h.log().texts(LogLevel::Plain);
+        return std::count(plain.begin(), plain.end(), "Fire");
+    };
+    t->RoboFireBtn(0);
+    EXPECT_EQ(shots(), 0);
+    t->RoboFireBtn(1);
+    EXPECT_EQ(shots(), 1);
 }
 
 TEST_F(TransformerTest, TheSaveZoneHidesBothFormsAndTheirControlsAndNothingElse) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/game_manager.h"
 #include "combat/apply_damage.h"
 #include "combat/combat.h"
@@ -34,6 +36,11 @@ protected:
         for (auto& r : h.scene().roots())
             if (r->name() == "Shell" && !r->isRemoved()) found.push_back(r.get());
         return found;
+    }
+    // The "Fire" lines of accepted presses.
+    long shotsLogged() {
+        auto plain = h.log().texts(LogLevel::Plain);
+        return std::count(plain.begin(), plain.end(), "Fire");
     }
     // Takes the reload's 2 s and one tick more.
     void reload() { h.step(101); }
@@ -137,22 +144,22 @@ TEST_F(WalkerTest, TheIdleReminderPlaysOnceAfterSevenSecondsUntilSomethingResets
 TEST_F(WalkerTest, FireIsRefusedDuringTheTwoSecondReloadAndForValueZero) {
     h.step(99);
     c->FireBtn(1);
-    EXPECT_FALSE(h.log().contains("Fire"));
+    EXPECT_EQ(shotsLogged(), 0);
     h.step(1);  // 2 s of physics time
     c->FireBtn(0);
-    EXPECT_FALSE(h.log().contains("Fire"));
+    EXPECT_EQ(shotsLogged(), 0);
     c->FireBtn(1);
-    EXPECT_EQ(h.log().count("Fire"), 1u);
+    EXPECT_EQ(shotsLogged(), 1);
     EXPECT_FLOAT_EQ(c->loadingTime, 0);
     h.step(99);
     c->FireBtn(5);
-    EXPECT_EQ(h.log().count("Fire"), 1u) << "a press within 2 s of the last one is ignored";
+    EXPECT_EQ(shotsLogged(), 1) << "a press within 2 s of the last one is ignored";
     h.step(1);
     c->FireBtn(-1);
-    EXPECT_EQ(h.log().count("Fire"), 2u) << "any value but 0 fires";
+    EXPECT_EQ(shotsLogged(), 2) << "any value but 0 fires";
     h.step(200);
     c->FireBtn(0);
-    EXPECT_EQ(h.log().count("Fire"), 2u);
+    EXPECT_EQ(shotsLogged(), 2);
 }
 
 TEST_F(WalkerTest, AnAcceptedPressAnimatesRefillsAndFiresThreeTenthsOfASecondLater) {
@@ -186,6 +193,25 @@ TEST_F(WalkerTest, AnAcceptedPressAnimatesRefillsAndFiresThreeTenthsOfASecondLat
     EXPECT_FLOAT_EQ(w.fill->fillAmount(), 1);
 }
 
+TEST_F(WalkerTest, ARobotSwitchedOffMidReloadFillsOnFromWhereItStood) {
+    reload();
+    c->FireBtn(1);
+    h.step(25);
+    EXPECT_NEAR(w.fill->fillAmount(), 0.25f, 1e-4f);
+    w.robot->setActive(false);  // back to the tank for a while
+    h.step(150);
+    EXPECT_NEAR(w.fill->fillAmount(), 0.25f, 1e-4f);
+    EXPECT_NEAR(c->loadingTime, 0.5f, 1e-4f) << "the reload stands still too";
+    w.robot->setActive(true);
+    h.step(74);
+    EXPECT_LT(w.fill->fillAmount(), 1);
+    EXPECT_GT(w.fill->fillAmount(), 0.98f);
+    h.step(2);
+    EXPECT_FLOAT_EQ(w.fill->fillAmount(), 1);
+    c->FireBtn(1);
+    EXPECT_EQ(shotsLogged(), 2) << "full button, ready gun";
+}
+
 TEST_F(WalkerTest, ShellsAreShortLivedAndSmokeIsCleanedUp) {
     registerCombatComponents();
     ApplyDamage& damage = w.shell->add<ApplyDamage>();
@@ -216,7 +242,7 @@ TEST_F(WalkerTest, APauseHoldsTheReloadTheFillTheShotAndTheFacingDelay) {
     h.time().setTimeScale(0);
     h.step(100);
     c->FireBtn(1);
-    EXPECT_EQ(h.log().count("Fire"), 1u);
+    EXPECT_EQ(shotsLogged(), 1);
     EXPECT_FLOAT_EQ(w.fill->fillAmount(), fill);
     EXPECT_TRUE(shells().empty());
     EXPECT_FLOAT_EQ(c->loadingTime, 5 * kTick);
