@@ -20,6 +20,7 @@
 // built the same way and given the same inputs steps the same way, run after run.
 #pragma once
 
+#include "platform/engine/contact.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_collider.h"
