@@ -24,7 +24,14 @@ constexpr Command kCommands[] = {
      "check [FILE...]            every problem in scene and template files (all of assets/ when none)\n"
      "check --assets DIR ...     the same, with the assets folder named",
      checkCommand},
-    {"play", "play                       the game in a window", playCommand},
+    {"play",
+     "play [--fullscreen]        the game in a window, from the main menu\n"
+     "play --mode M --level L [--vehicle V]\n"
+     "                           straight into a battle (environment 1-3, level, vehicle)\n"
+     "play --scene NAME          any scene of assets/scenes\n"
+     "play ... --frames N --screenshot FILE\n"
+     "                           after N frames write a PNG of the window and stop",
+     playCommand},
 };
 
 void printUsage(std::ostream& to) {
@@ -109,8 +116,8 @@ std::filesystem::path prefsPathFor(const CommandContext& ctx) {
 }
 
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   const EnvLookup& getEnv) {
-    CommandContext ctx{{}, {}, out, err, getEnv};
+                   const EnvLookup& getEnv, const std::string& argv0) {
+    CommandContext ctx{{}, {}, out, err, getEnv, argv0};
     if (std::string problem = takeSharedOptions(args, ctx); !problem.empty())
         return usageError(ctx, problem);
     if (ctx.args.empty()) return usageError(ctx, "no command given");

@@ -32,6 +32,8 @@ struct CommandContext {
     std::ostream& out;
     std::ostream& err;
     EnvLookup getEnv;
+    /// The program's own path as started (finds assets/ next to it); may be empty.
+    std::string argv0;
 };
 
 using CommandFunction = int (*)(CommandContext&);
@@ -49,7 +51,7 @@ std::span<const Command> commands();
 /// Runs the command line `args` (without the program name) and returns the exit status.
 /// Never throws: a failure is a message on `err` and a non-zero status.
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   const EnvLookup& getEnv);
+                   const EnvLookup& getEnv, const std::string& argv0 = {});
 
 /// Prints "ironshift: <message>" and the usage text to `ctx.err`; returns kExitUsage.
 int usageError(CommandContext& ctx, std::string_view message);

@@ -11,7 +11,8 @@ int prefsCommand(CommandContext& ctx);
 /// `check [--assets DIR] [FILE|FOLDER...]`: every problem of the data files, "file: /pointer: message".
 int checkCommand(CommandContext& ctx);
 
-/// `play`: the game in a window. Not built yet; says so and fails.
+/// `play [--mode M --level L [--vehicle V]] [--scene NAME] [--fullscreen] [--frames N --screenshot FILE]`:
+/// the game in a window.
 int playCommand(CommandContext& ctx);
 
 }  // namespace iron::app

@@ -1,10 +1,101 @@
-// `ironshift play`: the game in a window. Its scenes are not built yet, so it says so.
+// `ironshift play`: the game in a window, from the main menu or straight into a battle.
+#include <optional>
+
 #include "app/commands.h"
+#include "app/desktop_runner.h"
+#include "app/game_setup.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/prefs/prefs.h"
 
 namespace iron::app {
 
+namespace {
+
+struct PlayOptions {
+    std::optional<int32_t> mode, level, vehicle;
+    std::string scene = "MainMenuNew";
+    std::string assets;
+    DesktopOptions desktop;
+};
+
+/// Reads the words of `play`; an error message, or empty.
+std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        auto number = [&](std::optional<int32_t>& into, int32_t lo, int32_t hi) -> std::string {
+            auto v = value();
+            auto n = v ? parseInt32(*v) : std::nullopt;
+            if (!n || *n < lo || *n > hi)
+                return a + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+            into = n;
+            return {};
+        };
+        std::string problem;
+        if (a == "--mode") problem = number(o.mode, 1, 3);
+        else if (a == "--level") problem = number(o.level, 1, 1000);
+        else if (a == "--vehicle") problem = number(o.vehicle, 0, 1000);
+        else if (a == "--fullscreen") o.desktop.fullscreen = true;
+        else if (a == "--frames") {
+            std::optional<int32_t> f;
+            problem = number(f, 1, 1000000);
+            if (f) o.desktop.frames = *f;
+        } else if (a == "--screenshot") {
+            auto v = value();
+            if (!v || v->empty()) problem = "--screenshot needs a file";
+            else o.desktop.screenshot = *v;
+        } else if (a == "--scene") {
+            auto v = value();
+            if (!v || v->empty()) problem = "--scene needs a scene name";
+            else o.scene = *v;
+        } else if (a == "--assets") {
+            auto v = value();
+            if (!v || v->empty()) problem = "--assets needs a folder";
+            else o.assets = *v;
+        } else {
+            problem = "play does not know '" + a + "'";
+        }
+        if (!problem.empty()) return problem;
+    }
+    bool any = o.mode || o.level || o.vehicle;
+    if (any && !(o.mode && o.level)) return "--mode and --level go together (--vehicle is optional)";
+    if (!o.desktop.screenshot.empty() && o.desktop.frames == 0) return "--screenshot needs --frames N";
+    return {};
+}
+
+}  // namespace
+
 int playCommand(CommandContext& ctx) {
-    return failure(ctx, "play: the game's scenes are not there yet; nothing to play");
+    PlayOptions o;
+    if (std::string problem = parse(ctx.args, o); !problem.empty()) return usageError(ctx, problem);
+    std::string assets = assetsFolder(ctx, o.assets);
+    if (assets.empty()) return kExitFailure;
+    o.desktop.assets = assets;
+
+    registerAllComponents();
+    openSharedPrefs(ctx);
+    Engine engine;
+    auto files = useSceneFiles(engine, assets);
+    if (o.mode) {
+        // Straight into a battle, with the keys the menu would have written.
+        PrefsStore& prefs = PrefsStore::shared();
+        prefs.write("Mode", *o.mode);
+        prefs.write("LevelNo", *o.level);
+        if (o.vehicle) prefs.write("Equiped", *o.vehicle);
+        o.scene = "GamePlay";
+    }
+    if (!engine.loadNow(o.scene)) return failure(ctx, "cannot start: the scene \"" + o.scene + "\" did not load");
+
+    std::string why;
+    int status = runDesktop(engine, o.desktop, ctx, why);
+    if (status == kExitNoDisplay) {
+        return failure(ctx, why + "; without a display, run the game headless with `ironshift sim`");
+    }
+    return status;
 }
 
 }  // namespace iron::app

@@ -1,5 +1,6 @@
 // The minimap: the player reference and the markers around it, measured on the ground.
 #include "platform/minimap/minimap.h"
+#include "platform/minimap/minimap_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,11 @@ void registerMinimapComponents() {
         t.enumField("kind", &MinimapMarker::kind, {"Enemy", "SaveZone", "Coin"});
         t.field("color", &MinimapMarker::color);
         t.field("keepOnRim", &MinimapMarker::keepOnRim);
+    });
+    registry().add<MinimapView>("MinimapView", [](TypeBuilder<MinimapView>& t) {
+        t.field("range", &MinimapView::range);
+        t.field("background", &MinimapView::background);
+        t.field("playerColor", &MinimapView::playerColor);
     });
 }
 

@@ -14,6 +14,8 @@
 // them; references to a scene that is gone read as empty by themselves).
 #pragma once
 
+#include "platform/minimap/minimap_view.h"
+
 #include <vector>
 
 #include "platform/core/math.h"
@@ -66,7 +68,7 @@ class Minimap {
 /// The process-wide minimap.
 Minimap& minimap();
 void resetMinimap();
-/// Registers MinimapMarker. Safe to call more than once.
+/// Registers MinimapMarker and MinimapView. Safe to call more than once.
 void registerMinimapComponents();
 
 }  // namespace iron

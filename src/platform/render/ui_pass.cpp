@@ -7,6 +7,7 @@
 
 #include "platform/engine/scene.h"
 #include "platform/input/joystick.h"
+#include "platform/minimap/minimap.h"
 #include "platform/ui/ui.h"
 
 namespace iron::render {
@@ -236,10 +237,36 @@ void UiPass::drawObject(SceneObject& o, Vec2 screen) {
         float kd = d * 0.45f;
         drawQuad({k.x - kd / 2, k.y - kd / 2, k.x + kd / 2, k.y + kd / 2}, Color(1, 1, 1, 0.6f), round);
     }
+    if (auto* view = o.get<MinimapView>(); view && view->enabled()) drawMinimap(*view, *area);
     drawText(o, screen);
 }
 
+void UiPass::drawMinimap(const MinimapView& view, const ScreenRect& area) {
+    Shape round;
+    round.circle = true;
+    float d = std::min(area.width, area.height);
+    Vec2 c = area.center();
+    Quad disc{c.x - d / 2, c.y - d / 2, c.x + d / 2, c.y + d / 2};
+    drawQuad(disc, view.background, round);
+    auto dot = [&](Vec2 fraction, float size, Color color) {
+        Vec2 p{disc.x0 + fraction.x * d, disc.y0 + fraction.y * d};
+        drawQuad({p.x - size / 2, p.y - size / 2, p.x + size / 2, p.y + size / 2}, color, round);
+    };
+    if (!minimap().player()) return;
+    for (const MinimapBlip& b : minimap().markersAround(view.range)) dot(view.placeOf(b.offset), d * 0.06f, b.color);
+    // The player: a dot, and a smaller one ahead of it along its heading.
+    float heading = minimap().turnsWithPlayer ? 0.0f : minimap().playerHeading() * math::kDegToRad;
+    dot({0.5f, 0.5f}, d * 0.08f, view.playerColor);
+    dot({0.5f + std::sin(heading) * 0.07f, 0.5f + std::cos(heading) * 0.07f}, d * 0.04f, view.playerColor);
+}
+
 void UiPass::draw(Scene& scene, Vec2 screen) {
+    begin(screen);
+    for (SceneObject* o : scene.service<UiSystem>().drawOrder()) drawObject(*o, screen);
+    end();
+}
+
+void UiPass::begin(Vec2 screen) {
     screen_ = screen;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -249,16 +276,12 @@ void UiPass::draw(Scene& scene, Vec2 screen) {
     glUniform2f(program_.uniform("uScreen"), screen.x, screen.y);
     glUniform1i(program_.uniform("uTexture"), 0);
     glBindVertexArray(vao_);
-    for (SceneObject* o : scene.service<UiSystem>().drawOrder()) drawObject(*o, screen);
-    glBindVertexArray(0);
 }
 
+void UiPass::end() { glBindVertexArray(0); }
+
 void UiPass::drawOverlay(const std::vector<std::string>& lines, Vec2 screen) {
-    program_.use();
-    glUniform2f(program_.uniform("uScreen"), screen.x, screen.y);
-    glBindVertexArray(vao_);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
+    begin(screen);
     int px = std::max(12, int(screen.y / 36));
     float lineHeight = float(px) * 1.4f;
     float width = 0;

@@ -12,6 +12,8 @@
 #include "platform/render/gl_program.h"
 
 namespace iron {
+class MinimapView;
+struct ScreenRect;
 class Scene;
 class SceneObject;
 struct Picture;
@@ -28,6 +30,9 @@ public:
     /// A dark panel with lines of text in the middle of the screen (the F1 help).
     void drawOverlay(const std::vector<std::string>& lines, Vec2 screen);
 
+    /// Sets up drawing over everything for `rect` and `text` calls made outside `draw`.
+    void begin(Vec2 screen);
+    void end();
     /// A filled rectangle in screen pixels (origin bottom-left).
     void rect(float x, float y, float w, float h, Color c);
     /// Text with its first baseline at (x, y), `pixelSize` tall.
@@ -51,6 +56,7 @@ private:
     void drawQuad(const Quad& q, Color c, const Shape& shape);
     void drawObject(SceneObject& o, Vec2 screen);
     void drawText(SceneObject& o, Vec2 screen);
+    void drawMinimap(const MinimapView& view, const ScreenRect& area);
     GLuint pictureTexture(const Picture& p);
 
     GlProgram program_;

@@ -173,6 +173,12 @@ void DesktopInput::pressFirstShown(InputContext& input, const std::vector<std::s
 
 void DesktopInput::poll(InputContext& input) {
     for (const Action& a : actions_) {
+        bool blocked = overlayBlocks && overlayBlocks();
+        if (blocked) {
+            if (a.kind == Action::Down && overlayTap) overlayTap(a.point);
+            else if (a.kind == Action::Press && a.buttons == &bindings_.backButtons && overlayBack) overlayBack();
+            continue;
+        }
         switch (a.kind) {
             case Action::Down: {
                 // The right half of the screen, off every widget, drags the camera.

@@ -58,6 +58,11 @@ public:
     /// Called in each input step with the drive (the app hands it to the tank's dashboard).
     std::function<void(const DriveInput&)> onDrive;
     std::function<void()> onToggleFullscreen;
+    /// Something drawn over the game (a simulated ad) that takes taps first: return true when
+    /// it took the tap. While `overlayBlocks` says so, the game gets no presses at all.
+    std::function<bool(Vec2 point)> overlayTap;
+    std::function<bool()> overlayBack;
+    std::function<bool()> overlayBlocks;
     std::function<void()> onToggleHelp;
 
     /// Drag pixels per frame that make a full camera axis.

@@ -1,0 +1,32 @@
+// The game in a desktop window: events in, a frame per display refresh, drawing, screenshots.
+#pragma once
+
+#include <string>
+
+#include "app/cli.h"
+
+namespace iron {
+class Engine;
+}
+
+namespace iron::app {
+
+struct DesktopOptions {
+    std::string assets;
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    /// After this many frames write `screenshot` and stop (0: run until the window closes).
+    int frames = 0;
+    std::string screenshot;
+};
+
+inline constexpr int kExitNoDisplay = 3;
+
+/// Runs `engine` (with its first scene loaded) in a window until it is closed or the game
+/// quits. Returns kExitNoDisplay, with the reason in `why`, when no window can be opened.
+int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ctx, std::string& why);
+
+/// The key and button bindings, as the F1 help shows them.
+const char* const* helpLines();
+
+}  // namespace iron::app
