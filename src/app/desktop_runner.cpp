@@ -13,6 +13,7 @@
 #include "platform/adnet/ad_presenter.h"
 #include "platform/render/ad_panel.h"
 #include "platform/render/render.h"
+#include "platform/tracks/mobile_dashboard.h"
 #include "platform/ui/layout.h"
 #include "platform/visual/camera.h"
 #include "platform/window/window.h"
@@ -66,6 +67,18 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
     desktop.overlayTap = [&](Vec2 p) { return adPanel->tap(p, drawable); };
     desktop.overlayBack = [&] { return adPanel->back(); };
     desktop.overlayBlocks = [&] { return adPanel->isShowing(); };
+    // The keys and sticks drive the tank through its on-screen dashboard, as a thumb would.
+    // Only changes are passed on, so the on-screen drive controls work too while no key is down.
+    DriveInput lastDrive;
+    desktop.onDrive = [&lastDrive](const DriveInput& d) {
+        if (d == lastDrive) return;
+        lastDrive = d;
+        if (MobileDashboard* dash = MobileDashboard::instance()) {
+            dash->setThrottle(d.throttle);
+            dash->setSteering(d.steering);
+            dash->setBrake(d.brake ? 1.0f : 0.0f);
+        }
+    };
 
     SdlAudioOutput sound;
     if (!sound.start(Mixer::shared(), &error)) log::warning(error + "; playing without sound");

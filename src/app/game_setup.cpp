@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/minimap/minimap.h"
 #include "platform/physics/physics.h"
+#include "platform/tracks/tracks.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 #include "platform/visual/visual.h"
@@ -25,6 +26,7 @@ void registerAllComponents() {
     registerAnimComponents();
     registerMinimapComponents();
     registerPhysicsComponents();
+    registerTracksComponents();
     registerBattleComponents();
     registerAdsComponents();
     registerVehicleComponents();
