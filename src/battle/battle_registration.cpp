@@ -14,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/registry.h"
 #include "platform/minimap/minimap.h"
+#include "platform/tracks/tracks.h"
 #include "platform/ui/ui.h"
 #include "platform/visual/visual.h"
 
@@ -26,6 +27,7 @@ void registerBattleComponents() {
     registerVisualComponents();
     registerAnimComponents();
     registerMinimapComponents();
+    registerTracksComponents();
 
     // One line per component.
     registry().add<GameManager>("GameManager", &GameManager::describe);
@@ -39,6 +41,15 @@ void registerBattleComponents() {
     registry().add<ObjectivePanelController>("ObjectivePanelController", &ObjectivePanelController::describe);
 
     registerBattleChecks();
+
+    // The player's tank takes coins as the robot does; its gun's shot refills the fire button.
+    tracks::setTriggerHook([](TrackDrive& vehicle, const TriggerEntry& entry) {
+        GameManager* manager = GameManager::instance.get();
+        if (manager && entry.otherObject) manager->TakeCoin(vehicle.object(), *entry.otherObject);
+    });
+    tracks::setPlayerFiredHook([](TankGun&) {
+        if (GameManager* manager = GameManager::instance.get()) manager->FireDisable();
+    });
 }
 
 void resetBattleState() {

@@ -17,6 +17,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/minimap/minimap.h"
 #include "platform/prefs/prefs.h"
+#include "platform/tracks/tracks.h"
 #include "platform/ui/image.h"
 #include "platform/visual/sky.h"
 
@@ -55,7 +56,16 @@ void openRatingPage() {
     if (AdsManager* ads = AdsManager::instance.get()) engine().platform().openUrl(ads->rateUsLink);
 }
 
-void followWithChaseCamera(SceneObject&) {}
+/// The scene's component of type T: the controller's own pick when it has one, otherwise the
+/// first in the scene (during a scene's activation the managers come before the camera and
+/// the dashboard have had theirs).
+template <class T>
+T* sceneComponent(Scene* scene, T* own) {
+    if (own || !scene) return own;
+    for (const auto& root : scene->roots())
+        if (T* t = root->getInChildren<T>()) return t;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -95,7 +105,8 @@ void GameManager::onActivate() {
     else if (mode() == 3) pose = entry(PlayerPositions, levelNo);
     if (pose) truck->setPose(pose->position(), pose->rotation());
     truck->setActive(true);
-    followWithChaseCamera(*truck);
+    if (ChaseCamera* camera = sceneComponent(scene(), ChaseCamera::instance())) camera->setTarget(truck);
+    if (MobileDashboard* dashboard = sceneComponent(scene(), MobileDashboard::instance())) dashboard->attach(Trucks, e);
     minimap().setPlayer(truck);
     // The equipped vehicle is the only active one now: level content comes on the first frame.
     if (Scene* s = scene()) AllAudioSourcesTank = ObjectRef(s->find("All Audio Sources"));

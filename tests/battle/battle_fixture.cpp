@@ -187,6 +187,7 @@ BattleHarness::BattleHarness(const BattleOptions& options, float frameStep) : h(
     for (const auto& [key, value] : options.stored) PrefsStore::shared().write(key, value);
     auto scene = std::make_unique<Scene>("GamePlay");
     b = buildBattle(*scene, options);
+    if (options.extend) options.extend(*scene, b);
     h.engine().setScene(std::move(scene));
 }
 

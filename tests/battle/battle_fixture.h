@@ -1,6 +1,7 @@
 // A small "GamePlay" scene built in code: the battle manager with every reference it holds.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +32,8 @@ struct BattleOptions {
     std::vector<int32_t> times = {};
     /// Stored keys written before the scene goes live, as the menu does before loading it.
     std::vector<std::pair<std::string, int32_t>> stored = {};
+    /// Adds to the built scene before it goes live.
+    std::function<void(Scene&, struct Battle&)> extend = {};
 };
 
 /// The objects and components of a built battle scene, by role.
