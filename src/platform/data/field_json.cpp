@@ -13,11 +13,14 @@ namespace {
 /// The path of `o`, each step its name, or "Name#N" where N-1 earlier siblings share the
 /// name. `clash` is set when such a step is itself the name of a sibling (the path would
 /// lead there instead).
-std::string pathFor(const SceneObject& o, const Scene* scene, bool& clash) {
+std::string pathFor(const SceneObject& o, const Scene* scene, const SceneObject* root, bool& clash) {
     std::string out;
-    for (const SceneObject* at = &o; at; at = at->parent()) {
+    // A template's paths start at its root, even when that root sits inside a scene.
+    for (const SceneObject* at = &o; at; at = at == root ? nullptr : at->parent()) {
         std::vector<const SceneObject*> siblings;
-        if (at->parent()) {
+        if (at == root) {
+            // the root alone: nothing to tell apart
+        } else if (at->parent()) {
             for (const auto& c : at->parent()->children())
                 if (!c->isRemoved()) siblings.push_back(c.get());
         } else if (scene && at->scene() == scene) {
@@ -117,7 +120,7 @@ OrderedJson RefNamer::pathOf(const SceneObject* target, std::vector<std::string>
         return nullptr;
     }
     bool clash = false;
-    std::string path = pathFor(*target, scene_, clash);
+    std::string path = pathFor(*target, scene_, root_, clash);
     if (clash) notes.push_back("the path \"" + path + "\" names another object as well, so it will not load back");
     return path;
 }

@@ -62,6 +62,7 @@ private:
 
     OrderedJson component(const Component& c, const std::string& pointer) {
         const ComponentType& type = c.type();
+        if (!type.canCreate()) note(pointer, "a " + type.name() + " cannot be made from a file, so it will not load back");
         OrderedJson j;
         j["type"] = type.name();
         if (!c.enabled()) j["enabled"] = false;

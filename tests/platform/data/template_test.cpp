@@ -101,5 +101,19 @@ TEST(Templates, TemplateTextResolvesPathsFromItsOwnRoot) {
     EXPECT_TRUE(sameTree(*r.root, *again.root, &diff)) << diff;
 }
 
+TEST(Templates, APartOfASceneWritesOutAsATemplateOfItsOwn) {
+    auto r = loadFixture("Kinds");
+    ASSERT_TRUE(r.ok());
+    const SceneObject& box = *r.scene->findPath("/Box");
+    DataProblems notes;
+    std::string text = writeTemplateJson(box, &notes);
+    EXPECT_TRUE(notes.empty());
+    EXPECT_NE(text.find("\"/Box/Lid\""), std::string::npos) << text;
+    auto again = test::fixtureFiles().loadTemplateText(text, "box.json");
+    ASSERT_TRUE(again.ok()) << again.problems.front().text();
+    std::string diff;
+    EXPECT_TRUE(sameTree(box, *again.root, &diff)) << diff;
+}
+
 }  // namespace
 }  // namespace iron
