@@ -2,6 +2,7 @@
 #include "vehicle/transformer.h"
 
 #include <string>
+#include <utility>
 
 #include "battle/stored_index.h"
 #include "platform/audio/audio_source.h"
@@ -27,7 +28,7 @@ float frameStep() { return frameTime().frameStep(); }
 }  // namespace
 
 // Everything one sequence touches, looked up before anything changes: a scene with a gap in
-// it gets an error line and the player keeps the form he is in.
+// it gets an error line and the player keeps the form they are in.
 struct Transformer::Forms {
     ObjectRef animated;   // AnimatedTank or AnimatedRobot of the equipped vehicle
     ObjectRef tank;
@@ -81,20 +82,24 @@ void Transformer::onActivate() {
 }
 
 void Transformer::TankToRobotCR() {
-    forms(true);  // refuses before anything changes when the scene lacks a piece
+    Forms f = forms(true);  // refuses before anything changes when the scene lacks a piece
     AudioSource& source = IRON_REQUIRED(thisSource);
     entry(*this, TransformBtns, 0, "TransformBtns").setActive(false);
     source.playOneShot(TransformClip);
-    startRoutine(TankToRobot());
+    startRoutine(tankToRobot(std::move(f)));
 }
 
 void Transformer::RobotToTankCR() {
-    forms(false);
+    Forms f = forms(false);
     AudioSource& source = IRON_REQUIRED(thisSource);
     entry(*this, TransformBtns, 1, "TransformBtns").setActive(false);
     source.playOneShot(TransformClip);
-    startRoutine(RobotToTank());
+    startRoutine(robotToTank(std::move(f)));
 }
+
+Routine Transformer::TankToRobot() { return tankToRobot(forms(true)); }
+
+Routine Transformer::RobotToTank() { return robotToTank(forms(false)); }
 
 void Transformer::applyAlpha(Color color, float alpha) {
     IRON_REQUIRED(FadeInFadeOutImage).color = color.withAlpha(alpha);
@@ -116,8 +121,7 @@ SceneObject& live(const Component& owner, const ObjectRef& ref, const char* what
 
 }  // namespace
 
-Routine Transformer::TankToRobot() {
-    const Forms f = forms(true);
+Routine Transformer::tankToRobot(Forms f) {
     // T1, T2: the tank goes, the animated model plays where it stood.
     SceneObject& tank = live(*this, f.tank, "TankObject");
     tank.setActive(false);
@@ -174,8 +178,7 @@ Routine Transformer::TankToRobot() {
     live(*this, f.robotHiddenChild, "RobotObject child").setActive(true);
 }
 
-Routine Transformer::RobotToTank() {
-    const Forms f = forms(false);
+Routine Transformer::robotToTank(Forms f) {
     // R1, R2
     SceneObject& robot = live(*this, f.robot, "RobotObject");
     robot.setActive(false);

@@ -64,6 +64,8 @@ private:
     /// The objects of the equipped vehicle that one direction needs; throws MissingReference
     /// before anything changes when one is not there.
     Forms forms(bool toRobot) const;
+    Routine tankToRobot(Forms f);
+    Routine robotToTank(Forms f);
     void applyAlpha(Color color, float alpha);
     void setAll(const std::vector<ObjectRef>& objects, bool on);
 };
