@@ -223,5 +223,22 @@ TEST_F(TracksTest, AGunWithoutItsMainGunNamesTheMissingField) {
     }
 }
 
+TEST_F(TracksTest, ACopiedTankFiresItsOwnAmmunitionFromItsOwnMuzzle) {
+    auto& original = tank("Tank001");
+    original.setActive(false);  // kept as a template in the scene
+    auto& copy = h.scene().copy(original, {30, 0.5f, 0}, Quat());
+    copy.setActive(true);
+    TankGun& g = gun(copy);
+    ASSERT_EQ(g.ammunition.size(), 1u);
+    EXPECT_EQ(g.current(), copy.get<TankAmmunition>());
+    EXPECT_EQ(g.muzzle.get(), copy.findChild("Turret/Muzzle"));
+    h.step();
+    ASSERT_TRUE(g.fire());
+    EXPECT_EQ(g.roundsLeft(), 19);
+    EXPECT_EQ(gun(original).roundsLeft(), 20);
+    EXPECT_NEAR(g.lastShell()->position().x, 30, 1e-4f);
+    EXPECT_EQ(drive(copy).body(), copy.get<Body>());
+}
+
 }  // namespace
 }  // namespace iron
