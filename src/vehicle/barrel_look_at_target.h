@@ -7,7 +7,7 @@ namespace iron {
 
 /// On the robot's barrel, which carries the muzzle, so shells fly where the camera aims.
 class BarrelLookAtTarget : public Component {
-public:
+  public:
     /// Turns this object's forward axis to MouseOrbitImproved::instance->TargetPosition, world
     /// up as its up; holds still while no orbit camera has started.
     void onFrame() override;

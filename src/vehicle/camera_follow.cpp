@@ -14,7 +14,8 @@ void CameraFollow::onFirstFrame() {
 
 void CameraFollow::onLateFrame() {
     const Vec3 goal = IRON_REQUIRED(pelvis).position() + offset;
-    object().setPosition(lerpClamped(object().position(), goal, frameTime().frameStep() * kFollowRate));
+    object().setPosition(
+        lerpClamped(object().position(), goal, frameTime().frameStep() * kFollowRate));
 }
 
 }  // namespace iron

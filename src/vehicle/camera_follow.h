@@ -8,7 +8,7 @@
 namespace iron {
 
 class CameraFollow : public Component {
-public:
+  public:
     PoseRef mechTransform;  // the scene object "mech", found on the first frame
     PoseRef pelvis;         // "/mech/Mech/Root/Pelvis"
     Vec3 offset;            // the camera's starting offset from the pelvis

@@ -13,7 +13,7 @@ class MeshRenderer;
 struct Material;
 
 class CutSceneRobomaterialSet : public Component {
-public:
+  public:
     std::vector<Media<Material>> RoboMaterial;  // one per vehicle
     std::vector<Ref<MeshRenderer>> RoboRenderer;
 

@@ -49,7 +49,8 @@ void LeftJoystickPlayerController::resetReminder() {
 void LeftJoystickPlayerController::onFirstFrame() {
     audioSource.clear();
     for (const auto& c : object().components())
-        if (auto* s = dynamic_cast<AudioSource*>(c.get()); s && !s->isRemoved()) audioSource.emplace_back(s);
+        if (auto* s = dynamic_cast<AudioSource*>(c.get()); s && !s->isRemoved())
+            audioSource.emplace_back(s);
     rigidBody = object().get<Body>();
     if (!rigidBody) log::error("A RigidBody component is required on this game object.");
     if (!leftJoystick) log::error("The left joystick is not attached.");
@@ -163,7 +164,8 @@ void LeftJoystickPlayerController::waitAnimation() {
 void LeftJoystickPlayerController::Fire() {
     resetReminder();
     const SceneObject& muzzle = IRON_REQUIRED(barrelOut);
-    launchBullet(*this, Bullet, muzzle.position(), muzzle.rotation(), muzzle.forward() * kShellSpeed);
+    launchBullet(*this, Bullet, muzzle.position(), muzzle.rotation(),
+                 muzzle.forward() * kShellSpeed);
     if (groundSmoke) spawnEffect(*scene(), groundSmoke, object().position(), object().rotation());
     if (fireSmoke) spawnEffect(*scene(), fireSmoke, muzzle.position(), muzzle.rotation());
 }

@@ -24,29 +24,29 @@ class Joystick;
 /// to the orbit camera's heading on late frame ticks, fires through FireBtn with a 2-second
 /// reload shown as the fire button's fill, reminds an idle player after 7 s, takes coins.
 class LeftJoystickPlayerController : public Component {
-public:
+  public:
     // Designer data.
-    TemplateRef Bullet;        // must carry a physics body; copied at each shot
-    TemplateRef groundSmoke;   // optional, copied at the robot's pose at each shot
-    TemplateRef fireSmoke;     // optional, copied at the muzzle at each shot
-    PoseRef barrelOut;         // the muzzle: shells leave along its forward axis
+    TemplateRef Bullet;       // must carry a physics body; copied at each shot
+    TemplateRef groundSmoke;  // optional, copied at the robot's pose at each shot
+    TemplateRef fireSmoke;    // optional, copied at the muzzle at each shot
+    PoseRef barrelOut;        // the muzzle: shells leave along its forward axis
     Ref<Joystick> leftJoystick;
-    PoseRef rotationTarget;    // only checked for on the first frame
-    float moveSpeed = 6;       // scales the walk twice: full forward walks at moveSpeed squared
+    PoseRef rotationTarget;  // only checked for on the first frame
+    float moveSpeed = 6;     // scales the walk twice: full forward walks at moveSpeed squared
 
     Ref<AnimationController> animator;
     // The joystick's input, then this physics tick's world-space step vector.
     Vec3 leftJoystickInput;
-    Ref<Body> rigidBody;       // found on this object on the first frame
-    float loadingTime = 0;     // seconds since the last shot, physics time while active
+    Ref<Body> rigidBody;    // found on this object on the first frame
+    float loadingTime = 0;  // seconds since the last shot, physics time while active
     Media<AudioClip> FireClip;
     Media<AudioClip> AwaitingInsClip;
     // This object's audio sources in component order: [0] shots and voice, [1] the walking loop.
     std::vector<Ref<AudioSource>> audioSource;
-    Ref<Button> FireButton;    // its image's fill shows the reload
-    float wait = 0;            // late-frame seconds before the facing follows the camera (once)
+    Ref<Button> FireButton;  // its image's fill shows the reload
+    float wait = 0;          // late-frame seconds before the facing follows the camera (once)
     float waitInstructionWait = 0;  // idle seconds toward the reminder
-    bool isPlayed = false;     // the reminder has played since the last reset
+    bool isPlayed = false;          // the reminder has played since the last reset
 
     /// Fills `audioSource`, finds `rigidBody` and writes an error line for each missing
     /// reference the walk needs.
@@ -77,7 +77,7 @@ public:
     static constexpr float kReminderSeconds = 7.0f;
     static constexpr float kFacingDelay = 0.5f;
 
-private:
+  private:
     void resetReminder();
     Routine fillFrom(float start);
     void startFill(Routine fill);

@@ -50,7 +50,8 @@ void MouseOrbitImproved::onLateFrame() {
     const Quat rotation = Quat::euler(y, x, 0);
 
     // Aimed along last tick's view, from a unit above the camera.
-    if (physics::rayCast(*scene(), object().position() + Vec3::up(), object().forward(), kAimRange, hit)) {
+    if (physics::rayCast(*scene(), object().position() + Vec3::up(), object().forward(), kAimRange,
+                         hit)) {
         TargetPosition = hit.point;
         const bool enemy = hit.collider && hit.collider->object().hasTag("Enemy");
         tempColor = enemy ? Color::red() : Color::white();

@@ -16,23 +16,23 @@ class Image;
 /// axes "Horizontal" and "Vertical" and aims a ray from itself: the hit point is the robot's
 /// aim point, and the crosshair turns red over an enemy. Steps are per frame, not per second.
 class MouseOrbitImproved : public Component {
-public:
+  public:
     // Designer data.
-    Ref<Image> CrossHair;   // optional
-    PoseRef target;         // the orbit point; replaced on activation by "RobotPOV" when found
-    float distance = 5;     // orbit radius; also scales the horizontal turn
+    Ref<Image> CrossHair;  // optional
+    PoseRef target;        // the orbit point; replaced on activation by "RobotPOV" when found
+    float distance = 5;    // orbit radius; also scales the horizontal turn
     float xSpeed = 120;
     float ySpeed = 120;
     float yMinLimit = -20;  // pitch limits, degrees
     float yMaxLimit = 80;
 
     // Set by the code.
-    Vec3 TargetPosition;    // the aim point: the last point the aim ray hit
-    Ref<Body> rigidbody;    // this object's own body, if any (its rotation is frozen)
-    Color tempColor;        // the crosshair colour chosen last
-    float x = 0;            // yaw, degrees, never wrapped
-    float y = 0;            // pitch, degrees, kept within the limits
-    RayHit hit;             // the last aim-ray hit
+    Vec3 TargetPosition;  // the aim point: the last point the aim ray hit
+    Ref<Body> rigidbody;  // this object's own body, if any (its rotation is frozen)
+    Color tempColor;      // the crosshair colour chosen last
+    float x = 0;          // yaw, degrees, never wrapped
+    float y = 0;          // pitch, degrees, kept within the limits
+    RayHit hit;           // the last aim-ray hit
 
     /// The camera of the running battle, set on its first frame.
     static Ref<MouseOrbitImproved> instance;

@@ -23,25 +23,28 @@ constexpr float kAnimationSeconds = 2.5f;
 constexpr float kTankRaise = 1.0f;  // the tank is put down above the robot, never into the ground
 constexpr size_t kRobotHiddenChild = 3;
 
-float frameStep() { return frameTime().frameStep(); }
+float frameStep() {
+    return frameTime().frameStep();
+}
 
 }  // namespace
 
 // Everything one sequence touches, looked up before anything changes: a scene with a gap in
 // it gets an error line and the player keeps the form they are in.
 struct Transformer::Forms {
-    ObjectRef animated;   // AnimatedTank or AnimatedRobot of the equipped vehicle
+    ObjectRef animated;  // AnimatedTank or AnimatedRobot of the equipped vehicle
     ObjectRef tank;
     ObjectRef robot;
     ObjectRef robotHiddenChild;
     ObjectRef lastRobotComponent;
-    ObjectRef fade;       // the fade image's object
-    ObjectRef button;     // the button shown at the end
+    ObjectRef fade;    // the fade image's object
+    ObjectRef button;  // the button shown at the end
 };
 
 namespace {
 
-SceneObject& vehicleEntry(const Component& owner, const std::vector<ObjectRef>& list, const char* field) {
+SceneObject& vehicleEntry(const Component& owner, const std::vector<ObjectRef>& list,
+                          const char* field) {
     if (list.empty()) throw MissingReference(owner, field);
     const size_t e = size_t(equippedIndexFor(list.size()));
     SceneObject* o = list[e].get();
@@ -49,7 +52,8 @@ SceneObject& vehicleEntry(const Component& owner, const std::vector<ObjectRef>& 
     return *o;
 }
 
-SceneObject& entry(const Component& owner, const std::vector<ObjectRef>& list, size_t i, const char* field) {
+SceneObject& entry(const Component& owner, const std::vector<ObjectRef>& list, size_t i,
+                   const char* field) {
     SceneObject* o = i < list.size() ? list[i].get() : nullptr;
     if (!o) throw MissingReference(owner, std::string(field) + "[" + std::to_string(i) + "]");
     return *o;
@@ -65,9 +69,11 @@ Transformer::Forms Transformer::forms(bool toRobot) const {
     SceneObject& robot = vehicleEntry(*this, RobotObject, "RobotObject");
     f.robot = robot;
     f.robotHiddenChild = robot.child(kRobotHiddenChild);
-    if (!f.robotHiddenChild) throw MissingReference(*this, "RobotObject child " + std::to_string(kRobotHiddenChild));
+    if (!f.robotHiddenChild)
+        throw MissingReference(*this, "RobotObject child " + std::to_string(kRobotHiddenChild));
     if (RobotComponents.empty()) throw MissingReference(*this, "RobotComponents");
-    f.lastRobotComponent = entry(*this, RobotComponents, RobotComponents.size() - 1, "RobotComponents");
+    f.lastRobotComponent =
+        entry(*this, RobotComponents, RobotComponents.size() - 1, "RobotComponents");
     f.fade = IRON_REQUIRED(FadeInFadeOutImage).object();
     f.button = entry(*this, TransformBtns, toRobot ? 1 : 0, "TransformBtns");
     entry(*this, TransformBtns, toRobot ? 0 : 1, "TransformBtns");
@@ -97,9 +103,13 @@ void Transformer::RobotToTankCR() {
     startRoutine(robotToTank(std::move(f)));
 }
 
-Routine Transformer::TankToRobot() { return tankToRobot(forms(true)); }
+Routine Transformer::TankToRobot() {
+    return tankToRobot(forms(true));
+}
 
-Routine Transformer::RobotToTank() { return robotToTank(forms(false)); }
+Routine Transformer::RobotToTank() {
+    return robotToTank(forms(false));
+}
 
 void Transformer::applyAlpha(Color color, float alpha) {
     IRON_REQUIRED(FadeInFadeOutImage).color = color.withAlpha(alpha);

@@ -19,7 +19,7 @@ class SceneObject;
 
 /// One per battle scene. Every per-vehicle array is indexed by the equipped vehicle ("Equiped").
 class Transformer : public Component {
-public:
+  public:
     // Designer data, one entry per vehicle.
     std::vector<ObjectRef> AnimatedTank;   // plays the tank-to-robot change while active
     std::vector<ObjectRef> AnimatedRobot;  // plays the robot-to-tank change while active
@@ -59,7 +59,7 @@ public:
     /// The save zone calls this: hides both forms and the controls of both forms.
     void DisableTank_RobotComponent();
 
-private:
+  private:
     struct Forms;
     /// The objects of the equipped vehicle that one direction needs; throws MissingReference
     /// before anything changes when one is not there.

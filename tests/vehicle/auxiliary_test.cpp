@@ -12,7 +12,7 @@ namespace iron::test {
 namespace {
 
 class CameraFollowTest : public testing::Test {
-protected:
+  protected:
     CameraFollowTest() {
         resetForVehicleTest();
         SceneObject& mech = h.make("mech");
@@ -65,13 +65,14 @@ Media<Material> materialOf(Color c) {
 }
 
 class RobomaterialTest : public testing::Test {
-protected:
+  protected:
     RobomaterialTest() {
         resetForVehicleTest();
         figure = &h.make("CutSceneRobot");
         figure->setActive(false);
         setter = &figure->add<CutSceneRobomaterialSet>();
-        for (Color c : {Color::red(), Color::green(), Color(0, 0, 1, 1)}) setter->RoboMaterial.push_back(materialOf(c));
+        for (Color c : {Color::red(), Color::green(), Color(0, 0, 1, 1)})
+            setter->RoboMaterial.push_back(materialOf(c));
         for (const char* part : {"Body", "Arm"}) {
             auto& r = h.make(part, figure).add<MeshRenderer>();
             renderers.push_back(&r);
@@ -105,7 +106,7 @@ TEST_F(RobomaterialTest, AStoredVehiclePastTheMaterialsFallsBackToVehicleZero) {
 }
 
 class ThirdPersonTest : public testing::Test {
-protected:
+  protected:
     ThirdPersonTest() : h(0.02f) {
         resetForVehicleTest();
         walker = &h.make("Walker");

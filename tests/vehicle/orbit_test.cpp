@@ -25,10 +25,11 @@ INSTANTIATE_TEST_SUITE_P(Angles, ClampAngleTest,
                          testing::Values(ClampCase{50, -20, 80, 50}, ClampCase{-30, -20, 80, -20},
                                          ClampCase{100, -20, 80, 80}, ClampCase{-370, -20, 80, -10},
                                          ClampCase{370, -20, 80, 10}, ClampCase{-400, -20, 80, -20},
-                                         ClampCase{725, -1000, 1000, 365}, ClampCase{-360, -1000, 1000, -360}));
+                                         ClampCase{725, -1000, 1000, 365},
+                                         ClampCase{-360, -1000, 1000, -360}));
 
 class OrbitTest : public testing::Test {
-protected:
+  protected:
     OrbitTest() {
         resetForVehicleTest();
         pov = &h.make("RobotPOV");
@@ -44,7 +45,8 @@ protected:
     }
 
     /// A box collider of edge `size` at `at`, tagged `tag`.
-    SceneObject& box(const std::string& name, Vec3 at, float size, const std::string& tag = "Untagged") {
+    SceneObject& box(const std::string& name, Vec3 at, float size,
+                     const std::string& tag = "Untagged") {
         SceneObject& o = h.make(name);
         o.setTag(tag);
         o.setPosition(at);

@@ -19,7 +19,7 @@ namespace {
 constexpr float kStep = 0.25f;
 
 class TransformerTest : public testing::Test {
-protected:
+  protected:
     TransformerTest() : h(kStep) {
         resetForVehicleTest();
         rig = buildPlayerRig(h.scene());
@@ -100,8 +100,8 @@ TEST_F(TransformerTest, TheSwapHappensInThisOrderWithinOneTick) {
     Journal switches;
     for (const auto& e : j)
         if (e.ends_with(".activate") || e.ends_with(".deactivate")) switches.push_back(e);
-    EXPECT_EQ(switches, (Journal{"animated.deactivate", "robot.activate", "fourth.activate", "fourth.deactivate",
-                                 "controls.activate", "rig.activate"}));
+    EXPECT_EQ(switches, (Journal{"animated.deactivate", "robot.activate", "fourth.activate",
+                                 "fourth.deactivate", "controls.activate", "rig.activate"}));
 }
 
 TEST_F(TransformerTest, RobotToTankRunsItsStepsAndEndsSilently) {
@@ -125,7 +125,8 @@ TEST_F(TransformerTest, RobotToTankRunsItsStepsAndEndsSilently) {
     EXPECT_TRUE(rig.tankControls->activeSelf());
     EXPECT_FALSE(rig.animatedRobots[0]->activeSelf());
     EXPECT_EQ(minimap().player(), rig.tanks[0]);
-    EXPECT_TRUE(rig.hiddenChildren[0]->activeSelf()) << "robot to tank leaves the fourth child alone";
+    EXPECT_TRUE(rig.hiddenChildren[0]->activeSelf())
+        << "robot to tank leaves the fourth child alone";
     h.step(4);
     EXPECT_FALSE(rig.fade->object().activeSelf());
     EXPECT_TRUE(rig.toRobotButton->activeSelf());
@@ -143,7 +144,8 @@ TEST_F(TransformerTest, TheTwoDirectionsPlaceTheNewFormDifferently) {
     h.step(15);
     EXPECT_EQ(rig.robots[0]->position(), Vec3(10, 0, 5)) << "exactly where the tank stood";
     EXPECT_EQ(rig.robots[0]->rotation(), robotHeading) << "the robot keeps its own rotation";
-    EXPECT_EQ(rig.cameraRig->rotation(), tankHeading) << "the last robot-form object takes the tank's";
+    EXPECT_EQ(rig.cameraRig->rotation(), tankHeading)
+        << "the last robot-form object takes the tank's";
     h.step(5);
 
     const Quat walkedHeading = Quat::euler(0, -45, 0);

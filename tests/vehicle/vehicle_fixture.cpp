@@ -34,7 +34,8 @@ void resetForVehicleTest() {
 }
 
 Media<AudioClip> clipNamed(const std::string& name, int frames) {
-    return Media<AudioClip>(AudioClip::fromFloats(name, 44100, 1, std::vector<float>(size_t(frames), 0.25f)));
+    return Media<AudioClip>(
+        AudioClip::fromFloats(name, 44100, 1, std::vector<float>(size_t(frames), 0.25f)));
 }
 
 PlayerRig buildPlayerRig(Scene& scene, int vehicles) {

@@ -21,7 +21,7 @@ namespace {
 constexpr float kTick = 0.02f;
 
 class WalkerTest : public testing::Test {
-protected:
+  protected:
     WalkerTest() : h(kTick) {
         resetForVehicleTest();
         w = buildWalker(h.scene());
@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     Stick, WalkerShapingTest,
     testing::Values(ShapeCase{"FullForward", {0, 1}, {0, 0, 1}, 2.5f},
                     ShapeCase{"FullSideways", {1, 0}, {0.5f, 0, 0}, 1.0f},
-                    ShapeCase{"Diagonal", {0.70710678f, 0.70710678f}, {0.15811f, 0, 0.63246f}, 1.89737f},
+                    ShapeCase{
+                        "Diagonal", {0.70710678f, 0.70710678f}, {0.15811f, 0, 0.63246f}, 1.89737f},
                     ShapeCase{"Backwards", {0, -1}, {0, 0, -1}, 1.0f},
                     ShapeCase{"SlightlyForward", {0, 0.2f}, {0, 0, 0.2f}, 1.0f}),
     [](const testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
