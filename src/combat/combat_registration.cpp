@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/registry.h"
 #include "platform/physics/physics.h"
+#include "platform/tracks/tracks.h"
 #include "platform/ui/ui.h"
 #include "platform/visual/visual.h"
 
@@ -24,6 +25,7 @@ void registerCombatComponents() {
     registerUiComponents();
     registerVisualComponents();
     registerPhysicsComponents();
+    registerTracksComponents();
     registerAnimComponents();
     add<ApplyDamage>("ApplyDamage");
     add<DamageController>("DamageController");

@@ -4,10 +4,11 @@
 #include "combat/battle_link.h"
 #include "combat/enemy_tank_ai.h"
 #include "combat/sound_setting.h"
-#include "combat/tank_link.h"
 #include "combat/vehicle_link.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
+#include "platform/tracks/tank_gun.h"
+#include "platform/tracks/track_drive.h"
 
 namespace iron {
 
@@ -39,7 +40,7 @@ void DamageController::playerHit(float damage) {
     // The form that was hit loses its controls; the battle manager sees the health and ends
     // the battle on its next frame tick.
     scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(), &object());
-    if (tank_link::hasGun(object())) tank_link::switchOffGunAndDrive(object());
+    if (object().get<TankGun>()) switchOffGunAndDrive();
     else vehicle_link::switchOffRobotControls(object());
 }
 
@@ -57,12 +58,17 @@ void DamageController::enemyHit(float damage) {
 void DamageController::destroy() {
     battle_link::enemyDamagePopUp(0);
     scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(), &object());
-    tank_link::switchOffGunAndDrive(object());
+    switchOffGunAndDrive();
     if (auto* ai = object().get<EnemyTankAI>()) ai->setEnabled(false);
     battle_link::killsIncrement();
     if (DamageClip && soundIsOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
     if (const SceneObject* reward = KillReward.get()) scene()->copy(*reward, object().position(), object().rotation());
     callLater("EnableDeadReplacement", kWreckDelay);
+}
+
+void DamageController::switchOffGunAndDrive() {
+    if (TankGun* gun = object().get<TankGun>()) gun->setEnabled(false);
+    if (TrackDrive* drive = object().get<TrackDrive>()) drive->setEnabled(false);
 }
 
 void DamageController::EnableDeadReplacement() {

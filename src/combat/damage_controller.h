@@ -61,6 +61,7 @@ private:
     void playerHit(float damage);
     void enemyHit(float damage);
     void destroy();
+    void switchOffGunAndDrive();
 };
 
 }  // namespace iron

@@ -5,7 +5,6 @@
 
 #include "combat/player_target.h"
 #include "combat/sound_setting.h"
-#include "combat/tank_link.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
@@ -14,13 +13,16 @@
 namespace iron {
 
 float EnemyTankAI::steeringFor(float angleDegrees) {
-    float used = angleDegrees > 90 ? 90 : (angleDegrees < 10 ? 0 : angleDegrees);
+    // An angle measured between float positions carries noise of about 1e-5°: a player placed
+    // exactly 10° off the heading must not read as 9.99999° and get no steering at all.
+    constexpr float kSlack = 1e-4f;
+    float used = angleDegrees > 90 ? 90 : (angleDegrees < 10 - kSlack ? 0 : angleDegrees);
     return std::sin(used * math::kDegToRad);
 }
 
 void EnemyTankAI::onFirstFrame() {
-    tankController = tank_link::drive(object());
-    tankGunController = tank_link::gun(object());
+    tankController = object().get<TrackDrive>();
+    tankGunController = object().get<TankGun>();
     thisSource = object().get<AudioSource>();
     player_target::fill(PlayerTransform, "EnemyTankAI on " + object().path());
 }
@@ -31,13 +33,16 @@ void EnemyTankAI::onFrame() {
     float dt = frameTime().frameStep();
     Vec3 p = player->position();
     distance = iron::distance(object().position(), p);
-    Component* drive = tankController.get();
 
     if (distance >= maxCoverRange) {
         // Out of range: wind down, hold the shot timer, leave the gun where it points.
         if (fwdInput >= 0) fwdInput -= dt;
         else fwdInput = 0;
-        if (drive) tank_link::setInputs(*drive, fwdInput, fwdInput, 0);
+        if (TrackDrive* drive = tankController.get()) {
+            drive->throttle = fwdInput;
+            drive->brake = fwdInput;
+            drive->steering = 0;
+        }
         return;
     }
 
@@ -52,13 +57,18 @@ void EnemyTankAI::onFrame() {
     else if (distance < StopRange) hold(dt, p);
 }
 
+SceneObject* EnemyTankAI::mainGun() const {
+    TankGun* gun = tankGunController.get();
+    return gun ? gun->mainGun.get() : nullptr;
+}
+
 void EnemyTankAI::approach(float dt) {
-    Component* drive = tankController.get();
-    if (drive) tank_link::setBrake(*drive, 0);
-    if (SceneObject* gun = tankGunController ? tank_link::mainGun(*tankGunController.get()) : nullptr)
-        gun->setRotation(object().rotation());
+    TrackDrive* drive = tankController.get();
+    if (drive) drive->brake = 0;
+    if (SceneObject* gun = mainGun()) gun->setRotation(object().rotation());
+    // Always to the positive side, whichever side the player is on.
     float steer = steeringFor(angleBetween(fwd, other));
-    if (drive) tank_link::setSteering(*drive, steer);
+    if (drive) drive->steering = steer;
     if (steer > kSteerLimit) {
         if (fwdInput >= 0.2f) fwdInput -= dt;  // slows while turning hard, down to about 0.2
     } else {
@@ -68,28 +78,31 @@ void EnemyTankAI::approach(float dt) {
         }
         if (fwdInput <= 1) fwdInput += dt;
     }
-    if (drive) tank_link::setThrottle(*drive, fwdInput);
+    if (drive) drive->throttle = fwdInput;
 }
 
 void EnemyTankAI::hold(float dt, Vec3 player) {
-    Component* drive = tankController.get();
+    TrackDrive* drive = tankController.get();
     if (distance < kCloseRange) {
         // Brake and steering keep what the last tick wrote.
         if (fwdInput >= 0) fwdInput -= dt;
-        if (drive) tank_link::setThrottle(*drive, fwdInput);
+        if (drive) drive->throttle = fwdInput;
     } else {
         if (fwdInput <= 1) fwdInput += dt;
-        if (drive) tank_link::setInputs(*drive, 0, fwdInput, 0);
+        if (drive) {
+            drive->throttle = 0;
+            drive->brake = fwdInput;
+            drive->steering = 0;
+        }
     }
     targetPoint = player - object().position();
     targetRotation = Quat::lookRotation(targetPoint, Vec3::up());
-    if (SceneObject* gun = tankGunController ? tank_link::mainGun(*tankGunController.get()) : nullptr)
-        gun->setRotation(slerp(gun->rotation(), targetRotation, dt * kGunSwingRate));
+    if (SceneObject* gun = mainGun()) gun->setRotation(slerp(gun->rotation(), targetRotation, dt * kGunSwingRate));
 }
 
 void EnemyTankAI::fire() {
     // The gun keeps its own reload and ammunition: an attempt while it is not ready is lost.
-    if (Component* gun = tankGunController.get()) tank_link::fire(*gun);
+    if (TankGun* gun = tankGunController.get()) gun->fire();
 }
 
 void EnemyTankAI::ApplyDamage(float damage) {
@@ -98,7 +111,8 @@ void EnemyTankAI::ApplyDamage(float damage) {
     if (DamageClip && soundIsOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
     if (HitPoints > 0) return;
     scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(), &object());
-    tank_link::switchOffGunAndDrive(object());
+    if (TankGun* gun = object().get<TankGun>()) gun->setEnabled(false);
+    if (TrackDrive* drive = object().get<TrackDrive>()) drive->setEnabled(false);
 }
 
 void EnemyTankAI::describe(TypeBuilder<EnemyTankAI>& t) {

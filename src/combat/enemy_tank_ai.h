@@ -19,6 +19,8 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/values.h"
+#include "platform/tracks/tank_gun.h"
+#include "platform/tracks/track_drive.h"
 
 namespace iron {
 
@@ -35,8 +37,8 @@ public:
 
     // ---- designer fields and the state the code keeps, in their given order
     /// The tracked-vehicle drive and main gun components of this tank, set on the first frame.
-    Ref<Component> tankController;
-    Ref<Component> tankGunController;
+    Ref<TrackDrive> tankController;
+    Ref<TankGun> tankGunController;
     /// Ramped drive value, ±dt per tick, fed to the throttle or the brake.
     float fwdInput = 0;
     /// Entries 0 (tank) and 1 (robot) are set on the first frame; the designer only sizes it.
@@ -68,7 +70,8 @@ public:
     void ApplyDamage(float damage);
 
     /// The steering input for an angle α (degrees) between the hull's heading and the player:
-    /// 0 below 10°, sin α up to 90°, 1 beyond. Never negative.
+    /// 0 below 10° (within 0.0001°, what float positions can tell apart, 10° counts as 10°),
+    /// sin α up to 90°, 1 beyond. Never negative.
     static float steeringFor(float angleDegrees);
 
     static void describe(TypeBuilder<EnemyTankAI>& t);
@@ -77,6 +80,7 @@ private:
     void approach(float dt);
     void hold(float dt, Vec3 player);
     void fire();
+    SceneObject* mainGun() const;
 };
 
 }  // namespace iron

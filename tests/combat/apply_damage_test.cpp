@@ -7,6 +7,7 @@
 #include "combat/damage_controller.h"
 #include "combat/mech_ai_controller.h"
 #include "combat_fixture.h"
+#include "platform/physics/physics.h"
 
 namespace iron::test {
 namespace {
@@ -204,6 +205,54 @@ TEST_F(ApplyDamageTest, AShortLivedBulletThatTouchesNothingGoesAfterItsLifetimeO
     h.time().setTimeScale(1);
     h.step(35);
     EXPECT_EQ(h.scene().find("Bullet"), nullptr);
+}
+
+// The same rule through the physics world: a bullet flying into a tank and into the ground.
+class ApplyDamageInFlightTest : public CombatTest {
+protected:
+    ApplyDamageInFlightTest() : CombatTest(0.02f) { makeManager(); }
+
+    SceneObject& fire(Vec3 from, Vec3 velocity) {
+        SceneObject& b = h.make("Bullet");
+        b.setPosition(from);
+        b.add<Body>().useGravity = false;
+        b.add<SphereCollider>().radius = 0.1f;
+        auto& ad = b.add<ApplyDamage>();
+        ad.damage = 15;
+        ad.BurnEffect = makeTemplate("Burn");
+        ApplyDamage::makeShortLived(b);
+        b.get<Body>()->addVelocityChange(velocity);
+        return b;
+    }
+};
+
+TEST_F(ApplyDamageInFlightTest, ABulletHitsATankOnceAndIsGone) {
+    SceneObject& t = h.make("T72");
+    t.setTag("Enemy");
+    t.setPosition({0, 0, 10});
+    t.add<BoxCollider>().size = {2, 2, 2};
+    auto& dc = t.add<DamageController>();
+    dc.ExplosionEffect = explosion;
+    fire({0, 0, 0}, {0, 0, 50});
+    h.step(20);
+    EXPECT_FLOAT_EQ(dc.HitPoints, 85);
+    EXPECT_EQ(h.scene().find("Bullet"), nullptr);
+    EXPECT_EQ(popUps(), std::vector<std::string>{"-15"});
+}
+
+TEST_F(ApplyDamageInFlightTest, ABulletOnTheGroundBurnsNothingAndOnAWallLeavesAMark) {
+    SceneObject& ground = h.make("Terrain");
+    ground.setPosition({0, -1, 0});
+    ground.add<BoxCollider>().size = {100, 1, 100};
+    SceneObject& wall = h.make("Wall");
+    wall.setPosition({10, 2, 0});
+    wall.add<BoxCollider>().size = {1, 4, 4};
+    fire({0, 2, -6}, {0, -30, 0});
+    fire({0, 2, 0}, {30, 0, 0});
+    h.step(30);
+    EXPECT_EQ(h.scene().find("Bullet"), nullptr);
+    ASSERT_EQ(countRoots("Burn"), 1);
+    EXPECT_NEAR(h.scene().find("Burn")->position().x, 9.5f, 0.2f);
 }
 
 }  // namespace
