@@ -1,4 +1,5 @@
-// The battle module: one battle in the "GamePlay" scene, from set-up to payout, and the loading screen.
+// The battle module: one battle in the "GamePlay" scene, from set-up to payout, and the loading
+// screen.
 //
 // What it offers: the battle's components (GameManager, TimerController,
 // PlayerHealthController, and the objective panel, fades, save zone and loading screen),

@@ -17,7 +17,8 @@ void registerBattleChecks() {
             const SceneObject* points = gm.CoinsPositions.get();
             if (points && points->childCount() < GameManager::kMostCoins)
                 c.report(gm, "CoinsPositions",
-                         "has " + std::to_string(points->childCount()) + " coin spawn points, fewer than the " +
+                         "has " + std::to_string(points->childCount()) +
+                             " coin spawn points, fewer than the " +
                              std::to_string(GameManager::kMostCoins) + " a battle may scatter");
         }
     });

@@ -1,4 +1,5 @@
-// Registration of every battle component, and the hooks the battle gives the tracked-vehicle controller.
+// Registration of every battle component, and the hooks the battle gives the tracked-vehicle
+// controller.
 #include "battle/battle.h"
 #include "battle/battle_checks.h"
 #include "battle/collision_detection.h"
@@ -32,13 +33,15 @@ void registerBattleComponents() {
     // One line per component.
     registry().add<GameManager>("GameManager", &GameManager::describe);
     registry().add<TimerController>("TimerController", &TimerController::describe);
-    registry().add<PlayerHealthController>("PlayerHealthController", &PlayerHealthController::describe);
+    registry().add<PlayerHealthController>("PlayerHealthController",
+                                           &PlayerHealthController::describe);
     registry().add<FadeInOutScript>("FadeInOutScript", &FadeInOutScript::describe);
     registry().add<PanelSoundCheck>("PanelSoundCheck", &PanelSoundCheck::describe);
     registry().add<CollisionDetection>("CollisionDetection", &CollisionDetection::describe);
     registry().add<EndPointAction>("EndPointAction", &EndPointAction::describe);
     registry().add<LoadingController>("LoadingController", &LoadingController::describe);
-    registry().add<ObjectivePanelController>("ObjectivePanelController", &ObjectivePanelController::describe);
+    registry().add<ObjectivePanelController>("ObjectivePanelController",
+                                             &ObjectivePanelController::describe);
 
     registerBattleChecks();
 

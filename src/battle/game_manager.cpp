@@ -30,7 +30,9 @@ constexpr float kPopUpSeconds = 2.0f;
 // The coin pop-up's yellow.
 constexpr Color kCoinYellow(1, 235.0f / 255.0f, 4.0f / 255.0f, 1);
 
-int mode() { return PrefsStore::shared().read("Mode", 1); }
+int mode() {
+    return PrefsStore::shared().read("Mode", 1);
+}
 
 /// The entry at `index`, or null when the array is too short (only empty arrays get here:
 /// the level index was checked against the arrays of the environment).
@@ -100,13 +102,18 @@ void GameManager::onActivate() {
     if (!truck) throw MissingReference(*this, "Trucks[" + std::to_string(e) + "]");
     // The environment is read afresh for each test, in the order 1, 2, 3.
     SceneObject* pose = nullptr;
-    if (mode() == 1) pose = entry(PlayerPositions, levelNo);
-    else if (mode() == 2) pose = entry(PlayerPositonsIndustrial, levelNo);
-    else if (mode() == 3) pose = entry(PlayerPositions, levelNo);
+    if (mode() == 1)
+        pose = entry(PlayerPositions, levelNo);
+    else if (mode() == 2)
+        pose = entry(PlayerPositonsIndustrial, levelNo);
+    else if (mode() == 3)
+        pose = entry(PlayerPositions, levelNo);
     if (pose) truck->setPose(pose->position(), pose->rotation());
     truck->setActive(true);
-    if (ChaseCamera* camera = sceneComponent(scene(), ChaseCamera::instance())) camera->setTarget(truck);
-    if (MobileDashboard* dashboard = sceneComponent(scene(), MobileDashboard::instance())) dashboard->attach(Trucks, e);
+    if (ChaseCamera* camera = sceneComponent(scene(), ChaseCamera::instance()))
+        camera->setTarget(truck);
+    if (MobileDashboard* dashboard = sceneComponent(scene(), MobileDashboard::instance()))
+        dashboard->attach(Trucks, e);
     minimap().setPlayer(truck);
     // The equipped vehicle is the only active one now: level content comes on the first frame.
     if (Scene* s = scene()) AllAudioSourcesTank = ObjectRef(s->find("All Audio Sources"));
@@ -118,23 +125,29 @@ void GameManager::onFirstFrame() {
 
     thisSources.clear();
     for (const auto& c : object().components())
-        if (auto* a = dynamic_cast<AudioSource*>(c.get()); a && !a->isRemoved()) thisSources.emplace_back(a);
+        if (auto* a = dynamic_cast<AudioSource*>(c.get()); a && !a->isRemoved())
+            thisSources.emplace_back(a);
     if (PrefsStore::shared().read("Music", 1) == 1)
         if (AudioSource* music = source(0)) music->play();
 
-    if (levelNo >= 0 && size_t(levelNo) < TotalKillrsArray.size()) TotalKills = TotalKillrsArray[size_t(levelNo)];
+    if (levelNo >= 0 && size_t(levelNo) < TotalKillrsArray.size())
+        TotalKills = TotalKillrsArray[size_t(levelNo)];
 
     const int m = mode();
     if (m == 1 || m == 2 || m == 3) {
-        setActive(m == 2 ? ObjectRef(entry(IndustrialLevels, levelNo)) : ObjectRef(entry(DesertLevels, levelNo)), true);
-        for (size_t i = 0; i < Environments.size(); ++i) setActive(Environments[i], int(i) == m - 1);
+        setActive(m == 2 ? ObjectRef(entry(IndustrialLevels, levelNo))
+                         : ObjectRef(entry(DesertLevels, levelNo)),
+                  true);
+        for (size_t i = 0; i < Environments.size(); ++i)
+            setActive(Environments[i], int(i) == m - 1);
         for (const auto& o : SnowModeObject) setActive(o, m == 3);
         const size_t sky = m == 1 ? 0 : 1;
         if (sky < Skyboxes.size() && scene()) scene()->service<Sky>().setMaterial(Skyboxes[sky]);
     }
 
     if (TimerController* timer = TimerController::instance.get()) {
-        if (levelNo >= 0 && size_t(levelNo) < GameTime.size()) timer->time = float(GameTime[size_t(levelNo)]);
+        if (levelNo >= 0 && size_t(levelNo) < GameTime.size())
+            timer->time = float(GameTime[size_t(levelNo)]);
         timer->isTime = true;
     }
     showKills();
@@ -147,8 +160,8 @@ void GameManager::onFirstFrame() {
     int n = Random::shared().range(kFewestCoins, kMostCoins);
     if (size_t(n) > points.childCount()) {
         log::warning("GameManager: CoinsPositions has " + std::to_string(points.childCount()) +
-                     " spawn points, fewer than the " + std::to_string(n) + " coins drawn; placing " +
-                     std::to_string(points.childCount()));
+                     " spawn points, fewer than the " + std::to_string(n) +
+                     " coins drawn; placing " + std::to_string(points.childCount()));
         n = int(points.childCount());
     }
     if (!coin) throw MissingReference(*this, "Coin");
@@ -173,7 +186,8 @@ void GameManager::onFrame() {
 }
 
 void GameManager::showKills() {
-    if (Text* t = TargetsRemaining.get()) t->setText(std::to_string(Kills) + " / " + std::to_string(TotalKills));
+    if (Text* t = TargetsRemaining.get())
+        t->setText(std::to_string(Kills) + " / " + std::to_string(TotalKills));
 }
 
 void GameManager::KillsIncrement() {
@@ -196,7 +210,9 @@ void GameManager::EnemyDamagePopUp(int damage) {
     showPopUp(damage == 0 ? std::string("Destroyed") : std::to_string(damage), Color::red());
 }
 
-void GameManager::CoinPickUp() { showPopUp("+100", kCoinYellow); }
+void GameManager::CoinPickUp() {
+    showPopUp("+100", kCoinYellow);
+}
 
 bool GameManager::TakeCoin(SceneObject& vehicle, SceneObject& other) {
     if (!vehicle.hasTag("Player") || !other.hasTag("Coin")) return false;
@@ -218,10 +234,14 @@ void GameManager::WaitObj() {
     if (ObjectivePanelController* panel = ObjectivePanelController::instance.get())
         panel->ShowObjectivePanel(kSaveZoneObjective);
     std::vector<ObjectRef>* zones = nullptr;
-    if (mode() == 1) zones = &EndPoint;
-    else if (mode() == 2) zones = &EndPointIndustrial;
-    else if (mode() == 3) zones = &EndPoint;
-    else return;
+    if (mode() == 1)
+        zones = &EndPoint;
+    else if (mode() == 2)
+        zones = &EndPointIndustrial;
+    else if (mode() == 3)
+        zones = &EndPoint;
+    else
+        return;
     if (SceneObject* zone = entry(*zones, levelIndexFor(zones->size()))) zone->setActive(true);
 }
 
@@ -248,7 +268,8 @@ void GameManager::GameComplete() {
         music->setClip(LevelEndClip);
         music->play();
     }
-    if (prefs.read("Rated", 0) == 0 && (levelNo == 2 || levelNo == 5 || levelNo == 7)) setActive(RateNowPanel, true);
+    if (prefs.read("Rated", 0) == 0 && (levelNo == 2 || levelNo == 5 || levelNo == 7))
+        setActive(RateNowPanel, true);
     IRON_REQUIRED(GameCompletePanel).setActive(true);
     ShowReward(coins, cash);
     showVidnetAd();
@@ -269,8 +290,10 @@ void GameManager::GameOver() {
         prefs.write("TotalCoins", prefs.read("TotalCoins", 0) + coins);
     });
     const TimerController* timer = TimerController::instance.get();
-    if (timer && timer->time <= 0) IRON_REQUIRED(TimeUpPanel).setActive(true);
-    else IRON_REQUIRED(GameOverPanel).setActive(true);
+    if (timer && timer->time <= 0)
+        IRON_REQUIRED(TimeUpPanel).setActive(true);
+    else
+        IRON_REQUIRED(GameOverPanel).setActive(true);
     ShowReward(coins, cash);
     showInterstitial();
     frameTime().setTimeScale(0);
@@ -345,7 +368,9 @@ void GameManager::BtnAction(std::string name) {
 
 // ---- the tank's fire button
 
-void GameManager::FireDisable() { startRoutine(FireBtnFill()); }
+void GameManager::FireDisable() {
+    startRoutine(FireBtnFill());
+}
 
 Routine GameManager::FireBtnFill() {
     Ref<Image> fill;
@@ -366,7 +391,9 @@ Routine GameManager::FireBtnFill() {
     }
 }
 
-void GameManager::enableFire() { IRON_REQUIRED(TankFireButton).interactable = true; }
+void GameManager::enableFire() {
+    IRON_REQUIRED(TankFireButton).interactable = true;
+}
 
 void GameManager::describe(TypeBuilder<GameManager>& t) {
     t.field("GameCompletePanel", &GameManager::GameCompletePanel, FieldFlag::Required);
@@ -381,7 +408,8 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
     t.field("SnowModeObject", &GameManager::SnowModeObject);
     t.field("Skyboxes", &GameManager::Skyboxes, FieldFlag::Required);
     t.field("PlayerPositions", &GameManager::PlayerPositions, FieldFlag::Required);
-    t.field("PlayerPositonsIndustrial", &GameManager::PlayerPositonsIndustrial, FieldFlag::Required);
+    t.field("PlayerPositonsIndustrial", &GameManager::PlayerPositonsIndustrial,
+            FieldFlag::Required);
     t.field("CoinsPositions", &GameManager::CoinsPositions, FieldFlag::Required);
     t.field("Coin", &GameManager::Coin, FieldFlag::Required);
     t.field("EndPoint", &GameManager::EndPoint, FieldFlag::Required);

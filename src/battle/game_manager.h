@@ -1,4 +1,5 @@
-// GameManager: the battle scene's manager: set-up, win and loss, kills, pop-ups, coins, payout, pause.
+// GameManager: the battle scene's manager: set-up, win and loss, kills, pop-ups, coins, payout,
+// pause.
 //
 // One in the "GamePlay" scene, reached by every other
 // battle component through `GameManager::instance`.
@@ -32,7 +33,7 @@
 namespace iron {
 
 class GameManager : public Component {
-public:
+  public:
     // ---- designer fields, in their declared order
     ObjectRef GameCompletePanel;
     ObjectRef GameOverPanel;
@@ -143,13 +144,15 @@ public:
     static void describe(TypeBuilder<GameManager>& t);
 
     /// The opening and the save-zone objective texts, exactly.
-    static constexpr const char* kOpeningObjective = "Destroy Enemy Tanks & Turrets to Win This Battle...!";
+    static constexpr const char* kOpeningObjective =
+        "Destroy Enemy Tanks & Turrets to Win This Battle...!";
     /// A battle scatters this many coins at the least and at the most.
     static constexpr int kFewestCoins = 30;
     static constexpr int kMostCoins = 43;
-    static constexpr const char* kSaveZoneObjective = " You've Done a Great Job, Now Go to The Save Zone...!";
+    static constexpr const char* kSaveZoneObjective =
+        " You've Done a Great Job, Now Go to The Save Zone...!";
 
-private:
+  private:
     void showPopUp(const std::string& text, Color colour);
     void showKills();
     AudioSource* source(size_t index) const;

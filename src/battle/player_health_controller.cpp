@@ -3,7 +3,9 @@
 
 namespace iron {
 
-void PlayerHealthController::onFirstFrame() { PlayerHealth = Health; }
+void PlayerHealthController::onFirstFrame() {
+    PlayerHealth = Health;
+}
 
 void PlayerHealthController::describe(TypeBuilder<PlayerHealthController>& t) {
     t.field("Health", &PlayerHealthController::Health);

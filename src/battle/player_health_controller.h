@@ -11,7 +11,7 @@
 namespace iron {
 
 class PlayerHealthController : public Component {
-public:
+  public:
     /// Health at the start of a battle (designer data).
     float Health = 500;
     /// The player's current health.

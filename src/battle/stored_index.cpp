@@ -10,10 +10,12 @@ namespace iron {
 
 namespace {
 
-int checkedIndex(const char* key, int32_t stored, int32_t index, size_t arraySize, const char* fallback) {
+int checkedIndex(const char* key, int32_t stored, int32_t index, size_t arraySize,
+                 const char* fallback) {
     if (index >= 0 && size_t(index) < arraySize) return index;
-    log::warning(std::string("stored \"") + key + "\" " + std::to_string(stored) + " is outside the " +
-                 std::to_string(arraySize) + " entries it indexes; using " + fallback);
+    log::warning(std::string("stored \"") + key + "\" " + std::to_string(stored) +
+                 " is outside the " + std::to_string(arraySize) + " entries it indexes; using " +
+                 fallback);
     return 0;
 }
 

@@ -26,7 +26,9 @@ std::string TimerController::display(float remaining, int32_t* minutesOut, int32
     return buf;
 }
 
-void TimerController::onActivate() { instance = Ref<TimerController>(this); }
+void TimerController::onActivate() {
+    instance = Ref<TimerController>(this);
+}
 
 void TimerController::onFrame() {
     SceneObject& holder = IRON_REQUIRED(TimerObject);

@@ -15,7 +15,7 @@
 namespace iron {
 
 class TimerController : public Component {
-public:
+  public:
     // ---- fields, in their declared order
     /// The countdown display; its object carries an animation controller, disabled in the scene.
     Ref<Text> TimerText;
@@ -36,7 +36,8 @@ public:
     /// The display of `remaining` seconds: "MM:SS", each part zero-filled to two digits,
     /// seconds 00 to 59. The remaining time is counted up to whole seconds, as a countdown
     /// reads: 89.98 s left reads 01:30, 0.2 s reads 00:01, exactly 0 (or less) reads 00:00.
-    static std::string display(float remaining, int32_t* minutesOut = nullptr, int32_t* secondsOut = nullptr);
+    static std::string display(float remaining, int32_t* minutesOut = nullptr,
+                               int32_t* secondsOut = nullptr);
 
     static void describe(TypeBuilder<TimerController>& t);
 };

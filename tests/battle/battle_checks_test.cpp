@@ -9,7 +9,9 @@
 namespace iron {
 namespace {
 
-std::string scenesDir() { return std::string(IRON_FIXTURES_DIR) + "/battle/assets"; }
+std::string scenesDir() {
+    return std::string(IRON_FIXTURES_DIR) + "/battle/assets";
+}
 
 /// The check's line, or empty. (The fixtures leave the manager's other fields unset, which
 /// the check command reports too.)
@@ -23,8 +25,10 @@ TEST(BattleChecks, FewerThanFortyThreeCoinSpawnPointsAreReported) {
     test::resetForBattleTest();
     CheckReport few = checkFiles({scenesDir() + "/scenes/FewCoinPoints.json"}, scenesDir());
     const std::string file = scenesDir() + "/scenes/FewCoinPoints.json";
-    EXPECT_EQ(coinPointsLine(few), file + ": /objects/0/components/0/CoinsPositions: has 12 coin spawn points, "
-                                          "fewer than the 43 a battle may scatter");
+    EXPECT_EQ(coinPointsLine(few),
+              file +
+                  ": /objects/0/components/0/CoinsPositions: has 12 coin spawn points, "
+                  "fewer than the 43 a battle may scatter");
     CheckReport enough = checkFiles({scenesDir() + "/scenes/EnoughCoinPoints.json"}, scenesDir());
     EXPECT_EQ(coinPointsLine(enough), "");
 }

@@ -73,7 +73,8 @@ Battle buildBattle(Scene& scene, const BattleOptions& o) {
         b.desert.push_back(&child(scene, levels, "Desert" + std::to_string(i + 1), false));
         b.industrial.push_back(&child(scene, levels, "Industrial" + std::to_string(i + 1), false));
         b.endPoints.push_back(&child(scene, levels, "EndPoint" + std::to_string(i + 1), false));
-        b.endPointsIndustrial.push_back(&child(scene, levels, "EndPointIndustrial" + std::to_string(i + 1), false));
+        b.endPointsIndustrial.push_back(
+            &child(scene, levels, "EndPointIndustrial" + std::to_string(i + 1), false));
         SceneObject& p = child(scene, levels, "Pose" + std::to_string(i + 1));
         p.setPosition({float(i + 1), 0, 10});
         p.setEulerAngles({0, float(10 * i), 0});
@@ -83,8 +84,10 @@ Battle buildBattle(Scene& scene, const BattleOptions& o) {
         q.setEulerAngles({0, float(90 + 5 * i), 0});
         b.posesIndustrial.push_back(&q);
     }
-    for (int i = 0; i < 3; ++i) b.environments.push_back(&child(scene, root, "Environment" + std::to_string(i + 1)));
-    for (int i = 0; i < 2; ++i) b.snow.push_back(&child(scene, root, "Snow" + std::to_string(i + 1)));
+    for (int i = 0; i < 3; ++i)
+        b.environments.push_back(&child(scene, root, "Environment" + std::to_string(i + 1)));
+    for (int i = 0; i < 2; ++i)
+        b.snow.push_back(&child(scene, root, "Snow" + std::to_string(i + 1)));
     b.coinPoints = &child(scene, root, "CoinsPositions");
     for (int i = 0; i < o.coinPoints; ++i) {
         SceneObject& p = child(scene, *b.coinPoints, "Point" + std::to_string(i));
@@ -100,7 +103,8 @@ Battle buildBattle(Scene& scene, const BattleOptions& o) {
     SceneObject& managers = child(scene, root, "Managers");
     GameManager& gm = managers.add<GameManager>();
     b.music = &managers.add<AudioSource>();
-    b.music->clip = Media<AudioClip>(AudioClip::fromFloats("battle_music", 44100, 1, std::vector<float>(44100, 0.1f)));
+    b.music->clip = Media<AudioClip>(
+        AudioClip::fromFloats("battle_music", 44100, 1, std::vector<float>(44100, 0.1f)));
     b.music->loop = true;
     b.effects = &managers.add<AudioSource>();
     gm.GameCompletePanel = b.completePanel;
@@ -124,9 +128,12 @@ Battle buildBattle(Scene& scene, const BattleOptions& o) {
         gm.TotalKillrsArray.push_back(size_t(i) < o.kills.size() ? o.kills[size_t(i)] : 3 + i);
         gm.GameTime.push_back(size_t(i) < o.times.size() ? o.times[size_t(i)] : 120 + 30 * i);
     }
-    gm.ClickSound = Media<AudioClip>(AudioClip::fromFloats("click", 44100, 1, std::vector<float>(100, 0.1f)));
-    gm.DoneItClip = Media<AudioClip>(AudioClip::fromFloats("done_it", 44100, 1, std::vector<float>(100, 0.1f)));
-    gm.LevelEndClip = Media<AudioClip>(AudioClip::fromFloats("level_end", 44100, 1, std::vector<float>(100, 0.1f)));
+    gm.ClickSound =
+        Media<AudioClip>(AudioClip::fromFloats("click", 44100, 1, std::vector<float>(100, 0.1f)));
+    gm.DoneItClip =
+        Media<AudioClip>(AudioClip::fromFloats("done_it", 44100, 1, std::vector<float>(100, 0.1f)));
+    gm.LevelEndClip = Media<AudioClip>(
+        AudioClip::fromFloats("level_end", 44100, 1, std::vector<float>(100, 0.1f)));
     gm.TimeRewardText = b.timeReward;
     gm.CashRewardText = b.cashReward;
     gm.CoinsRewardText = b.coinsReward;
@@ -196,7 +203,9 @@ BattleHarness::~BattleHarness() {
     resetAdNetworks();
 }
 
-int BattleHarness::videoAds() const { return int(std::count(ads.journal->begin(), ads.journal->end(), "video.show")); }
+int BattleHarness::videoAds() const {
+    return int(std::count(ads.journal->begin(), ads.journal->end(), "video.show"));
+}
 
 int BattleHarness::interstitials() const {
     // Every interstitial shown is followed by the request of the next one.

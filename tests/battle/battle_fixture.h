@@ -12,8 +12,8 @@
 #include "battle/objective_panel_controller.h"
 #include "battle/player_health_controller.h"
 #include "battle/timer_controller.h"
-#include "platform/audio/audio_source.h"
 #include "platform/adnet/adnet.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -59,7 +59,8 @@ struct Battle {
     SceneObject* timeUpPanel = nullptr;
     SceneObject* rewardBlock = nullptr;
     SceneObject* coinPoints = nullptr;
-    std::vector<SceneObject*> trucks, desert, industrial, environments, snow, endPoints, endPointsIndustrial;
+    std::vector<SceneObject*> trucks, desert, industrial, environments, snow, endPoints,
+        endPointsIndustrial;
     std::vector<SceneObject*> poses, posesIndustrial;
     Media<Material> desertSky, otherSky;
 
@@ -78,7 +79,8 @@ Battle buildBattle(Scene& scene, const BattleOptions& options = {});
 void resetForBattleTest();
 
 /// The rating page of the fixture's ad manager.
-inline constexpr const char* kRateUsLink = "https://play.example.com/store/apps/details?id=com.example.ironshift";
+inline constexpr const char* kRateUsLink =
+    "https://play.example.com/store/apps/details?id=com.example.ironshift";
 
 /// A harness whose running scene is a freshly built battle (it has gone live: every
 /// manager had its activation; no frame has run yet).

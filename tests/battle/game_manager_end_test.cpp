@@ -1,4 +1,5 @@
-// The end of a battle: payouts and reward texts, the rate prompt, unlocking, the panels' buttons, the fire fill.
+// The end of a battle: payouts and reward texts, the rate prompt, unlocking, the panels' buttons,
+// the fire fill.
 #include <gtest/gtest.h>
 
 #include "battle/game_manager.h"
@@ -13,7 +14,9 @@ namespace {
 using test::BattleHarness;
 using test::BattleOptions;
 
-PrefsStore& prefs() { return PrefsStore::shared(); }
+PrefsStore& prefs() {
+    return PrefsStore::shared();
+}
 constexpr int32_t kAbsent = -999;
 
 enum class End { Win, TimeUp, HealthOut, Both };
@@ -107,14 +110,16 @@ TEST_P(Unlock, OnlyAWinAtTheFrontierUnlocksAndOnlyInItsEnvironment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, Unlock,
-    testing::Values(UnlockCase{"FirstWin", 1, 1, {}, End::Win, 2, kAbsent, kAbsent},
-                    UnlockCase{"BelowTheFrontier", 1, 1, {{"LevelCompleted1", 3}}, End::Win, 3, kAbsent, kAbsent},
-                    UnlockCase{"AtTheFrontier", 1, 3, {{"LevelCompleted1", 3}}, End::Win, 4, kAbsent, kAbsent},
-                    UnlockCase{"Industrial", 2, 2, {{"LevelCompleted2", 2}}, End::Win, kAbsent, 3, kAbsent},
-                    UnlockCase{"Snow", 3, 1, {}, End::Win, kAbsent, kAbsent, 2},
-                    UnlockCase{"LossUnlocksNothing", 1, 1, {}, End::TimeUp, kAbsent, kAbsent, kAbsent},
-                    // A stored level past the arrays was played as level 1, and counts as it.
-                    UnlockCase{"LevelPastTheArrays", 1, 40, {}, End::Win, 2, kAbsent, kAbsent}),
+    testing::Values(
+        UnlockCase{"FirstWin", 1, 1, {}, End::Win, 2, kAbsent, kAbsent},
+        UnlockCase{
+            "BelowTheFrontier", 1, 1, {{"LevelCompleted1", 3}}, End::Win, 3, kAbsent, kAbsent},
+        UnlockCase{"AtTheFrontier", 1, 3, {{"LevelCompleted1", 3}}, End::Win, 4, kAbsent, kAbsent},
+        UnlockCase{"Industrial", 2, 2, {{"LevelCompleted2", 2}}, End::Win, kAbsent, 3, kAbsent},
+        UnlockCase{"Snow", 3, 1, {}, End::Win, kAbsent, kAbsent, 2},
+        UnlockCase{"LossUnlocksNothing", 1, 1, {}, End::TimeUp, kAbsent, kAbsent, kAbsent},
+        // A stored level past the arrays was played as level 1, and counts as it.
+        UnlockCase{"LevelPastTheArrays", 1, 40, {}, End::Win, 2, kAbsent, kAbsent}),
     [](const testing::TestParamInfo<UnlockCase>& i) { return i.param.name; });
 
 struct RateCase {
@@ -128,18 +133,20 @@ class RatePrompt : public testing::TestWithParam<RateCase> {};
 
 TEST_P(RatePrompt, AfterWinningTheThirdSixthAndEighthLevelUntilRated) {
     const RateCase& c = GetParam();
-    BattleHarness run(BattleOptions{.stored = {{"LevelNo", c.level}, {"Rated", c.rated}, {"Mode", 2}}});
+    BattleHarness run(
+        BattleOptions{.stored = {{"LevelNo", c.level}, {"Rated", c.rated}, {"Mode", 2}}});
     endBattle(run, c.end, 0, 0);
     EXPECT_EQ(run.b.ratePanel->activeSelf(), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RatePrompt,
-                         testing::Values(RateCase{3, 0, End::Win, true}, RateCase{6, 0, End::Win, true},
-                                         RateCase{8, 0, End::Win, true}, RateCase{1, 0, End::Win, false},
-                                         RateCase{2, 0, End::Win, false}, RateCase{4, 0, End::Win, false},
-                                         RateCase{7, 0, End::Win, false}, RateCase{9, 0, End::Win, false},
-                                         RateCase{3, 1, End::Win, false}, RateCase{6, 0, End::TimeUp, false},
-                                         RateCase{8, 0, End::HealthOut, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, RatePrompt,
+    testing::Values(RateCase{3, 0, End::Win, true}, RateCase{6, 0, End::Win, true},
+                    RateCase{8, 0, End::Win, true}, RateCase{1, 0, End::Win, false},
+                    RateCase{2, 0, End::Win, false}, RateCase{4, 0, End::Win, false},
+                    RateCase{7, 0, End::Win, false}, RateCase{9, 0, End::Win, false},
+                    RateCase{3, 1, End::Win, false}, RateCase{6, 0, End::TimeUp, false},
+                    RateCase{8, 0, End::HealthOut, false}));
 
 struct ElapsedCase {
     float seconds;
@@ -166,13 +173,13 @@ INSTANTIATE_TEST_SUITE_P(Times, ElapsedTime,
 struct ButtonCase {
     const char* name;
     bool timeUpShown;
-    float scaleAfter;     // the time scale starts at 0.5
-    const char* loads;    // the scene asked for, or ""
+    float scaleAfter;   // the time scale starts at 0.5
+    const char* loads;  // the scene asked for, or ""
     bool fromGamePlay;
-    int pausePanel;       // 1 on, 0 off, -1 as it was
-    int vehicleSound;     // 1 on, 0 off, -1 as it was
+    int pausePanel;    // 1 on, 0 off, -1 as it was
+    int vehicleSound;  // 1 on, 0 off, -1 as it was
     bool click;
-    const char* ad;       // "video", "interstitial" or ""
+    const char* ad;  // "video", "interstitial" or ""
 };
 
 class Buttons : public testing::TestWithParam<ButtonCase> {};
@@ -209,7 +216,8 @@ TEST_P(Buttons, EachNameDoesItsPartDependingOnTheTimeUpPanel) {
     EXPECT_EQ(run.h.time().timeScale(), c.scaleAfter);
     EXPECT_EQ(GameManager::FromGamePlay, c.fromGamePlay);
     EXPECT_EQ(b.pausePanel->activeSelf(), c.pausePanel < 0 ? pauseBefore : c.pausePanel == 1);
-    EXPECT_EQ(b.manager->AllAudioSourcesTank->activeSelf(), c.vehicleSound < 0 ? soundBefore : c.vehicleSound == 1);
+    EXPECT_EQ(b.manager->AllAudioSourcesTank->activeSelf(),
+              c.vehicleSound < 0 ? soundBefore : c.vehicleSound == 1);
     EXPECT_EQ(out.playedClip("click").size(), c.click ? 1u : 0u);
     run.h.step();
     EXPECT_EQ(run.h.scene().name(), std::string(*c.loads ? c.loads : "GamePlay"));
@@ -300,7 +308,9 @@ TEST_P(Click, OnlyWhenSoundIsExactlyOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, Click, testing::Values(ClickCase{1, true}, ClickCase{0, false}, ClickCase{2, false}));
+INSTANTIATE_TEST_SUITE_P(Sound, Click,
+                         testing::Values(ClickCase{1, true}, ClickCase{0, false},
+                                         ClickCase{2, false}));
 
 TEST(GameManager, DoneItPlaysWhateverTheSoundSetting) {
     BattleHarness run(BattleOptions{.stored = {{"Sound", 0}}});

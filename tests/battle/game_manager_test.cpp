@@ -1,4 +1,5 @@
-// The battle manager: set-up per environment, coins, kills, the end entered once, pop-ups, coin pick-up.
+// The battle manager: set-up per environment, coins, kills, the end entered once, pop-ups, coin
+// pick-up.
 #include "battle/game_manager.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +16,17 @@ namespace {
 using test::BattleHarness;
 using test::BattleOptions;
 
-PrefsStore& prefs() { return PrefsStore::shared(); }
+PrefsStore& prefs() {
+    return PrefsStore::shared();
+}
 
 struct EnvironmentCase {
     int mode;
-    const char* poses;       // "desert", "industrial" or "scene"
-    const char* content;     // "desert", "industrial" or "none"
+    const char* poses;    // "desert", "industrial" or "scene"
+    const char* content;  // "desert", "industrial" or "none"
     std::vector<bool> environments;
     bool snow;
-    int sky;                 // 0, 1, or -1 for untouched
+    int sky;  // 0, 1, or -1 for untouched
 };
 
 class Environment : public testing::TestWithParam<EnvironmentCase> {};
@@ -50,10 +53,14 @@ TEST_P(Environment, PoseContentSceneryAndSkyFollowTheMode) {
 
     run.h.step();
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(b.desert[size_t(i)]->activeSelf(), i == 3 && std::string(c.content) == "desert") << i;
-        EXPECT_EQ(b.industrial[size_t(i)]->activeSelf(), i == 3 && std::string(c.content) == "industrial") << i;
+        EXPECT_EQ(b.desert[size_t(i)]->activeSelf(), i == 3 && std::string(c.content) == "desert")
+            << i;
+        EXPECT_EQ(b.industrial[size_t(i)]->activeSelf(),
+                  i == 3 && std::string(c.content) == "industrial")
+            << i;
     }
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(b.environments[i]->activeSelf(), c.environments[i]) << i;
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(b.environments[i]->activeSelf(), c.environments[i]) << i;
     for (auto* s : b.snow) EXPECT_EQ(s->activeSelf(), c.snow);
     Sky* sky = run.h.scene().findService<Sky>();
     if (c.sky < 0) {
@@ -72,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // Anything else switches nothing: the scene's own state stays.
                     EnvironmentCase{7, "scene", "none", {true, true, true}, true, -1},
                     EnvironmentCase{0, "scene", "none", {true, true, true}, true, -1}),
-    [](const testing::TestParamInfo<EnvironmentCase>& i) { return "Mode" + std::to_string(i.param.mode); });
+    [](const testing::TestParamInfo<EnvironmentCase>& i) {
+        return "Mode" + std::to_string(i.param.mode);
+    });
 
 TEST(GameManager, FirstFrameStartsTheBattle) {
     BattleHarness run(BattleOptions{.kills = {5}, .times = {90}});
@@ -174,9 +183,11 @@ TEST_P(SaveZone, TheListFollowsTheModeReadWhenCalled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SaveZone,
-                         testing::Values(ZoneCase{1, "desert"}, ZoneCase{2, "industrial"}, ZoneCase{3, "desert"},
-                                         ZoneCase{4, "none"}),
-                         [](const testing::TestParamInfo<ZoneCase>& i) { return "Mode" + std::to_string(i.param.mode); });
+                         testing::Values(ZoneCase{1, "desert"}, ZoneCase{2, "industrial"},
+                                         ZoneCase{3, "desert"}, ZoneCase{4, "none"}),
+                         [](const testing::TestParamInfo<ZoneCase>& i) {
+                             return "Mode" + std::to_string(i.param.mode);
+                         });
 
 TEST(GameManager, AWinAndALossInOneFrameEndInAWin) {
     BattleHarness run;
@@ -256,7 +267,8 @@ TEST_P(PopUp, RedDamageOrDestroyedForTwoSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, PopUp,
-                         testing::Values(PopUpCase{0, "Destroyed"}, PopUpCase{-40, "-40"}, PopUpCase{-25, "-25"}));
+                         testing::Values(PopUpCase{0, "Destroyed"}, PopUpCase{-40, "-40"},
+                                         PopUpCase{-25, "-25"}));
 
 TEST(GameManager, TheTankTakesCoinsAndEnemiesDoNot) {
     BattleHarness run;

@@ -34,16 +34,20 @@ TEST_P(StoredIndex, InRangeOrTheDefaultWithAWarning) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, StoredIndex,
-    testing::Values(IndexCase{"LevelNo", false, 0, 10, 0, false}, IndexCase{"LevelNo", true, 1, 10, 0, false},
-                    IndexCase{"LevelNo", true, 10, 10, 9, false}, IndexCase{"LevelNo", true, 11, 10, 0, true},
-                    IndexCase{"LevelNo", true, 0, 10, 0, true}, IndexCase{"LevelNo", true, -4, 10, 0, true},
-                    IndexCase{"LevelNo", true, INT32_MIN, 10, 0, true},
-                    IndexCase{"LevelNo", true, INT32_MAX, 10, 0, true},
-                    IndexCase{"Equiped", false, 0, 4, 0, false}, IndexCase{"Equiped", true, 3, 4, 3, false},
-                    IndexCase{"Equiped", true, 4, 4, 0, true}, IndexCase{"Equiped", true, -1, 4, 0, true},
-                    IndexCase{"Equiped", true, 0, 0, 0, true}));
+INSTANTIATE_TEST_SUITE_P(Values, StoredIndex,
+                         testing::Values(IndexCase{"LevelNo", false, 0, 10, 0, false},
+                                         IndexCase{"LevelNo", true, 1, 10, 0, false},
+                                         IndexCase{"LevelNo", true, 10, 10, 9, false},
+                                         IndexCase{"LevelNo", true, 11, 10, 0, true},
+                                         IndexCase{"LevelNo", true, 0, 10, 0, true},
+                                         IndexCase{"LevelNo", true, -4, 10, 0, true},
+                                         IndexCase{"LevelNo", true, INT32_MIN, 10, 0, true},
+                                         IndexCase{"LevelNo", true, INT32_MAX, 10, 0, true},
+                                         IndexCase{"Equiped", false, 0, 4, 0, false},
+                                         IndexCase{"Equiped", true, 3, 4, 3, false},
+                                         IndexCase{"Equiped", true, 4, 4, 0, true},
+                                         IndexCase{"Equiped", true, -1, 4, 0, true},
+                                         IndexCase{"Equiped", true, 0, 0, 0, true}));
 
 }  // namespace
 }  // namespace iron

@@ -1,4 +1,5 @@
-// The tracked-vehicle controller's hooks: the player's tank takes coins, its gun's shot refills the fire button.
+// The tracked-vehicle controller's hooks: the player's tank takes coins, its gun's shot refills the
+// fire button.
 #include <gtest/gtest.h>
 
 #include "battle/game_manager.h"
@@ -76,7 +77,8 @@ TEST(TankHooks, ThroughThePhysicsWorldOnlyThePlayersTankTakesCoins) {
         coin->add<SphereCollider>().isTrigger = true;
         b.manager->Coin = TemplateRef("templates/coin.json", coin);
         // Far apart, so that each vehicle meets one coin only.
-        for (size_t i = 0; i < b.coinPoints->childCount(); ++i) b.coinPoints->child(i)->setPosition({20.0f * float(i), 1, 0});
+        for (size_t i = 0; i < b.coinPoints->childCount(); ++i)
+            b.coinPoints->child(i)->setPosition({20.0f * float(i), 1, 0});
     };
     BattleHarness run(o);
     run.h.step();

@@ -1,4 +1,5 @@
-// The countdown: its display, red at 10 seconds, frozen at time scale 0, hidden below 0; the player's health.
+// The countdown: its display, red at 10 seconds, frozen at time scale 0, hidden below 0; the
+// player's health.
 #include "battle/timer_controller.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,8 @@ TEST(Display, SecondsNeverLeaveZeroToFiftyNine) {
 
 /// A battle whose first level counts down from `seconds`, past its objective.
 struct Countdown {
-    explicit Countdown(int seconds, float step = 1.0f / 60.0f) : run(BattleOptions{.times = {seconds}}, step) {
+    explicit Countdown(int seconds, float step = 1.0f / 60.0f)
+        : run(BattleOptions{.times = {seconds}}, step) {
         pulse = &run.b.timerText->object().add<AnimationController>();
         pulse->setEnabled(false);
         run.h.step();
