@@ -1,6 +1,9 @@
 // Registration of the ads components, and the reset of the module's process-wide values.
 #include "ads/ads.h"
 #include "ads/ads_manager.h"
+#include "ads/custom_ads_controller.h"
+#include "ads/house_ads_checks.h"
+#include "ads/show_ads.h"
 #include "platform/engine/registry.h"
 
 namespace iron {
@@ -14,6 +17,9 @@ void resetAdsState() {
     AdsManager::releaseInterstitial();
     if (AdsManager::bannerView) AdsManager::bannerView->destroy();
     AdsManager::bannerView.reset();
+    ShowAds::AdsNumber = 0;
+    ShowAds::instance = nullptr;
+    CustomAdsController::instance = nullptr;
 }
 
 }  // namespace iron

@@ -1,0 +1,37 @@
+// The house ads' checks for `ironshift check`: enough pictures, and a link for each.
+#include "ads/house_ads_checks.h"
+
+#include <string>
+
+#include "ads/custom_ads_controller.h"
+#include "ads/show_ads.h"
+#include "platform/data/data.h"
+
+namespace iron {
+
+void registerHouseAdsChecks() {
+    // ShowAds alternates between pictures 0 and 1, and each needs its link.
+    registerGameCheck("ShowAds.pictures", [](GameCheckContext& c) {
+        for (Component* comp : c.componentsOf("ShowAds")) {
+            const auto& ads = static_cast<const ShowAds&>(*comp);
+            if (ads.AdsSprite.size() < 2)
+                c.report(ads, "AdsSprite",
+                         "has " + std::to_string(ads.AdsSprite.size()) + " pictures; the house ad alternates between two");
+            if (ads.Adsurl.size() < 2)
+                c.report(ads, "Adsurl",
+                         "has " + std::to_string(ads.Adsurl.size()) + " links; each of the two pictures needs one");
+        }
+    });
+    registerGameCheck("CustomAdsController.pictures", [](GameCheckContext& c) {
+        for (Component* comp : c.componentsOf("CustomAdsController")) {
+            const auto& ads = static_cast<const CustomAdsController&>(*comp);
+            if (ads.AdSprites.empty()) c.report(ads, "AdSprites", "has no picture; the panel needs at least one");
+            if (ads.AdsUrl.size() != ads.AdSprites.size())
+                c.report(ads, "AdsUrl",
+                         "has " + std::to_string(ads.AdsUrl.size()) + " links for " +
+                             std::to_string(ads.AdSprites.size()) + " pictures; each picture needs one");
+        }
+    });
+}
+
+}  // namespace iron

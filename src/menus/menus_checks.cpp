@@ -1,0 +1,77 @@
+// The menus' checks for `ironshift check`: arrays that must cover the level buttons and the vehicles.
+#include "menus/menus_checks.h"
+
+#include <string>
+#include <vector>
+
+#include "menus/level_selection_controller.h"
+#include "menus/main_menu_controller.h"
+#include "menus/vehicle_selection_controller.h"
+#include "platform/audio/audio_source.h"
+#include "platform/data/data.h"
+#include "platform/engine/scene_object.h"
+
+namespace iron {
+
+namespace {
+
+void checkLevelScreen(GameCheckContext& c) {
+    for (Component* comp : c.componentsOf("LevelSelectionController")) {
+        const auto& ls = static_cast<const LevelSelectionController&>(*comp);
+        if (ls.LevelsLock.size() != ls.Levels.size())
+            c.report(ls, "LevelsLock",
+                     "has " + std::to_string(ls.LevelsLock.size()) + " lock images for " +
+                         std::to_string(ls.Levels.size()) + " level buttons; each level needs one");
+    }
+}
+
+void checkGarage(GameCheckContext& c) {
+    for (Component* comp : c.componentsOf("VehicleSelectionController")) {
+        const auto& g = static_cast<const VehicleSelectionController&>(*comp);
+        const size_t vehicles = g.Tanks.size();
+        auto cover = [&](const char* field, size_t size) {
+            if (size != vehicles)
+                c.report(g, field,
+                         "has " + std::to_string(size) + " entries for " + std::to_string(vehicles) +
+                             " vehicles in Tanks; every per-vehicle array needs one a vehicle");
+        };
+        cover("TanksName", g.TanksName.size());
+        cover("Fuel", g.Fuel.size());
+        cover("Speed", g.Speed.size());
+        cover("Tires", g.Tires.size());
+        cover("Brakes", g.Brakes.size());
+        cover("CashToBuy", g.CashToBuy.size());
+        cover("CoinsToBuy", g.CoinsToBuy.size());
+        // A negative price would pay the player for buying.
+        auto prices = [&](const char* field, const std::vector<int32_t>& array) {
+            for (size_t i = 0; i < array.size(); ++i)
+                if (array[i] < 0)
+                    c.report(g, field,
+                             "gives vehicle " + std::to_string(i) + " the price " + std::to_string(array[i]) +
+                                 "; a price cannot be negative");
+        };
+        prices("CashToBuy", g.CashToBuy);
+        prices("CoinsToBuy", g.CoinsToBuy);
+    }
+}
+
+void checkMainMenu(GameCheckContext& c) {
+    for (Component* comp : c.componentsOf("MainMenuController")) {
+        std::vector<AudioSource*> sources;
+        for (const auto& other : comp->object().components())
+            if (auto* a = dynamic_cast<AudioSource*>(other.get())) sources.push_back(a);
+        if (sources.size() < 2)
+            c.report(comp->object(), "MainMenuController needs two audio sources on its object (music, then "
+                                     "clicks); it has " + std::to_string(sources.size()));
+    }
+}
+
+}  // namespace
+
+void registerMenusChecks() {
+    registerGameCheck("LevelSelectionController.LevelsLock", checkLevelScreen);
+    registerGameCheck("VehicleSelectionController.per-vehicle arrays", checkGarage);
+    registerGameCheck("MainMenuController.audio sources", checkMainMenu);
+}
+
+}  // namespace iron

@@ -1,0 +1,36 @@
+// Registration of the menu components, and the reset of the module's process-wide values.
+#include "ads/ads.h"
+#include "battle/battle.h"
+#include "menus/level_selection_controller.h"
+#include "menus/main_menu_controller.h"
+#include "menus/menus.h"
+#include "menus/menus_checks.h"
+#include "menus/vehicle_selection_controller.h"
+#include "platform/anim/anim.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/registry.h"
+#include "platform/ui/ui.h"
+
+namespace iron {
+
+void registerMenusComponents() {
+    // The modules whose components the menus hold or call.
+    registerUiComponents();
+    registerAudioComponents();
+    registerAnimComponents();
+    registerBattleComponents();
+    registerAdsComponents();
+
+    registry().add<MainMenuController>("MainMenuController", &MainMenuController::describe);
+    registry().add<LevelSelectionController>("LevelSelectionController", &LevelSelectionController::describe);
+    registry().add<VehicleSelectionController>("VehicleSelectionController", &VehicleSelectionController::describe);
+
+    registerMenusChecks();
+}
+
+void resetMenusState() {
+    MainMenuController::instance = nullptr;
+    VehicleSelectionController::instance = nullptr;
+}
+
+}  // namespace iron
