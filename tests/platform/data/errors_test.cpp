@@ -131,5 +131,19 @@ TEST(BrokenText, NeverCrashesOnOddDocuments) {
     }
 }
 
+TEST(BrokenText, DeepNestingIsRefusedNotFollowedOffTheStack) {
+    test::registerSamples();
+    SceneFiles files(DataOptions{test::fixtureAssets(), false});
+    std::string arrays = "{\"objects\": [" + std::string(200000, '[') + std::string(200000, ']') + "]}";
+    EXPECT_FALSE(files.loadSceneText(arrays, "arrays.json").ok());
+
+    std::string objects;
+    for (int i = 0; i < 150; ++i) objects += "{\"name\": \"N\", \"children\": [";
+    for (int i = 0; i < 150; ++i) objects += "]}";
+    auto r = files.loadSceneText("{\"objects\": [" + objects + "]}", "deep.json");
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_EQ(r.problems[0].message, "objects nest more than 100 deep");
+}
+
 }  // namespace
 }  // namespace iron
