@@ -7,6 +7,8 @@
 #include "battle/player_health_controller.h"
 #include "combat/enemy_tank_ai.h"
 #include "combat_fixture.h"
+#include "platform/physics/physics.h"
+#include "platform/tracks/tracks.h"
 #include "platform/ui/slider.h"
 #include "vehicle/left_joystick_player_controller.h"
 
@@ -147,6 +149,9 @@ protected:
             dc.HealthSilder = &bar;
         }
         walker = &robot->add<LeftJoystickPlayerController>();
+        tank->add<Body>().useGravity = false;
+        drive = &tank->add<TrackDrive>();
+        gun = &tank->add<TankGun>();
         PlayerHealthController::PlayerHealth = 300;
         h.step();
     }
@@ -154,6 +159,8 @@ protected:
     float bar(SceneObject* form) { return of(form).HealthSilder->value(); }
 
     LeftJoystickPlayerController* walker = nullptr;
+    TrackDrive* drive = nullptr;
+    TankGun* gun = nullptr;
 };
 
 TEST_F(PlayerDamageTest, BothFormsDrawOnOneHealthAndEachMovesOnlyItsOwnBar) {
@@ -177,6 +184,23 @@ TEST_F(PlayerDamageTest, AtZeroTheRobotLosesItsWalkerAndFurtherHitsAreIgnored) {
     EXPECT_FLOAT_EQ(PlayerHealthController::PlayerHealth, 0);
     EXPECT_FLOAT_EQ(bar(tank), 300);
     EXPECT_EQ(tank->findChild("Explosion"), nullptr);
+    EXPECT_TRUE(gun->enabled());
+    EXPECT_TRUE(drive->enabled());
+}
+
+TEST_F(PlayerDamageTest, AtZeroTheTankLosesItsGunAndDriveOnly) {
+    of(tank).ApplyDamage(120);
+    of(tank).ApplyDamage(180);
+    EXPECT_FLOAT_EQ(PlayerHealthController::PlayerHealth, 0);
+    EXPECT_FALSE(gun->enabled());
+    EXPECT_FALSE(drive->enabled());
+    EXPECT_TRUE(walker->enabled());
+    SceneObject* blast = tank->findChild("Explosion");
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->position(), tank->position());
+    h.step(400);  // no wreck for the player: the battle ends instead
+    EXPECT_NE(h.scene().find("Tank"), nullptr);
+    EXPECT_EQ(countRoots("Wreck"), 0);
 }
 
 }  // namespace
