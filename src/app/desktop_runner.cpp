@@ -13,7 +13,7 @@
 #include "platform/adnet/ad_presenter.h"
 #include "platform/render/ad_panel.h"
 #include "platform/render/render.h"
-#include "platform/tracks/mobile_dashboard.h"
+#include "platform/tracks/tracks.h"
 #include "platform/ui/layout.h"
 #include "platform/visual/camera.h"
 #include "platform/window/window.h"
