@@ -15,13 +15,17 @@ namespace iron {
 
 namespace {
 
+std::string counted(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void checkLevelScreen(GameCheckContext& c) {
     for (Component* comp : c.componentsOf("LevelSelectionController")) {
         const auto& ls = static_cast<const LevelSelectionController&>(*comp);
         if (ls.LevelsLock.size() != ls.Levels.size())
             c.report(ls, "LevelsLock",
-                     "has " + std::to_string(ls.LevelsLock.size()) + " lock images for " +
-                         std::to_string(ls.Levels.size()) + " level buttons; each level needs one");
+                     "has " + counted(ls.LevelsLock.size(), "lock image", "lock images") + " for " +
+                         counted(ls.Levels.size(), "level button", "level buttons") + "; each level needs one");
     }
 }
 
@@ -32,8 +36,8 @@ void checkGarage(GameCheckContext& c) {
         auto cover = [&](const char* field, size_t size) {
             if (size != vehicles)
                 c.report(g, field,
-                         "has " + std::to_string(size) + " entries for " + std::to_string(vehicles) +
-                             " vehicles in Tanks; every per-vehicle array needs one a vehicle");
+                         "has " + counted(size, "entry", "entries") + " for " +
+                             counted(vehicles, "vehicle", "vehicles") + " in Tanks; every vehicle needs one");
         };
         cover("TanksName", g.TanksName.size());
         cover("Fuel", g.Fuel.size());
