@@ -5,11 +5,10 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/tracks/tank_gun.h"
+#include "platform/tracks/track_drive.h"
 
 namespace iron {
-
-class TrackDrive;
-class TankGun;
 
 /// The touch controls' side of the player's tank. The interface writes `throttle`, `brake`
 /// and `steering` (or calls the Set methods from bound controls) and presses Fire and
