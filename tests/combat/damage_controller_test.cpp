@@ -7,6 +7,7 @@
 #include "battle/player_health_controller.h"
 #include "combat/enemy_tank_ai.h"
 #include "combat_fixture.h"
+#include "combat/dead_replacement_effect_handler.h"
 #include "platform/physics/physics.h"
 #include "platform/tracks/tracks.h"
 #include "platform/ui/slider.h"
@@ -124,6 +125,32 @@ TEST_F(DamageControllerTest, TheWreckComesAtFiveSecondsAndGoesAtElevenAllOnScale
     EXPECT_EQ(countRoots("Wreck"), 1);
     h.step(5);
     EXPECT_EQ(countRoots("Wreck"), 0);
+}
+
+TEST_F(DamageControllerTest, TheWreckBlowsItsActivePartsAwayFromItsCentre) {
+    auto& root = const_cast<SceneObject&>(*wreck.get());
+    root.add<Body>().useGravity = false;
+    root.add<DeadReplacementEffectHandler>();
+    auto part = [&root](const char* name, Vec3 at, bool on) {
+        auto* p = &root.createChild(name);
+        p->setLocalPosition(at);
+        p->add<Body>().useGravity = false;
+        p->add<SphereCollider>().radius = 0.2f;
+        p->setActive(on);
+        return p;
+    };
+    part("Turret", {0, 0, 3}, true);
+    part("Wheel", {3, 0, 0}, true);
+    part("Hidden", {-3, 0, 0}, false);
+    SceneObject& copy = h.scene().copy(root, Vec3(10, 0, 0), Quat::identity());
+    h.step(2);
+    auto& handler = *copy.get<DeadReplacementEffectHandler>();
+    EXPECT_EQ(handler.Parts.size(), 3u);  // its own body and the two active parts
+    Vec3 turret = copy.findChild("Turret")->get<Body>()->velocity();
+    Vec3 wheel = copy.findChild("Wheel")->get<Body>()->velocity();
+    EXPECT_GT(turret.z, 0.5f);
+    EXPECT_GT(wheel.x, 0.5f);
+    EXPECT_EQ(copy.findChild("Hidden")->get<Body>()->velocity(), Vec3::zero());
 }
 
 TEST_F(DamageControllerTest, WithoutAWreckTemplateTheTankIsStillRemoved) {

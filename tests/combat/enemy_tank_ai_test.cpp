@@ -207,6 +207,23 @@ TEST_F(EnemyTankTest, ItFollowsTheFormThePlayerIsIn) {
     EXPECT_NEAR(ai->distance, 150, 1e-3f);
 }
 
+TEST_F(EnemyTankTest, AStoredVehiclePastTheTransformersArraysFallsBackToVehicleZero) {
+    setPref("Equiped", 4);
+    playerAt(20, 0);
+    h.step(1);
+    EXPECT_NEAR(ai->distance, 20, 1e-3f);
+    EXPECT_TRUE(h.log().contains("Equiped"));
+}
+
+TEST_F(EnemyTankTest, WithoutATransformerItSaysSoAndStandsStill) {
+    h.scene().remove(*h.scene().find("Transformer"));
+    playerAt(20, 0);
+    h.step(60);
+    EXPECT_TRUE(h.log().contains("no Transformer"));
+    EXPECT_EQ(ai->fwdInput, 0);
+    EXPECT_EQ(shots(), 0);
+}
+
 TEST_F(EnemyTankTest, DestroyedThroughItsDamageControllerItGivesNoMoreInputs) {
     makeManager();
     auto& dc = self->add<DamageController>();
