@@ -61,8 +61,10 @@ void ApplyDamage::onContact(const Contact& contact) {
     // A spent bullet's removal is settled before anything that may fail on bad designer data.
     if (spent_) {
         hideLooks(object());
-        if (!damages && ExplosionClip) scene()->removeAfter(object(), float(ExplosionClip->seconds()));
-        else scene()->removeAtEndOfFrame(object());
+        if (!damages && ExplosionClip)
+            scene()->removeAfter(object(), float(ExplosionClip->seconds()));
+        else
+            scene()->removeAtEndOfFrame(object());
     }
     if (enemy) return enemy->ApplyDamage(damage * enemyDamageMultiplier());
     if (mech) return mech->ApplyDamage(damage * enemyDamageMultiplier());

@@ -3,8 +3,10 @@
 // Every projectile template that deals damage carries one: the tank shells of the tracked-vehicle
 // controller (the player's and the enemies'), the robot's bullets and the mech's bullets. It
 // never learns who fired it. On each contact, in this order:
-//   1. other object tagged "Enemy" with a DamageController: its ApplyDamage(damage × ("Equiped" + 1));
-//   2. other object tagged "Enemy" with a MechAIController: its ApplyDamage(damage × ("Equiped" + 1));
+//   1. other object tagged "Enemy" with a DamageController: its ApplyDamage(damage × ("Equiped" +
+//   1));
+//   2. other object tagged "Enemy" with a MechAIController: its ApplyDamage(damage × ("Equiped" +
+//   1));
 //   3. other object tagged "Player" with a DamageController: its ApplyDamage(damage);
 //   4. otherwise: a copy of BurnEffect at the first contact point unless the other object is
 //      named "Terrain", then ExplosionClip once on thisSource (whatever the sound setting).
@@ -29,7 +31,7 @@
 namespace iron {
 
 class ApplyDamage : public Component {
-public:
+  public:
     /// How long a short-lived bullet lives when it touches nothing, in seconds of scaled time.
     static constexpr float kBulletLifetime = 5.0f;
 
@@ -59,7 +61,7 @@ public:
 
     static void describe(TypeBuilder<ApplyDamage>& t);
 
-private:
+  private:
     bool spent_ = false;
 };
 

@@ -36,6 +36,8 @@ const SceneObject* deadReplacement() {
     return gm ? gm->DeadReplacement.get() : nullptr;
 }
 
-float& playerHealth() { return PlayerHealthController::PlayerHealth; }
+float& playerHealth() {
+    return PlayerHealthController::PlayerHealth;
+}
 
 }  // namespace iron::battle_link

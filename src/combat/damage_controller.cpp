@@ -22,8 +22,10 @@ bool DamageController::isDestroyed() const {
 }
 
 void DamageController::ApplyDamage(float damage) {
-    if (object().hasTag("Player")) playerHit(damage);
-    else enemyHit(damage);
+    if (object().hasTag("Player"))
+        playerHit(damage);
+    else
+        enemyHit(damage);
 }
 
 void DamageController::hitFeedback(float damage) {
@@ -39,9 +41,12 @@ void DamageController::playerHit(float damage) {
     if (health > 0) return;
     // The form that was hit loses its controls; the battle manager sees the health and ends
     // the battle on its next frame tick.
-    scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(), &object());
-    if (object().get<TankGun>()) switchOffGunAndDrive();
-    else vehicle_link::switchOffRobotControls(object());
+    scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(),
+                  &object());
+    if (object().get<TankGun>())
+        switchOffGunAndDrive();
+    else
+        vehicle_link::switchOffRobotControls(object());
 }
 
 void DamageController::enemyHit(float damage) {
@@ -57,12 +62,14 @@ void DamageController::enemyHit(float damage) {
 
 void DamageController::destroy() {
     battle_link::enemyDamagePopUp(0);
-    scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(), &object());
+    scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(),
+                  &object());
     switchOffGunAndDrive();
     if (auto* ai = object().get<EnemyTankAI>()) ai->setEnabled(false);
     battle_link::killsIncrement();
     if (DamageClip && soundIsOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
-    if (const SceneObject* reward = KillReward.get()) scene()->copy(*reward, object().position(), object().rotation());
+    if (const SceneObject* reward = KillReward.get())
+        scene()->copy(*reward, object().position(), object().rotation());
     callLater("EnableDeadReplacement", kWreckDelay);
 }
 

@@ -23,14 +23,15 @@
 namespace iron {
 
 class DamageController : public Component {
-public:
+  public:
     /// Seconds of scaled time between the destruction and the wreck.
     static constexpr float kWreckDelay = 5.0f;
 
     // ---- designer fields
     /// Current health of an enemy; never changed on a "Player" object.
     float HitPoints = 100;
-    /// `HitPoints` as it stood on the first frame: the aiming health bar's maximum. Set by the code.
+    /// `HitPoints` as it stood on the first frame: the aiming health bar's maximum. Set by the
+    /// code.
     float TotalHitPoints = 0;
     /// Attached to the object when it is destroyed (required).
     TemplateRef ExplosionEffect;
@@ -56,7 +57,7 @@ public:
 
     static void describe(TypeBuilder<DamageController>& t);
 
-private:
+  private:
     void hitFeedback(float damage);
     void playerHit(float damage);
     void enemyHit(float damage);

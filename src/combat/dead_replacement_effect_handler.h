@@ -1,4 +1,5 @@
-// DeadReplacementEffectHandler: the wreck of a destroyed tank blows its loose parts apart, then goes.
+// DeadReplacementEffectHandler: the wreck of a destroyed tank blows its loose parts apart, then
+// goes.
 #pragma once
 
 #include <vector>
@@ -11,7 +12,7 @@
 namespace iron {
 
 class DeadReplacementEffectHandler : public Component {
-public:
+  public:
     static constexpr float kExplosionStrength = 200.0f;
     static constexpr float kExplosionRadius = 50.0f;
     /// Seconds of scaled time the wreck lies there.

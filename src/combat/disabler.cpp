@@ -17,10 +17,14 @@ void Disabler::onFirstFrame() {
 void Disabler::onFrame() {
     ParticleRenderer* renderer = psr.get();
     if (!renderer) return;  // said once on the first frame
-    if (renderer->maxParticleSize > 0.001f) renderer->maxParticleSize -= frameTime().frameStep() / 60.0f;
-    else renderer->maxParticleSize = 0;
+    if (renderer->maxParticleSize > 0.001f)
+        renderer->maxParticleSize -= frameTime().frameStep() / 60.0f;
+    else
+        renderer->maxParticleSize = 0;
 }
 
-void Disabler::describe(TypeBuilder<Disabler>& t) { t.field("psr", &Disabler::psr); }
+void Disabler::describe(TypeBuilder<Disabler>& t) {
+    t.field("psr", &Disabler::psr);
+}
 
 }  // namespace iron

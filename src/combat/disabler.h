@@ -9,7 +9,7 @@
 namespace iron {
 
 class Disabler : public Component {
-public:
+  public:
     /// Seconds of scaled time from the first frame to the removal of the object.
     static constexpr float kLifetime = 20.0f;
 

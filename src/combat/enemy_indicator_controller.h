@@ -9,7 +9,7 @@
 namespace iron {
 
 class EnemyIndicatorController : public Component {
-public:
+  public:
     /// The enemy this marker follows.
     ObjectRef Enemy;
     /// The rectangle the marker moves in; its width and height map the main camera's

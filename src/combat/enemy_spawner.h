@@ -11,7 +11,7 @@
 namespace iron {
 
 class EnemySpawner : public Component {
-public:
+  public:
     /// Copies of a template of this name get a fire delay of their own.
     static constexpr const char* kRandomDelayTemplate = "Tank001";
     static constexpr float kMinFireDelay = 5.0f;

@@ -15,8 +15,10 @@ void EnemyStatsEnabler::onFrame() {
     hit = found;
     SceneObject& h = hit.collider->object();
     if (h.hasTag("Enemy")) {
-        if (auto* dc = h.get<DamageController>()) return show(dc->TotalHitPoints, dc->HitPoints, h.name());
-        if (auto* mech = h.get<MechAIController>()) return show(mech->TotalHitPoints, mech->HitPoints, h.name());
+        if (auto* dc = h.get<DamageController>())
+            return show(dc->TotalHitPoints, dc->HitPoints, h.name());
+        if (auto* mech = h.get<MechAIController>())
+            return show(mech->TotalHitPoints, mech->HitPoints, h.name());
     }
     IRON_REQUIRED(PowerSlider).object().setActive(false);
 }

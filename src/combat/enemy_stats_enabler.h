@@ -11,7 +11,7 @@
 namespace iron {
 
 class EnemyStatsEnabler : public Component {
-public:
+  public:
     /// How far the aiming ray reaches.
     static constexpr float kRange = 200.0f;
 
@@ -30,7 +30,7 @@ public:
 
     static void describe(TypeBuilder<EnemyStatsEnabler>& t);
 
-private:
+  private:
     void show(float total, float now, const std::string& name);
 };
 

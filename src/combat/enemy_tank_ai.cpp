@@ -36,8 +36,10 @@ void EnemyTankAI::onFrame() {
 
     if (distance >= maxCoverRange) {
         // Out of range: wind down, hold the shot timer, leave the gun where it points.
-        if (fwdInput >= 0) fwdInput -= dt;
-        else fwdInput = 0;
+        if (fwdInput >= 0)
+            fwdInput -= dt;
+        else
+            fwdInput = 0;
         if (TrackDrive* drive = tankController.get()) {
             drive->throttle = fwdInput;
             drive->brake = fwdInput;
@@ -53,8 +55,10 @@ void EnemyTankAI::onFrame() {
         fireDelayTemp = 0;
         fire();
     }
-    if (distance > StopRange) approach(dt);
-    else if (distance < StopRange) hold(dt, p);
+    if (distance > StopRange)
+        approach(dt);
+    else if (distance < StopRange)
+        hold(dt, p);
 }
 
 SceneObject* EnemyTankAI::mainGun() const {
@@ -97,7 +101,8 @@ void EnemyTankAI::hold(float dt, Vec3 player) {
     }
     targetPoint = player - object().position();
     targetRotation = Quat::lookRotation(targetPoint, Vec3::up());
-    if (SceneObject* gun = mainGun()) gun->setRotation(slerp(gun->rotation(), targetRotation, dt * kGunSwingRate));
+    if (SceneObject* gun = mainGun())
+        gun->setRotation(slerp(gun->rotation(), targetRotation, dt * kGunSwingRate));
 }
 
 void EnemyTankAI::fire() {
@@ -110,7 +115,8 @@ void EnemyTankAI::ApplyDamage(float damage) {
     HitPoints -= damage;
     if (DamageClip && soundIsOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
     if (HitPoints > 0) return;
-    scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(), &object());
+    scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(),
+                  &object());
     if (TankGun* gun = object().get<TankGun>()) gun->setEnabled(false);
     if (TrackDrive* drive = object().get<TrackDrive>()) drive->setEnabled(false);
 }

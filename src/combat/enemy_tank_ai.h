@@ -1,4 +1,5 @@
-// EnemyTankAI: drives an enemy tank: idles out of range, approaches turning toward the player, holds and aims.
+// EnemyTankAI: drives an enemy tank: idles out of range, approaches turning toward the player,
+// holds and aims.
 //
 // Every frame tick it measures the distance to the player's current form (tank or robot, by
 // Transformer::PlayerIndex) and writes the tracked-vehicle controller's throttle, brake and
@@ -27,7 +28,7 @@ namespace iron {
 class AudioSource;
 
 class EnemyTankAI : public Component {
-public:
+  public:
     /// Inside this distance the hold zone lets the throttle fall instead of braking.
     static constexpr float kCloseRange = 15.0f;
     /// Steering above this slows the tank and holds its fire.
@@ -76,7 +77,7 @@ public:
 
     static void describe(TypeBuilder<EnemyTankAI>& t);
 
-private:
+  private:
     void approach(float dt);
     void hold(float dt, Vec3 player);
     void fire();

@@ -6,16 +6,25 @@
 
 namespace iron {
 
-void HeliFanRotation::onFirstFrame() { Body = ObjectRef(object()); }
+void HeliFanRotation::onFirstFrame() {
+    Body = ObjectRef(object());
+}
 
 void HeliFanRotation::onFrame() {
     rot += frameTime().frameStep() * Speed;
     SceneObject& body = IRON_REQUIRED(Body);
     switch (HeliAxisToRotate) {
-        case Axis::X: body.setLocalEulerAngles(Vec3(rot, 90, 0)); break;
-        case Axis::Y: body.setLocalEulerAngles(Vec3(0, rot, 0)); break;
-        case Axis::Z: body.setLocalEulerAngles(Vec3(0, 0, rot)); break;
-        default: break;  // an axis value from a bad file: the rotor keeps its rotation
+        case Axis::X:
+            body.setLocalEulerAngles(Vec3(rot, 90, 0));
+            break;
+        case Axis::Y:
+            body.setLocalEulerAngles(Vec3(0, rot, 0));
+            break;
+        case Axis::Z:
+            body.setLocalEulerAngles(Vec3(0, 0, rot));
+            break;
+        default:
+            break;  // an axis value from a bad file: the rotor keeps its rotation
     }
 }
 

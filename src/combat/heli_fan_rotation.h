@@ -8,7 +8,7 @@
 namespace iron {
 
 class HeliFanRotation : public Component {
-public:
+  public:
     enum class Axis { X = 0, Y = 1, Z = 2 };
 
     /// The rotating part; set on the first frame to this component's own object.

@@ -8,7 +8,7 @@
 namespace iron {
 
 class LerpTesting : public Component {
-public:
+  public:
     /// Seconds of scaled time the whole way takes.
     static constexpr float kDuration = 10.0f;
 

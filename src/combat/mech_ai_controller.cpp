@@ -21,7 +21,9 @@ namespace iron {
 
 namespace {
 
-bool sameClip(const MediaRef& a, const MediaRef& b) { return a.resource() == b.resource(); }
+bool sameClip(const MediaRef& a, const MediaRef& b) {
+    return a.resource() == b.resource();
+}
 
 }  // namespace
 
@@ -171,7 +173,8 @@ void MechAIController::Shoot() {
 }
 
 SceneObject& MechAIController::fireBullet(SceneObject& muzzle) {
-    SceneObject& bullet = scene()->copy(IRON_REQUIRED(Bullet), muzzle.position(), muzzle.rotation());
+    SceneObject& bullet =
+        scene()->copy(IRON_REQUIRED(Bullet), muzzle.position(), muzzle.rotation());
     // Our bullets must not lie around dealing damage: gone at their first contact or in 5 s.
     ApplyDamage::makeShortLived(bullet);
     if (iron::Body* body = bullet.getInChildren<iron::Body>())
@@ -212,7 +215,8 @@ void MechAIController::ApplyDamage(float damage) {
         s->play();
     }
     battle_link::killsIncrement();
-    if (const SceneObject* reward = KillReward.get()) scene()->copy(*reward, object().position(), object().rotation());
+    if (const SceneObject* reward = KillReward.get())
+        scene()->copy(*reward, object().position(), object().rotation());
 }
 
 void MechAIController::describe(TypeBuilder<MechAIController>& t) {

@@ -1,4 +1,5 @@
-// MechAIController: the whole of an enemy walking mech: senses, movement, facing, fire, sound, light, death.
+// MechAIController: the whole of an enemy walking mech: senses, movement, facing, fire, sound,
+// light, death.
 //
 // Sleeps until the player first comes within `ListenRange`; from then on it hunts: runs at the
 // player between `AttackDistance` and `ListenRange`, stands and fires inside `AttackDistance`,
@@ -29,7 +30,7 @@ class Body;
 class Light;
 
 class MechAIController : public Component {
-public:
+  public:
     /// Seconds between two volleys.
     static constexpr float kReloadSeconds = 2.0f;
     /// Seconds from the death to the removal of the mech.
@@ -104,7 +105,7 @@ public:
 
     static void describe(TypeBuilder<MechAIController>& t);
 
-private:
+  private:
     void sweepTorso(float period, float dt);
     void closeIn(Vec3 player, float dt);
     void face(Vec3 player, float rate, float dt);

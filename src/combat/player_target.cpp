@@ -12,7 +12,8 @@ void fill(std::vector<ObjectRef>& forms, std::string_view owner) {
     if (forms.size() < 2) forms.resize(2);
     vehicle_link::PlayerForms found;
     if (!vehicle_link::playerForms(found))
-        log::error(std::string(owner) + ": no Transformer in the scene, so there is no player to chase");
+        log::error(std::string(owner) +
+                   ": no Transformer in the scene, so there is no player to chase");
     forms[0] = found.tank;
     forms[1] = found.robot;
 }

@@ -9,7 +9,7 @@ namespace iron {
 /// Each frame tick, about its own axes: −60°/s about y, then −30°/s about x, then −12°/s
 /// about z, in scaled time.
 class RotateFlareHolder : public Component {
-public:
+  public:
     void onFrame() override;
 
     static void describe(TypeBuilder<RotateFlareHolder>& t);

@@ -7,7 +7,7 @@
 namespace iron {
 
 class ShakeCamera : public Component {
-public:
+  public:
     /// The x, y and z components of the object's world rotation as a quaternion (not its
     /// Euler angles), captured on the first frame. Set by the code.
     float xPos = 0;

@@ -1,4 +1,5 @@
-// The "Sound" preferences key as the combat effects read it: a clip plays only when it is exactly 1.
+// The "Sound" preferences key as the combat effects read it: a clip plays only when it is
+// exactly 1.
 #pragma once
 
 #include "platform/prefs/prefs.h"
@@ -6,6 +7,8 @@
 namespace iron {
 
 /// Read from the store at every call, never kept.
-inline bool soundIsOn() { return PrefsStore::shared().read("Sound", 1) == 1; }
+inline bool soundIsOn() {
+    return PrefsStore::shared().read("Sound", 1) == 1;
+}
 
 }  // namespace iron

@@ -12,12 +12,16 @@ bool playerForms(PlayerForms& out) {
     out = {};
     Transformer* t = Transformer::instance.get();
     if (!t) return false;
-    if (!t->TankObject.empty()) out.tank = t->TankObject[size_t(equippedIndexFor(t->TankObject.size()))];
-    if (!t->RobotObject.empty()) out.robot = t->RobotObject[size_t(equippedIndexFor(t->RobotObject.size()))];
+    if (!t->TankObject.empty())
+        out.tank = t->TankObject[size_t(equippedIndexFor(t->TankObject.size()))];
+    if (!t->RobotObject.empty())
+        out.robot = t->RobotObject[size_t(equippedIndexFor(t->RobotObject.size()))];
     return true;
 }
 
-int playerIndex() { return Transformer::PlayerIndex; }
+int playerIndex() {
+    return Transformer::PlayerIndex;
+}
 
 bool switchOffRobotControls(SceneObject& object) {
     auto* controls = object.get<LeftJoystickPlayerController>();

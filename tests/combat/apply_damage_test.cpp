@@ -1,4 +1,5 @@
-// ApplyDamage: the contact rule's order, the multiplier by the equipped vehicle, burn and sound, bullet life.
+// ApplyDamage: the contact rule's order, the multiplier by the equipped vehicle, burn and sound,
+// bullet life.
 #include "combat/apply_damage.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace iron::test {
 namespace {
 
 class ApplyDamageTest : public CombatTest {
-protected:
+  protected:
     ApplyDamageTest() {
         makeManager();
         burn = makeTemplate("Burn");
@@ -51,8 +52,8 @@ struct ContactCase {
     const char* tag;
     bool damageController;
     bool mech;
-    float enemyLoses;    // from its DamageController or its mech health
-    float playerLoses;   // from the shared player health
+    float enemyLoses;   // from its DamageController or its mech health
+    float playerLoses;  // from the shared player health
     int burns;
     bool boom;
 };
@@ -209,7 +210,7 @@ TEST_F(ApplyDamageTest, AShortLivedBulletThatTouchesNothingGoesAfterItsLifetimeO
 
 // The same rule through the physics world: a bullet flying into a tank and into the ground.
 class ApplyDamageInFlightTest : public CombatTest {
-protected:
+  protected:
     ApplyDamageInFlightTest() : CombatTest(0.02f) { makeManager(); }
 
     SceneObject& fire(Vec3 from, Vec3 velocity) {

@@ -11,7 +11,8 @@ namespace iron::test {
 
 Media<AudioClip> clipNamed(const std::string& name, float seconds) {
     auto frames = size_t(seconds * 44100);
-    return Media<AudioClip>(AudioClip::fromFloats(name, 44100, 1, std::vector<float>(frames, 0.25f)));
+    return Media<AudioClip>(
+        AudioClip::fromFloats(name, 44100, 1, std::vector<float>(frames, 0.25f)));
 }
 
 CombatTest::CombatTest(float frameStep) : h(frameStep) {
@@ -96,8 +97,12 @@ Contact CombatTest::contactWith(SceneObject& other, Vec3 point) {
     return c;
 }
 
-size_t CombatTest::timesHeard(const std::string& clip) const { return out.playedClip(clip).size(); }
+size_t CombatTest::timesHeard(const std::string& clip) const {
+    return out.playedClip(clip).size();
+}
 
-void CombatTest::setPref(const std::string& key, int value) { PrefsStore::shared().write(key, value); }
+void CombatTest::setPref(const std::string& key, int value) {
+    PrefsStore::shared().write(key, value);
+}
 
 }  // namespace iron::test

@@ -26,7 +26,7 @@ namespace test {
 Media<AudioClip> clipNamed(const std::string& name, float seconds = 0.5f);
 
 class CombatTest : public testing::Test {
-protected:
+  protected:
     explicit CombatTest(float frameStep = 1.0f / 60.0f);
     ~CombatTest() override;
 
@@ -57,7 +57,7 @@ protected:
     TemplateRef explosion;
     TemplateRef wreck;
 
-private:
+  private:
     std::vector<std::shared_ptr<SceneObject>> templates_;
 };
 

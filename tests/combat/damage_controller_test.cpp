@@ -1,13 +1,14 @@
-// DamageController: enemy hits and the destruction sequence, the wreck timeline, the player's shared health.
+// DamageController: enemy hits and the destruction sequence, the wreck timeline, the player's
+// shared health.
 #include "combat/damage_controller.h"
 
 #include <gtest/gtest.h>
 
 #include "battle/game_manager.h"
 #include "battle/player_health_controller.h"
+#include "combat/dead_replacement_effect_handler.h"
 #include "combat/enemy_tank_ai.h"
 #include "combat_fixture.h"
-#include "combat/dead_replacement_effect_handler.h"
 #include "platform/physics/physics.h"
 #include "platform/tracks/tracks.h"
 #include "platform/ui/slider.h"
@@ -17,7 +18,7 @@ namespace iron::test {
 namespace {
 
 class DamageControllerTest : public CombatTest {
-protected:
+  protected:
     DamageControllerTest() {
         makeManager();
         reward = makeTemplate("Reward");
@@ -163,7 +164,7 @@ TEST_F(DamageControllerTest, WithoutAWreckTemplateTheTankIsStillRemoved) {
 }
 
 class PlayerDamageTest : public DamageControllerTest {
-protected:
+  protected:
     PlayerDamageTest() {
         makePlayer({0, 0, 0}, {0, 0, 0});
         robot->setActive(true);

@@ -1,4 +1,5 @@
-// The aimed-enemy panel and the enemy markers: what they show, how far, where, and after the enemy is gone.
+// The aimed-enemy panel and the enemy markers: what they show, how far, where, and after the enemy
+// is gone.
 #include <gtest/gtest.h>
 
 #include "combat/damage_controller.h"
@@ -15,7 +16,7 @@ namespace iron::test {
 namespace {
 
 class EnemyPanelTest : public CombatTest {
-protected:
+  protected:
     EnemyPanelTest() : CombatTest(0.02f) {
         SceneObject& aimer = h.make("Gun");
         panel = &aimer.add<EnemyStatsEnabler>();
@@ -112,7 +113,7 @@ TEST_F(EnemyPanelTest, TheRayReachesTwoHundredUnits) {
 }
 
 class MarkerTest : public CombatTest {
-protected:
+  protected:
     MarkerTest() {
         SceneObject& cam = h.make("MainCamera");
         camera = &cam.add<Camera>();

@@ -1,12 +1,13 @@
-// EnemyTankAI: the inputs it writes in each zone, the steering rule, the gun swing and the fire rules.
+// EnemyTankAI: the inputs it writes in each zone, the steering rule, the gun swing and the fire
+// rules.
 #include "combat/enemy_tank_ai.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "combat/damage_controller.h"
 #include "battle/game_manager.h"
+#include "combat/damage_controller.h"
 #include "combat_fixture.h"
 #include "platform/physics/physics.h"
 #include "platform/tracks/tracks.h"
@@ -19,7 +20,7 @@ constexpr float kDt = 1.0f / 60.0f;
 
 // An enemy tank at the origin facing +Z: maxCoverRange 100, StopRange 30, FireDelay 2.
 class EnemyTankTest : public CombatTest {
-protected:
+  protected:
     EnemyTankTest() {
         makePlayer({0, 0, 60}, {0, 0, 60});
         SceneObject& o = h.make("EnemyTank");

@@ -1,4 +1,5 @@
-// MechAIController: sleep and wake, guard, chase, pursue, attack, the volley, sounds, provocation and death.
+// MechAIController: sleep and wake, guard, chase, pursue, attack, the volley, sounds, provocation
+// and death.
 #include "combat/mech_ai_controller.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ const Color kUnset(0.5f, 0.5f, 0.5f, 1);
 
 // One physics tick per frame, so a step is a tick of 0.02 s.
 class MechTest : public CombatTest {
-protected:
+  protected:
     MechTest() : CombatTest(0.02f) {
         makeManager();
         makePlayer({0, 0, 100});
@@ -102,12 +103,13 @@ TEST_P(MechStateTest, OneTickAtEachDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MechStateTest,
-    testing::Values(StateCase{"Asleep", 100, false, false, false, kUnset, "", false},
-                    // Exactly at listening range it neither wakes nor sweeps.
-                    StateCase{"AtListenRange", 40, false, false, false, kUnset, "", false},
-                    StateCase{"ClosingIn", 30, true, true, true, Color::green(), "Run_InPlace", false},
-                    StateCase{"AtAttackDistance", 20, true, true, false, Color::red(), "", false},
-                    StateCase{"Attacking", 10, true, true, false, Color::red(), "ShootBigCanon_A", true}),
+    testing::Values(
+        StateCase{"Asleep", 100, false, false, false, kUnset, "", false},
+        // Exactly at listening range it neither wakes nor sweeps.
+        StateCase{"AtListenRange", 40, false, false, false, kUnset, "", false},
+        StateCase{"ClosingIn", 30, true, true, true, Color::green(), "Run_InPlace", false},
+        StateCase{"AtAttackDistance", 20, true, true, false, Color::red(), "", false},
+        StateCase{"Attacking", 10, true, true, false, Color::red(), "ShootBigCanon_A", true}),
     [](const testing::TestParamInfo<StateCase>& p) { return std::string(p.param.what); });
 
 TEST_F(MechTest, AsleepItSweepsItsTorsoEveryThreeSeconds) {
@@ -271,7 +273,8 @@ TEST_F(MechTest, AVolleyFlashesForThreeFramesAndSendsTwoBulletsAtThePlayer) {
     for (auto& root : h.scene().roots())
         if (root->name() == "MechBullet") shots.push_back(root.get());
     ASSERT_EQ(shots.size(), 2u);
-    EXPECT_TRUE(physics::isIgnoringCollision(*shots[0]->get<CapsuleCollider>(), *shots[1]->get<CapsuleCollider>()));
+    EXPECT_TRUE(physics::isIgnoringCollision(*shots[0]->get<CapsuleCollider>(),
+                                             *shots[1]->get<CapsuleCollider>()));
     Vec3 aim(0, 2, 10);  // the player raised by 2 along its own up
     for (SceneObject* s : shots) {
         Vec3 v = s->get<Body>()->velocity();

@@ -1,4 +1,5 @@
-// EnemySpawner and the scenery effects: spawn points, the "Tank001" delays, rates, and a frozen game.
+// EnemySpawner and the scenery effects: spawn points, the "Tank001" delays, rates, and a frozen
+// game.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -17,7 +18,7 @@ namespace iron::test {
 namespace {
 
 class SpawnerTest : public CombatTest {
-protected:
+  protected:
     EnemySpawner& makeSpawner(TemplateRef enemy) {
         SceneObject& o = h.make("Spawner");
         o.setPosition({100, 0, 0});
@@ -100,7 +101,8 @@ TEST_F(EffectsTest, TheFlareHolderTurnsAboutItsOwnAxesInOrder) {
     Quat start = o.rotation();
     h.step(1);
     float dt = 1.0f / 60.0f;
-    Quat expected = start * Quat::euler(0, -60 * dt, 0) * Quat::euler(-30 * dt, 0, 0) * Quat::euler(0, 0, -12 * dt);
+    Quat expected = start * Quat::euler(0, -60 * dt, 0) * Quat::euler(-30 * dt, 0, 0) *
+                    Quat::euler(0, 0, -12 * dt);
     EXPECT_LT(angleBetween(o.rotation(), expected), 1e-3f);
 }
 
@@ -142,7 +144,8 @@ TEST_F(EffectsTest, TheCameraShakeIsMostlyARollFollowingTheGameClock) {
     EXPECT_FLOAT_EQ(shake.zPos, q.z);
     h.step(2);
     float t = float(h.time().gameClock() * 100);
-    Quat expected = Quat::euler(ShakeCamera::wobble(t, q.x), ShakeCamera::wobble(t, q.y), ShakeCamera::wobble(t, q.z + 10));
+    Quat expected = Quat::euler(ShakeCamera::wobble(t, q.x), ShakeCamera::wobble(t, q.y),
+                                ShakeCamera::wobble(t, q.z + 10));
     EXPECT_LT(angleBetween(o.rotation(), expected), 1e-3f);
     Quat frozen = o.rotation();
     h.time().setTimeScale(0);
