@@ -1,4 +1,6 @@
 // Ray casts and collision ignoring.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 #include "platform/engine/scene_object.h"
@@ -12,7 +14,11 @@ namespace {
 class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
 public:
     RayCallback(const btVector3& from, const btVector3& to, const RayOptions& options)
-        : ClosestRayResultCallback(from, to), options_(options) {}
+        : ClosestRayResultCallback(from, to), options_(options) {
+        // The finer of Bullet's two ways of casting at round and boxy shapes: aim points land on
+        // the surface, not a few millimetres off it.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);

@@ -107,6 +107,34 @@ TEST_F(PhysicsTest, AnExplosionPushesAwayAndHarderWhenNearer) {
     EXPECT_TRUE(outside.get<Body>()->velocity().isZero()) << "beyond the radius nothing happens";
 }
 
+/// Blows its object's bodies apart on its first frame, as a wreck does.
+class Blast : public Component {
+public:
+    void onFirstFrame() override {
+        std::vector<Body*> parts;
+        object().getAllInChildren(parts);
+        for (Body* b : parts) b->addExplosionForce(200, object().position(), 50);
+    }
+};
+
+TEST_F(PhysicsTest, AnExplosionOnAFreshCopysFirstFrameCounts) {
+    auto wreck = std::make_shared<SceneObject>("Wreck");
+    wreck->add<Blast>();
+    for (float x : {-1.0f, 1.0f}) {
+        auto& part = wreck->createChild("Part");
+        part.setLocalPosition({x, 0.5f, 0});
+        part.add<Body>().useGravity = false;
+        part.add<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    }
+    auto& copy = h.scene().copy(*wreck, {0, 0, 0}, Quat());
+    h.step();  // first frame, then the step
+    for (auto& part : copy.children()) {
+        Vec3 v = part->get<Body>()->velocity();
+        EXPECT_GT(v.length(), 1) << "pushed on its first frame";
+        EXPECT_GT(dot(v, part->position() - copy.position()), 0) << "away from the wreck's centre";
+    }
+}
+
 TEST_F(PhysicsTest, AnUpwardsModifierLiftsTheExplosion) {
     auto& b = ball("Ball", {3, 0, 0});
     b.get<Body>()->useGravity = false;

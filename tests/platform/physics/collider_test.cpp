@@ -100,6 +100,27 @@ TEST_F(PhysicsTest, ABodyAddedLaterTakesTheColliderAndGivesItBackWhenOff) {
     EXPECT_TRUE(world().rayCast({0, 20, 0}, {0, -1, 0}, 50, hit)) << "still there to be hit";
 }
 
+TEST_F(PhysicsTest, AColliderOnATurningPartFollowsIt) {
+    auto& tank = crate("Tank", {0, 0, 0}, {2, 1, 3});
+    tank.get<Body>()->isKinematic = true;
+    auto& turret = tank.createChild("Turret");
+    turret.setLocalPosition({0, 1, 0});
+    auto& barrel = turret.createChild("Barrel");
+    barrel.setLocalPosition({0, 0, 2});
+    auto& barrelCollider = barrel.add<BoxCollider>();
+    barrelCollider.size = {0.3f, 0.3f, 2};
+    h.step();
+    RayHit hit;
+    ASSERT_TRUE(world().rayCast({0, 1, 10}, {0, 0, -1}, 20, hit));
+    EXPECT_EQ(hit.collider, &barrelCollider);
+    turret.setLocalRotation(Quat::euler(0, 90, 0));  // the barrel now points along +x
+    h.step();
+    ASSERT_TRUE(world().rayCast({10, 1, 0}, {-1, 0, 0}, 20, hit));
+    EXPECT_EQ(hit.collider, &barrelCollider);
+    EXPECT_NEAR(hit.point.x, 3, 1e-3f);
+    EXPECT_FALSE(world().rayCast({0, 1, 10}, {0, 0, -1}, 8, hit)) << "nothing left where it was";
+}
+
 TEST_F(PhysicsTest, AChangedShapeCountsAfterRefresh) {
     floor();
     auto& b = ball("Ball", {0, 1, 0});
