@@ -20,7 +20,8 @@ constexpr int kShellTicks = 40;  // a shell is fired again after this many ticks
 inline std::vector<float> groundHeights() {
     std::vector<float> h;
     for (int r = 0; r < kGrid; ++r)
-        for (int c = 0; c < kGrid; ++c) h.push_back(3 * std::sin(float(c) * 0.15f) * std::cos(float(r) * 0.11f));
+        for (int c = 0; c < kGrid; ++c)
+            h.push_back(3 * std::sin(float(c) * 0.15f) * std::cos(float(r) * 0.11f));
     return h;
 }
 
@@ -33,9 +34,15 @@ struct Dice {
     }
 };
 
-inline Vec3 tankStart(int i) { return {-120 + float(i % 8) * 30, 6, -60 + float(i / 8) * 30}; }
-inline float tankSteering(int i) { return i % 2 ? 0.3f : -0.3f; }
-inline Vec3 buildingAt(int i) { return {-150 + float(i % 6) * 60, 4, 120 + float(i / 6) * 25}; }
+inline Vec3 tankStart(int i) {
+    return {-120 + float(i % 8) * 30, 6, -60 + float(i / 8) * 30};
+}
+inline float tankSteering(int i) {
+    return i % 2 ? 0.3f : -0.3f;
+}
+inline Vec3 buildingAt(int i) {
+    return {-150 + float(i % 6) * 60, 4, 120 + float(i / 6) * 25};
+}
 constexpr int kBuildings = 24;
 
 /// Where shell `i` is fired from and where to, for launch number `n`.

@@ -1,5 +1,7 @@
-// Cost of the engine's physics tick (callbacks, step, contact dispatch) against a bare Bullet step of the same world.
+// Cost of the engine's physics tick (callbacks, step, contact dispatch) against a bare Bullet step
+// of the same world.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -16,13 +18,15 @@
 namespace iron::bench {
 namespace {
 
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 
 // ---- the world through the engine: components, scene objects, the frame loop
 
 /// Fires the shells again when their time is up and casts the ray casts of a tick.
 class Range : public Component {
-public:
+  public:
     std::vector<Body*> shells;
     std::vector<SceneObject*> tanks;
     Dice dice;
@@ -107,7 +111,8 @@ struct BareWorld {
     BareWorld() {
         world.setGravity(btVector3(0, btScalar(-9.81), 0));
         auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
-        groundShape = std::make_unique<btHeightfieldTerrainShape>(kGrid, kGrid, heights.data(), *lo, *hi, 1, false);
+        groundShape = std::make_unique<btHeightfieldTerrainShape>(kGrid, kGrid, heights.data(), *lo,
+                                                                  *hi, 1, false);
         groundShape->setLocalScaling(btVector3(kGround / (kGrid - 1), 1, kGround / (kGrid - 1)));
         groundShape->buildAccelerator();
         addStatic(groundShape.get(), {0, (*lo + *hi) * 0.5f, 0});
@@ -160,7 +165,8 @@ struct BareWorld {
             side.setY(0);
             b.setLinearVelocity(fwd * speed + side * 0.2f + btVector3(0, v.y(), 0));
             btVector3 w = b.getAngularVelocity();
-            b.setAngularVelocity(btVector3(w.x(), tankSteering(int(i)) * 60 * math::kDegToRad, w.z()));
+            b.setAngularVelocity(
+                btVector3(w.x(), tankSteering(int(i)) * 60 * math::kDegToRad, w.z()));
             b.activate(true);
         }
         for (size_t i = 0; i < shells.size(); ++i) {
@@ -179,6 +185,8 @@ struct BareWorld {
             btVector3 from = t.getOrigin() + btVector3(0, 2, 0);
             btVector3 to = from + t.getBasis().getColumn(2) * 150;
             btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            cb.m_flags |=
+                btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as the engine casts
             world.rayTest(from, to, cb);
             hits += cb.hasHit();
         }
@@ -230,7 +238,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const auto& r = iron::bench::result;
     if (r.bareUs > 0)
-        std::printf("physics tick: engine %.1f us, bare Bullet %.1f us, ratio %.2f (target at most 1.30)\n", r.engineUs,
-                    r.bareUs, r.engineUs / r.bareUs);
+        std::printf(
+            "physics tick: engine %.1f us, bare Bullet %.1f us, ratio %.2f (target at most 1.30)\n",
+            r.engineUs, r.bareUs, r.engineUs / r.bareUs);
     return 0;
 }

@@ -19,7 +19,9 @@ Body::~Body() {
     if (slot_ && world_) world_->impl().removeBody(*this);
 }
 
-void Body::onActivate() { scene()->service<PhysicsWorld>().impl().addBody(*this); }
+void Body::onActivate() {
+    scene()->service<PhysicsWorld>().impl().addBody(*this);
+}
 
 void Body::onDeactivate() {
     if (slot_ && world_) world_->impl().removeBody(*this);
@@ -68,10 +70,18 @@ void Body::addForce(Vec3 force, ForceMode mode) {
     if (isKinematic) return;
     float m = usableMass(*this);
     switch (mode) {
-        case ForceMode::Force: force_ += force; return;
-        case ForceMode::Acceleration: force_ += force * m; return;
-        case ForceMode::Impulse: setVelocity(velocity() + force / m); return;
-        case ForceMode::VelocityChange: setVelocity(velocity() + force); return;
+        case ForceMode::Force:
+            force_ += force;
+            return;
+        case ForceMode::Acceleration:
+            force_ += force * m;
+            return;
+        case ForceMode::Impulse:
+            setVelocity(velocity() + force / m);
+            return;
+        case ForceMode::VelocityChange:
+            setVelocity(velocity() + force);
+            return;
     }
 }
 
@@ -102,7 +112,8 @@ void Body::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
     }
 }
 
-void Body::addExplosionForce(float strength, Vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
+void Body::addExplosionForce(float strength, Vec3 centre, float radius, float upwardsModifier,
+                             ForceMode mode) {
     if (isKinematic || !slot_) return;
     // A body that joined since the last step (a fresh wreck blown apart on its first frame)
     // is built now, so the push has bounds to measure from.
@@ -110,7 +121,8 @@ void Body::addExplosionForce(float strength, Vec3 centre, float radius, float up
     if (!slot_ || !slot_->rb) return;
     btVector3 lo, hi;
     slot_->rb->getAabb(lo, hi);
-    Vec3 nearest(std::clamp(centre.x, float(lo.x()), float(hi.x())), std::clamp(centre.y, float(lo.y()), float(hi.y())),
+    Vec3 nearest(std::clamp(centre.x, float(lo.x()), float(hi.x())),
+                 std::clamp(centre.y, float(lo.y()), float(hi.y())),
                  std::clamp(centre.z, float(lo.z()), float(hi.z())));
     float d = distance(nearest, centre);
     if (radius > 0 && d > radius) return;
@@ -136,25 +148,33 @@ Vec3 Body::worldCenterOfMass() const {
     return object().position() + object().rotation() * centerOfMass;
 }
 
-Vec3 Body::supportNormal() const { return slot_ ? slot_->support : Vec3(); }
+Vec3 Body::supportNormal() const {
+    return slot_ ? slot_->support : Vec3();
+}
 
-void Body::setFrictionOverride(float friction) { frictionOverride_ = friction; }
+void Body::setFrictionOverride(float friction) {
+    frictionOverride_ = friction;
+}
 
 Vec3 Body::interpolatedPosition() const {
     Vec3 p = object().position();
-    if (!slot_ || !slot_->rb || !physics_detail::samePose(p, object().rotation(), slot_->lastPos, slot_->lastRot))
+    if (!slot_ || !slot_->rb ||
+        !physics_detail::samePose(p, object().rotation(), slot_->lastPos, slot_->lastRot))
         return p;
     return lerp(slot_->prevPos, slot_->lastPos, world_->interpolationAlpha());
 }
 
 Quat Body::interpolatedRotation() const {
     Quat q = object().rotation();
-    if (!slot_ || !slot_->rb || !physics_detail::samePose(object().position(), q, slot_->lastPos, slot_->lastRot))
+    if (!slot_ || !slot_->rb ||
+        !physics_detail::samePose(object().position(), q, slot_->lastPos, slot_->lastRot))
         return q;
     return slerp(slot_->prevRot, slot_->lastRot, world_->interpolationAlpha());
 }
 
-bool Body::isSleeping() const { return slot_ && slot_->rb && !slot_->rb->isActive(); }
+bool Body::isSleeping() const {
+    return slot_ && slot_->rb && !slot_->rb->isActive();
+}
 
 void Body::wakeUp() {
     if (slot_ && slot_->rb) slot_->rb->activate(true);

@@ -22,7 +22,7 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 /// each step; a kinematic body follows its object (or movePosition / moveRotation) and
 /// pushes dynamic bodies out of its way. Angles and angular speeds are in degrees.
 class Body : public Component {
-public:
+  public:
     float mass = 1;
     bool useGravity = true;
     bool isKinematic = false;
@@ -83,7 +83,7 @@ public:
     bool isSleeping() const;
     void wakeUp();
 
-private:
+  private:
     friend struct physics_detail::WorldImpl;
     physics_detail::BodySlot* slot_ = nullptr;
     PhysicsWorld* world_ = nullptr;

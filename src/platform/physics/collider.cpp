@@ -10,13 +10,17 @@ Collider::~Collider() {
     if (slot_ && world_) world_->impl().removeCollider(*this);
 }
 
-void Collider::onActivate() { scene()->service<PhysicsWorld>().impl().addCollider(*this); }
+void Collider::onActivate() {
+    scene()->service<PhysicsWorld>().impl().addCollider(*this);
+}
 
 void Collider::onDeactivate() {
     if (slot_ && world_) world_->impl().removeCollider(*this);
 }
 
-Body* Collider::attachedBody() const { return slot_ && slot_->owner ? slot_->owner->body : nullptr; }
+Body* Collider::attachedBody() const {
+    return slot_ && slot_->owner ? slot_->owner->body : nullptr;
+}
 
 void Collider::refresh() {
     if (!slot_ || !world_) return;

@@ -22,7 +22,7 @@ enum class ColliderKind { Box, Sphere, Capsule, Terrain, Mesh };
 /// stops nothing. The shape is read from the fields (and the object's scale) when the
 /// collider joins the world, on activation; call refresh() after changing them later.
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     /// Centre of the shape in the object's axes.
     Vec3 center;
@@ -41,28 +41,28 @@ public:
     /// Rebuilds the shape from the fields now (it leaves and rejoins the world).
     void refresh();
 
-private:
+  private:
     friend struct physics_detail::WorldImpl;
     physics_detail::ColliderSlot* slot_ = nullptr;
     PhysicsWorld* world_ = nullptr;
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     /// Full edge lengths along the object's axes.
     Vec3 size = Vec3::one();
     ColliderKind kind() const override { return ColliderKind::Box; }
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     ColliderKind kind() const override { return ColliderKind::Sphere; }
 };
 
 /// A capsule along one of the object's axes; `height` includes both caps.
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2;
     /// 0 along X, 1 along Y, 2 along Z.

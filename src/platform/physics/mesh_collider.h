@@ -13,7 +13,7 @@ namespace iron {
 /// object's axes and scaled by it. Triangles only suit colliders that never move: a mesh
 /// collider with triangles under a body is refused. Box lists may move with a body.
 class MeshCollider : public Collider {
-public:
+  public:
     std::vector<Vec3> vertices;
     std::vector<int32_t> triangles;
     std::vector<Vec3> boxCenters;

@@ -27,12 +27,18 @@ bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
 
 int maskOf(int group) {
     switch (group) {
-        case kStatic: return kDynamic | kTriggerBody;
-        case kDynamic: return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody;
-        case kKinematic: return kDynamic | kTriggerStatic | kTriggerBody;
-        case kTriggerStatic: return kDynamic | kKinematic | kTriggerBody;
-        case kTriggerBody: return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody;
-        default: return 0;
+        case kStatic:
+            return kDynamic | kTriggerBody;
+        case kDynamic:
+            return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody;
+        case kKinematic:
+            return kDynamic | kTriggerStatic | kTriggerBody;
+        case kTriggerStatic:
+            return kDynamic | kKinematic | kTriggerBody;
+        case kTriggerBody:
+            return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody;
+        default:
+            return 0;
     }
 }
 
@@ -47,12 +53,16 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
     if (!i0 || !i1) return true;
     // A trigger riding on a body never reports its own body.
     if (i0->body && i0->body == i1->body) return false;
-    if (i0->sole && i1->sole && !world_.ignored.empty()) return !world_.isIgnored(*i0->sole, *i1->sole);
+    if (i0->sole && i1->sole && !world_.ignored.empty())
+        return !world_.isIgnored(*i0->sole, *i1->sole);
     return true;
 }
 
 WorldImpl::WorldImpl(PhysicsWorld& o)
-    : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
+    : owner(o),
+      dispatcher(&config),
+      world(&dispatcher, &broadphase, &solver, &config),
+      filter(*this) {
     world.setGravity(btVector3(0, btScalar(-9.81), 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.getDispatchInfo().m_useContinuous = true;
@@ -72,15 +82,20 @@ WorldImpl::~WorldImpl() {
     }
 }
 
-std::string describe(const Component& c) { return c.typeName() + " on " + c.object().path(); }
+std::string describe(const Component& c) {
+    return c.typeName() + " on " + c.object().path();
+}
 
-float usableMass(const Body& b) { return b.mass > 0 && std::isfinite(b.mass) ? b.mass : 1.0f; }
+float usableMass(const Body& b) {
+    return b.mass > 0 && std::isfinite(b.mass) ? b.mass : 1.0f;
+}
 
 }  // namespace physics_detail
 
 using physics_detail::WorldImpl;
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<WorldImpl>(*this)) {
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene), impl_(std::make_unique<WorldImpl>(*this)) {
     scene.setPhysicsStepper(this);
 }
 
@@ -96,13 +111,18 @@ void PhysicsWorld::step(float dt) {
     impl_->syncAfterStep();
 }
 
-void PhysicsWorld::dispatchContacts() { impl_->dispatch(); }
+void PhysicsWorld::dispatchContacts() {
+    impl_->dispatch();
+}
 
-bool PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, const RayOptions& options) {
+bool PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
+                           const RayOptions& options) {
     return impl_->rayCast(origin, direction, maxDistance, hit, options);
 }
 
-Vec3 PhysicsWorld::gravity() const { return physics_detail::fromBt(impl_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+    return physics_detail::fromBt(impl_->world.getGravity());
+}
 
 void PhysicsWorld::setGravity(Vec3 g) {
     impl_->world.setGravity(physics_detail::toBt(g));
@@ -119,7 +139,8 @@ float PhysicsWorld::interpolationAlpha() const {
 
 namespace physics {
 
-bool rayCast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, const RayOptions& options) {
+bool rayCast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
+             const RayOptions& options) {
     PhysicsWorld* w = scene.findService<PhysicsWorld>();
     return w && w->rayCast(origin, direction, maxDistance, hit, options);
 }

@@ -38,7 +38,7 @@ struct RayOptions {
 /// do that when they join). The frame loop steps it every physics tick, after every
 /// component's onPhysicsTick, then calls dispatchContacts().
 class PhysicsWorld : public SceneService, public PhysicsStepper {
-public:
+  public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -53,7 +53,8 @@ public:
 
     /// Casts a ray from `origin` along `direction` up to `maxDistance`; true with the closest
     /// hit in `hit`. Rays starting inside a shape do not hit that shape.
-    bool rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, const RayOptions& options = {});
+    bool rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
+                 const RayOptions& options = {});
 
     Vec3 gravity() const;
     void setGravity(Vec3 g);
@@ -63,7 +64,7 @@ public:
     Scene& scene() const { return scene_; }
     physics_detail::WorldImpl& impl() { return *impl_; }
 
-private:
+  private:
     Scene& scene_;
     std::unique_ptr<physics_detail::WorldImpl> impl_;
 };

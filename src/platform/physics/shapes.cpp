@@ -20,11 +20,17 @@ std::string text(float v) {
     return s;
 }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 absolute(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
-float largest(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+float largest(Vec3 v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
 
 // Bullet keeps a margin inside box edges; a thin box gets a thinner one.
 std::unique_ptr<btCollisionShape> makeBox(Vec3 halfExtents) {
@@ -61,12 +67,14 @@ bool sphere(const SphereCollider& c, Vec3 scale, ShapeSet& out, std::string& err
 
 bool capsule(const CapsuleCollider& c, Vec3 scale, ShapeSet& out, std::string& error) {
     if (c.direction < 0 || c.direction > 2) {
-        error = "capsule direction must be 0 (X), 1 (Y) or 2 (Z), not " + std::to_string(c.direction);
+        error =
+            "capsule direction must be 0 (X), 1 (Y) or 2 (Z), not " + std::to_string(c.direction);
         return false;
     }
     Vec3 s = absolute(scale);
     float along = c.direction == 0 ? s.x : (c.direction == 1 ? s.y : s.z);
-    float across = c.direction == 0 ? std::max(s.y, s.z) : (c.direction == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+    float across = c.direction == 0 ? std::max(s.y, s.z)
+                                    : (c.direction == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
     float r = c.radius * across;
     float h = c.height * along;
     if (!std::isfinite(r) || r <= 0 || !std::isfinite(h)) {
@@ -76,10 +84,14 @@ bool capsule(const CapsuleCollider& c, Vec3 scale, ShapeSet& out, std::string& e
     // A capsule shorter than its two caps is a ball.
     float cylinder = std::max(0.0f, h - 2 * r);
     std::unique_ptr<btCollisionShape> shape;
-    if (cylinder <= 0) shape = std::make_unique<btSphereShape>(r);
-    else if (c.direction == 0) shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-    else if (c.direction == 1) shape = std::make_unique<btCapsuleShape>(r, cylinder);
-    else shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    if (cylinder <= 0)
+        shape = std::make_unique<btSphereShape>(r);
+    else if (c.direction == 0)
+        shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+    else if (c.direction == 1)
+        shape = std::make_unique<btCapsuleShape>(r, cylinder);
+    else
+        shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
     add(out, std::move(shape), iron::scale(c.center, scale));
     return true;
 }
@@ -90,8 +102,10 @@ bool terrain(const TerrainCollider& c, ShapeSet& out, std::string& error) {
     out.heights = c.heights;
     auto [lo, hi] = std::minmax_element(out.heights.begin(), out.heights.end());
     float minH = *lo, maxH = *hi;
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(c.columns, c.rows, out.heights.data(), minH, maxH, 1, false);
-    shape->setLocalScaling(btVector3(c.size.x / float(c.columns - 1), c.size.y, c.size.z / float(c.rows - 1)));
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(c.columns, c.rows, out.heights.data(),
+                                                             minH, maxH, 1, false);
+    shape->setLocalScaling(
+        btVector3(c.size.x / float(c.columns - 1), c.size.y, c.size.z / float(c.rows - 1)));
     shape->buildAccelerator();
     // Bullet centres the grid on its bounds; our grid starts at the object's position.
     Vec3 offset(c.size.x * 0.5f, (minH + maxH) * 0.5f * c.size.y, c.size.z * 0.5f);
@@ -106,20 +120,26 @@ bool mesh(const MeshCollider& c, Vec3 scale, ShapeSet& out, std::string& error) 
     if (!error.empty()) return false;
     if (!c.triangles.empty()) {
         out.mesh = std::make_unique<btTriangleMesh>();
-        auto at = [&](int32_t i) { return toBt(iron::scale(c.vertices[size_t(i)] + c.center, scale)); };
+        auto at = [&](int32_t i) {
+            return toBt(iron::scale(c.vertices[size_t(i)] + c.center, scale));
+        };
         for (size_t t = 0; t + 2 < c.triangles.size(); t += 3)
-            out.mesh->addTriangle(at(c.triangles[t]), at(c.triangles[t + 1]), at(c.triangles[t + 2]));
+            out.mesh->addTriangle(at(c.triangles[t]), at(c.triangles[t + 1]),
+                                  at(c.triangles[t + 2]));
         add(out, std::make_unique<btBvhTriangleMeshShape>(out.mesh.get(), true), Vec3());
         out.fixedOnly = true;
     }
     for (size_t i = 0; i < c.boxCenters.size(); ++i)
-        add(out, makeBox(iron::scale(c.boxSizes[i], absolute(scale)) * 0.5f), iron::scale(c.boxCenters[i] + c.center, scale));
+        add(out, makeBox(iron::scale(c.boxSizes[i], absolute(scale)) * 0.5f),
+            iron::scale(c.boxCenters[i] + c.center, scale));
     return true;
 }
 
 }  // namespace
 
-bool ShapeSet::singleConvex() const { return shapes.size() == 1 && shapes[0]->isConvex(); }
+bool ShapeSet::singleConvex() const {
+    return shapes.size() == 1 && shapes[0]->isConvex();
+}
 
 bool buildShapes(const Collider& c, Vec3 scale, ShapeSet& out, std::string& error) {
     if (!finite(c.center)) {
@@ -127,11 +147,16 @@ bool buildShapes(const Collider& c, Vec3 scale, ShapeSet& out, std::string& erro
         return false;
     }
     switch (c.kind()) {
-        case ColliderKind::Box: return box(static_cast<const BoxCollider&>(c), scale, out, error);
-        case ColliderKind::Sphere: return sphere(static_cast<const SphereCollider&>(c), scale, out, error);
-        case ColliderKind::Capsule: return capsule(static_cast<const CapsuleCollider&>(c), scale, out, error);
-        case ColliderKind::Terrain: return terrain(static_cast<const TerrainCollider&>(c), out, error);
-        case ColliderKind::Mesh: return mesh(static_cast<const MeshCollider&>(c), scale, out, error);
+        case ColliderKind::Box:
+            return box(static_cast<const BoxCollider&>(c), scale, out, error);
+        case ColliderKind::Sphere:
+            return sphere(static_cast<const SphereCollider&>(c), scale, out, error);
+        case ColliderKind::Capsule:
+            return capsule(static_cast<const CapsuleCollider&>(c), scale, out, error);
+        case ColliderKind::Terrain:
+            return terrain(static_cast<const TerrainCollider&>(c), out, error);
+        case ColliderKind::Mesh:
+            return mesh(static_cast<const MeshCollider&>(c), scale, out, error);
     }
     error = "unknown collider kind";
     return false;

@@ -8,7 +8,8 @@
 
 namespace iron {
 
-void TerrainCollider::setHeights(int32_t columnCount, int32_t rowCount, std::vector<float> samples, Vec3 gridSize) {
+void TerrainCollider::setHeights(int32_t columnCount, int32_t rowCount, std::vector<float> samples,
+                                 Vec3 gridSize) {
     columns = columnCount;
     rows = rowCount;
     heights = std::move(samples);
@@ -18,13 +19,14 @@ void TerrainCollider::setHeights(int32_t columnCount, int32_t rowCount, std::vec
 
 std::string TerrainCollider::problem() const {
     if (columns < 2 || rows < 2)
-        return "a height grid needs at least 2 columns and 2 rows (it has " + std::to_string(columns) + " x " +
-               std::to_string(rows) + ")";
+        return "a height grid needs at least 2 columns and 2 rows (it has " +
+               std::to_string(columns) + " x " + std::to_string(rows) + ")";
     if (heights.size() != size_t(columns) * size_t(rows))
         return "a grid of " + std::to_string(columns) + " x " + std::to_string(rows) + " needs " +
-               std::to_string(size_t(columns) * size_t(rows)) + " heights (it has " + std::to_string(heights.size()) +
-               ")";
-    if (!(size.x > 0) || !(size.z > 0) || !std::isfinite(size.x) || !std::isfinite(size.z) || !std::isfinite(size.y))
+               std::to_string(size_t(columns) * size_t(rows)) + " heights (it has " +
+               std::to_string(heights.size()) + ")";
+    if (!(size.x > 0) || !(size.z > 0) || !std::isfinite(size.x) || !std::isfinite(size.z) ||
+        !std::isfinite(size.y))
         return "the grid size must be above 0 along x and z";
     for (float h : heights)
         if (!std::isfinite(h)) return "every height must be a finite number";
@@ -45,8 +47,11 @@ float TerrainCollider::heightAt(float x, float z) const {
     // Each cell is cut into two triangles along the diagonal from (i+1, j) to (i, j+1), the
     // way the collision shape cuts it, so things placed here sit on what they collide with.
     float y;
-    if (tx + tz <= 1) y = h(i, j) + tx * (h(i + 1, j) - h(i, j)) + tz * (h(i, j + 1) - h(i, j));
-    else y = h(i + 1, j + 1) + (1 - tx) * (h(i, j + 1) - h(i + 1, j + 1)) + (1 - tz) * (h(i + 1, j) - h(i + 1, j + 1));
+    if (tx + tz <= 1)
+        y = h(i, j) + tx * (h(i + 1, j) - h(i, j)) + tz * (h(i, j + 1) - h(i, j));
+    else
+        y = h(i + 1, j + 1) + (1 - tx) * (h(i, j + 1) - h(i + 1, j + 1)) +
+            (1 - tz) * (h(i + 1, j) - h(i + 1, j + 1));
     return origin.y + y * size.y;
 }
 

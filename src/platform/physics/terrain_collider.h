@@ -14,7 +14,7 @@ namespace iron {
 /// by `size.y` and added to the object's height. The object's rotation and scale do not
 /// apply: the ground lies level in the world's axes. `center` is not used.
 class TerrainCollider : public Collider {
-public:
+  public:
     int32_t columns = 0;
     int32_t rows = 0;
     Vec3 size = {100, 1, 100};
@@ -23,7 +23,8 @@ public:
     ColliderKind kind() const override { return ColliderKind::Terrain; }
 
     /// Replaces the grid (and rebuilds the shape when in the world).
-    void setHeights(int32_t columnCount, int32_t rowCount, std::vector<float> samples, Vec3 gridSize);
+    void setHeights(int32_t columnCount, int32_t rowCount, std::vector<float> samples,
+                    Vec3 gridSize);
     /// The height of the ground surface (the same triangles bodies collide with) under the
     /// world point (x, z); outside the grid the nearest edge counts. The object's height
     /// when the grid is not valid.

@@ -16,7 +16,9 @@ void addSupport(BodySlot* b, Vec3 n) {
     ++b->supportCount;
 }
 
-Ref<Body> bodyRef(const ColliderSlot& s) { return s.owner ? Ref<Body>(s.owner->body) : Ref<Body>(); }
+Ref<Body> bodyRef(const ColliderSlot& s) {
+    return s.owner ? Ref<Body>(s.owner->body) : Ref<Body>();
+}
 
 template <class Call>
 void tellObject(SceneObject& o, const Call& call) {
@@ -124,7 +126,8 @@ void WorldImpl::dispatch() {
                 contact.points = e.points;
                 if (side == 1)
                     for (auto& p : contact.points) p.normal = -p.normal;
-                contact.relativeVelocity = side == 0 ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+                contact.relativeVelocity =
+                    side == 0 ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
                 tellSide(own, ownBody, [&](Component& c) {
                     runGuarded(c, "onContact", [&] { c.onContact(contact); });
                 });

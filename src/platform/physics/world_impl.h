@@ -42,7 +42,8 @@ struct BtOwner {
 
     ColliderSlot* colliderAt(int childIndex) const {
         if (sole) return sole;
-        if (childIndex >= 0 && size_t(childIndex) < children.size()) return children[size_t(childIndex)];
+        if (childIndex >= 0 && size_t(childIndex) < children.size())
+            return children[size_t(childIndex)];
         return children.empty() ? nullptr : children.front();
     }
 };
@@ -90,7 +91,7 @@ struct ColliderSlot {
 
 /// Hands Bullet the pose a kinematic body is to have at the coming step.
 class KinematicMotion : public btMotionState {
-public:
+  public:
     btTransform pose = btTransform::getIdentity();
     void getWorldTransform(btTransform& t) const override { t = pose; }
     void setWorldTransform(const btTransform&) override {}
@@ -146,11 +147,11 @@ struct PendingEvent {
 };
 
 class OverlapFilter : public btOverlapFilterCallback {
-public:
+  public:
     explicit OverlapFilter(WorldImpl& w) : world_(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 
-private:
+  private:
     WorldImpl& world_;
 };
 
@@ -207,7 +208,8 @@ struct WorldImpl {
     void dispatch();
 
     // Queries (world_queries.cpp).
-    bool rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, const RayOptions& options);
+    bool rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
+                 const RayOptions& options);
     void ignore(ColliderSlot& a, ColliderSlot& b, bool on);
     bool isIgnored(const ColliderSlot& a, const ColliderSlot& b) const;
 

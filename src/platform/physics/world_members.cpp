@@ -19,7 +19,8 @@ void eraseOne(std::vector<T*>& list, T* item) {
 
 template <class T>
 void eraseOwned(std::vector<std::unique_ptr<T>>& list, T* item) {
-    auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
     if (it != list.end()) list.erase(it);
 }
 
@@ -46,7 +47,8 @@ void WorldImpl::addBody(Body& b) {
     if (b.slot_) return;
     SceneObject& o = b.object();
     if (bodyByObject.count(&o)) {
-        log::error(describe(b) + ": an object takes one body only; this one stays out of the physics world");
+        log::error(describe(b) +
+                   ": an object takes one body only; this one stays out of the physics world");
         return;
     }
     auto slot = std::make_unique<BodySlot>();
@@ -231,7 +233,8 @@ void WorldImpl::rebuild(BodySlot& b) {
     float mass = b.kinematic ? 0.0f : usableMass(body);
     if (!b.kinematic && mass != body.mass && body.mass != b.reportedMass) {
         b.reportedMass = body.mass;
-        log::error(describe(body) + ": mass must be above 0 (it is " + number(body.mass) + "); using 1");
+        log::error(describe(body) + ": mass must be above 0 (it is " + number(body.mass) +
+                   "); using 1");
     }
     b.info = BtOwner{};
     b.info.body = &b;
@@ -259,7 +262,8 @@ void WorldImpl::rebuild(BodySlot& b) {
             s->inBody = poseInBody(*s, b);
             s->firstChild = b.compound->getNumChildShapes();
             for (size_t i = 0; i < s->shapes.shapes.size(); ++i) {
-                b.compound->addChildShape(toCom * s->inBody * s->shapes.locals[i], s->shapes.shapes[i].get());
+                b.compound->addChildShape(toCom * s->inBody * s->shapes.locals[i],
+                                          s->shapes.shapes[i].get());
                 b.info.children.push_back(s);
             }
         }
@@ -268,7 +272,8 @@ void WorldImpl::rebuild(BodySlot& b) {
     }
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, b.kinematic ? &b.motion : nullptr, shape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, b.kinematic ? &b.motion : nullptr, shape,
+                                                  inertia);
     info.m_startWorldTransform = frame * b.com;
     if (!b.solids.empty()) {
         info.m_friction = b.solids[0]->collider->friction;
@@ -325,7 +330,8 @@ void WorldImpl::applySettings(BodySlot& b, bool force) {
         float m = usableMass(body);
         if (m != body.mass && body.mass != b.reportedMass) {
             b.reportedMass = body.mass;
-            log::error(describe(body) + ": mass must be above 0 (it is " + number(body.mass) + "); using 1");
+            log::error(describe(body) + ": mass must be above 0 (it is " + number(body.mass) +
+                       "); using 1");
         }
         btVector3 inertia(0, 0, 0);
         rb.getCollisionShape()->calculateLocalInertia(m, inertia);
@@ -350,8 +356,9 @@ void WorldImpl::applySettings(BodySlot& b, bool force) {
         };
         rb.setDamping(damping(b.drag), damping(b.angularDrag));
     }
-    float friction = body.frictionOverride_ >= 0 ? body.frictionOverride_
-                                                 : (b.solids.empty() ? 0.6f : b.solids[0]->collider->friction);
+    float friction = body.frictionOverride_ >= 0
+                         ? body.frictionOverride_
+                         : (b.solids.empty() ? 0.6f : b.solids[0]->collider->friction);
     if (force || friction != b.friction) {
         b.friction = friction;
         rb.setFriction(friction);

@@ -12,7 +12,7 @@ namespace iron::physics_detail {
 namespace {
 
 class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
-public:
+  public:
     RayCallback(const btVector3& from, const btVector3& to, const RayOptions& options)
         : ClosestRayResultCallback(from, to), options_(options) {
         // The finer of Bullet's two ways of casting at round and boxy shapes: aim points land on
@@ -23,7 +23,8 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* info = static_cast<const BtOwner*>(obj->getUserPointer());
-        if (!info || (!info->sole && info->children.empty())) return false;  // a body without colliders
+        if (!info || (!info->sole && info->children.empty()))
+            return false;  // a body without colliders
         if (!options_.hitTriggers && !obj->hasContactResponse()) return false;
         if (options_.ignore) {
             const SceneObject* o = info->body ? info->body->object : info->sole->object;
@@ -40,7 +41,7 @@ public:
 
     int child = -1;
 
-private:
+  private:
     const RayOptions& options_;
 };
 
@@ -51,7 +52,8 @@ btCollisionObject* bulletObjectOf(const ColliderSlot& s) {
 
 }  // namespace
 
-bool WorldImpl::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, const RayOptions& options) {
+bool WorldImpl::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
+                        const RayOptions& options) {
     float length = direction.length();
     if (!(length > 1e-12f) || !(maxDistance > 0)) return false;
     flush();

@@ -1,4 +1,5 @@
-// Poses around each step: objects and kinematic bodies push theirs in, dynamic bodies write theirs out.
+// Poses around each step: objects and kinematic bodies push theirs in, dynamic bodies write theirs
+// out.
 #include "platform/engine/scene_object.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/world_impl.h"
@@ -86,7 +87,8 @@ void WorldImpl::syncBeforeStep() {
             s->inBody = rel;
             btTransform toCom = b.com.inverse();
             for (size_t i = 0; i < s->shapes.shapes.size(); ++i)
-                b.compound->updateChildTransform(s->firstChild + int(i), toCom * rel * s->shapes.locals[i], false);
+                b.compound->updateChildTransform(s->firstChild + int(i),
+                                                 toCom * rel * s->shapes.locals[i], false);
             changed = true;
         }
         if (changed) b.compound->recalculateLocalAabb();

@@ -41,7 +41,8 @@ void ChaseCamera::onLateFrame() {
     }
     Vec3 ahead = q.forward();
     ahead.y = 0;
-    if (ahead.lengthSq() > 1e-6f) heading_ = ahead.normalized();  // pointing straight up or down: keep the last
+    if (ahead.lengthSq() > 1e-6f)
+        heading_ = ahead.normalized();  // pointing straight up or down: keep the last
     Vec3 wanted = p - heading_ * distance + Vec3::up() * height;
     float dt = frameTime().frameStep();
     if (snap_) {

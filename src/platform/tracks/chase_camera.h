@@ -12,7 +12,7 @@ namespace iron {
 /// `lookHeight` above it. It follows a body's interpolated pose, so the view moves evenly
 /// although the physics steps at its own rate. It stands still while the game is frozen.
 class ChaseCamera : public Component {
-public:
+  public:
     ObjectRef target;
     float distance = 8;
     float height = 3.5f;
@@ -28,7 +28,7 @@ public:
     /// Follows `vehicle` from now on, jumping straight behind it.
     void setTarget(SceneObject* vehicle);
 
-private:
+  private:
     bool snap_ = true;
     Vec3 heading_ = Vec3::forward();
 };

@@ -20,7 +20,9 @@ MobileDashboard* MobileDashboard::instance() {
     return d && d->isActive() ? d : nullptr;
 }
 
-void MobileDashboard::onActivate() { last() = this; }
+void MobileDashboard::onActivate() {
+    last() = this;
+}
 
 void MobileDashboard::attach(const std::vector<ObjectRef>& vehicles, int index) {
     std::string where = typeName() + " on " + object().path();
@@ -78,6 +80,8 @@ void MobileDashboard::changeAmmunition() {
     if (TankGun* g = gun_.get()) g->changeAmmunition();
 }
 
-void MobileDashboard::onFrame() { forward(); }
+void MobileDashboard::onFrame() {
+    forward();
+}
 
 }  // namespace iron

@@ -15,7 +15,7 @@ namespace iron {
 /// ChangeAmmunition; the dashboard hands them to the vehicle it is attached to, at once and
 /// again every frame tick.
 class MobileDashboard : public Component {
-public:
+  public:
     float throttle = 0;
     float brake = 0;
     float steering = 0;
@@ -40,7 +40,7 @@ public:
     void onActivate() override;
     void onFrame() override;
 
-private:
+  private:
     void forward();
     ObjectRef vehicle_;
     Ref<TrackDrive> drive_;

@@ -10,7 +10,7 @@ namespace iron {
 
 /// A kind of ammunition, usually on the vehicle next to its TankGun. Data only.
 class TankAmmunition : public Component {
-public:
+  public:
     /// The shell copied at each shot: an object tree with a Body (and a small collider).
     TemplateRef shell;
     /// Muzzle speed, units per second.

@@ -32,7 +32,9 @@ void TankAudio::onFrame() {
     trackVolume_ = math::clamp01(std::fabs(drive->forwardSpeed()) / top);
 }
 
-SceneObject* TankAudio::audioRoot() const { return object().findChild(kRootName); }
+SceneObject* TankAudio::audioRoot() const {
+    return object().findChild(kRootName);
+}
 
 SceneObject* TankAudio::engineSound() const {
     SceneObject* root = audioRoot();

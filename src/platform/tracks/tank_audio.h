@@ -12,7 +12,7 @@ namespace iron {
 /// sounds should go from the drive: engine pitch from the throttle, track volume from the
 /// speed.
 class TankAudio : public Component {
-public:
+  public:
     static constexpr const char* kRootName = "All Audio Sources";
 
     /// Engine pitch at rest and at full throttle.
@@ -29,7 +29,7 @@ public:
     /// 0 standing still to 1 at top speed.
     float trackVolume() const { return trackVolume_; }
 
-private:
+  private:
     float enginePitch_ = 0;
     float trackVolume_ = 0;
 };

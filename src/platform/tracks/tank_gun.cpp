@@ -10,8 +10,12 @@
 namespace iron {
 
 namespace {
-std::string where(const Component& c) { return c.typeName() + " on " + c.object().path(); }
-double now() { return frameTime().gameClock(); }
+std::string where(const Component& c) {
+    return c.typeName() + " on " + c.object().path();
+}
+double now() {
+    return frameTime().gameClock();
+}
 }  // namespace
 
 void TankGun::onActivate() {
@@ -25,8 +29,8 @@ void TankGun::onFirstFrame() {
     if (ammunition.empty()) {
         log::error(where(*this) + " has no ammunition: give it TankAmmunition kinds");
     } else if (currentAmmunition < 0 || size_t(currentAmmunition) >= ammunition.size()) {
-        log::error(where(*this) + ": ammunition kind " + std::to_string(currentAmmunition) + " does not exist (it has " +
-                   std::to_string(ammunition.size()) + "); using 0");
+        log::error(where(*this) + ": ammunition kind " + std::to_string(currentAmmunition) +
+                   " does not exist (it has " + std::to_string(ammunition.size()) + "); using 0");
         currentAmmunition = 0;
     }
 }
@@ -42,9 +46,13 @@ SceneObject* TankGun::vehicle() const {
     return &object();
 }
 
-bool TankGun::isReloading() const { return now() < readyAt_; }
+bool TankGun::isReloading() const {
+    return now() < readyAt_;
+}
 
-float TankGun::reloadRemaining() const { return isReloading() ? float(readyAt_ - now()) : 0.0f; }
+float TankGun::reloadRemaining() const {
+    return isReloading() ? float(readyAt_ - now()) : 0.0f;
+}
 
 int32_t TankGun::roundsLeft() const {
     TankAmmunition* kind = current();
@@ -89,8 +97,8 @@ void TankGun::changeAmmunition() {
 
 void TankGun::selectAmmunition(int32_t index) {
     if (index < 0 || size_t(index) >= ammunition.size()) {
-        log::error(where(*this) + ": there is no ammunition kind " + std::to_string(index) + " (it has " +
-                   std::to_string(ammunition.size()) + ")");
+        log::error(where(*this) + ": there is no ammunition kind " + std::to_string(index) +
+                   " (it has " + std::to_string(ammunition.size()) + ")");
         return;
     }
     if (index == currentAmmunition) return;

@@ -16,7 +16,7 @@ namespace iron {
 /// kind's speed and removes it after its lifetime; the shell passes through the firing
 /// vehicle's own colliders.
 class TankGun : public Component {
-public:
+  public:
     ObjectRef mainGun;
     ObjectRef muzzle;
     /// Kinds in switching order; left empty, the TankAmmunition components on this object.
@@ -47,7 +47,7 @@ public:
     /// The last shell fired, while it flies.
     SceneObject* lastShell() const { return lastShell_.get(); }
 
-private:
+  private:
     double readyAt_ = 0;
     ObjectRef lastShell_;
 };

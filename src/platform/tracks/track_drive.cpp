@@ -19,7 +19,9 @@ Body* TrackDrive::findBody() {
     if (Body* b = body_.get()) return b;
     Body* b = object().get<Body>();
     if (!b) {
-        if (!reported_) log::error(typeName() + " on " + object().path() + " needs a Body on its object to drive");
+        if (!reported_)
+            log::error(typeName() + " on " + object().path() +
+                       " needs a Body on its object to drive");
         reported_ = true;
         return nullptr;
     }
@@ -75,12 +77,15 @@ void TrackDrive::onPhysicsTick() {
     if (body->useGravity)
         if (auto* world = scene()->findService<PhysicsWorld>()) g = world->gravity();
     Vec3 downSlope = g - n * dot(g, n);
-    body->setVelocity(forward * speed + sideways * (1 - kSideGrip) + n * alongNormal - downSlope * dt);
+    body->setVelocity(forward * speed + sideways * (1 - kSideGrip) + n * alongNormal -
+                      downSlope * dt);
 
     Vec3 w = body->angularVelocity();
     body->setAngularVelocity(w - n * dot(w, n) + n * (s * turnRate));
 }
 
-void TrackDrive::onTriggerEntry(const TriggerEntry& entry) { tracks::runTriggerHook(*this, entry); }
+void TrackDrive::onTriggerEntry(const TriggerEntry& entry) {
+    tracks::runTriggerHook(*this, entry);
+}
 
 }  // namespace iron

@@ -14,7 +14,7 @@ struct TriggerEntry;
 /// and down slopes, and turns it at `turnRate` times the steering. The hull's own contact
 /// friction is switched off while the drive runs, since the tracks do the gripping.
 class TrackDrive : public Component {
-public:
+  public:
     /// -1 full reverse to 1 full ahead; positive drives forward.
     float throttle = 0;
     /// 0 to 1; braking wins over the throttle.
@@ -46,7 +46,7 @@ public:
     bool isGrounded() const { return grounded_; }
     Body* body() const { return body_.get(); }
 
-private:
+  private:
     Body* findBody();
     Ref<Body> body_;
     bool grounded_ = false;

@@ -33,15 +33,27 @@ void run(const Hook& hook, const char* name, Args&... args) {
 
 }  // namespace
 
-void setPlayerFiredHook(PlayerFiredHook hook) { hooks().playerFired = std::move(hook); }
-void setTriggerHook(TriggerHook hook) { hooks().trigger = std::move(hook); }
-void setAudioHook(AudioHook hook) { hooks().audio = std::move(hook); }
-void resetHooks() { hooks() = Hooks{}; }
+void setPlayerFiredHook(PlayerFiredHook hook) {
+    hooks().playerFired = std::move(hook);
+}
+void setTriggerHook(TriggerHook hook) {
+    hooks().trigger = std::move(hook);
+}
+void setAudioHook(AudioHook hook) {
+    hooks().audio = std::move(hook);
+}
+void resetHooks() {
+    hooks() = Hooks{};
+}
 
-void runPlayerFiredHook(TankGun& gun) { run(hooks().playerFired, "player fired", gun); }
+void runPlayerFiredHook(TankGun& gun) {
+    run(hooks().playerFired, "player fired", gun);
+}
 void runTriggerHook(TrackDrive& vehicle, const TriggerEntry& entry) {
     run(hooks().trigger, "trigger", vehicle, entry);
 }
-void runAudioHook(TankAudio& audio) { run(hooks().audio, "audio", audio); }
+void runAudioHook(TankAudio& audio) {
+    run(hooks().audio, "audio", audio);
+}
 
 }  // namespace iron::tracks

@@ -14,7 +14,9 @@ struct BadCollider {
     const char* message;
 };
 
-void PrintTo(const BadCollider& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadCollider& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadColliderTest : public PhysicsTest, public ::testing::WithParamInterface<BadCollider> {};
 
@@ -29,28 +31,45 @@ TEST_P(BadColliderTest, IsReportedAndLeftOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Colliders, BadColliderTest,
-    ::testing::Values(
-        BadCollider{"FlatBox", [](SceneObject& o) -> Collider& { auto& c = o.add<BoxCollider>(); c.size = {1, 0, 1}; return c; },
-                    "box size must be above 0"},
-        BadCollider{"NoRadius", [](SceneObject& o) -> Collider& { auto& c = o.add<SphereCollider>(); c.radius = -1; return c; },
-                    "sphere radius must be above 0 (it is -1)"},
-        BadCollider{"Sideways", [](SceneObject& o) -> Collider& { auto& c = o.add<CapsuleCollider>(); c.direction = 3; return c; },
-                    "capsule direction must be 0 (X), 1 (Y) or 2 (Z), not 3"},
-        BadCollider{"EmptyMesh", [](SceneObject& o) -> Collider& { return o.add<MeshCollider>(); },
-                    "needs triangles or boxes"},
-        BadCollider{"BadIndex", [](SceneObject& o) -> Collider& {
-                        auto& c = o.add<MeshCollider>();
-                        c.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
-                        c.triangles = {0, 1, 7};
-                        return c;
-                    },
-                    "triangle index 7 at 2 is outside the 3 vertices"},
-        BadCollider{"BoxWithoutSize", [](SceneObject& o) -> Collider& {
-                        auto& c = o.add<MeshCollider>();
-                        c.boxCenters = {{0, 0, 0}};
-                        return c;
-                    },
-                    "each box needs a centre and a size"}),
+    ::testing::Values(BadCollider{"FlatBox",
+                                  [](SceneObject& o) -> Collider& {
+                                      auto& c = o.add<BoxCollider>();
+                                      c.size = {1, 0, 1};
+                                      return c;
+                                  },
+                                  "box size must be above 0"},
+                      BadCollider{"NoRadius",
+                                  [](SceneObject& o) -> Collider& {
+                                      auto& c = o.add<SphereCollider>();
+                                      c.radius = -1;
+                                      return c;
+                                  },
+                                  "sphere radius must be above 0 (it is -1)"},
+                      BadCollider{"Sideways",
+                                  [](SceneObject& o) -> Collider& {
+                                      auto& c = o.add<CapsuleCollider>();
+                                      c.direction = 3;
+                                      return c;
+                                  },
+                                  "capsule direction must be 0 (X), 1 (Y) or 2 (Z), not 3"},
+                      BadCollider{"EmptyMesh",
+                                  [](SceneObject& o) -> Collider& { return o.add<MeshCollider>(); },
+                                  "needs triangles or boxes"},
+                      BadCollider{"BadIndex",
+                                  [](SceneObject& o) -> Collider& {
+                                      auto& c = o.add<MeshCollider>();
+                                      c.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+                                      c.triangles = {0, 1, 7};
+                                      return c;
+                                  },
+                                  "triangle index 7 at 2 is outside the 3 vertices"},
+                      BadCollider{"BoxWithoutSize",
+                                  [](SceneObject& o) -> Collider& {
+                                      auto& c = o.add<MeshCollider>();
+                                      c.boxCenters = {{0, 0, 0}};
+                                      return c;
+                                  },
+                                  "each box needs a centre and a size"}),
     [](const testing::TestParamInfo<BadCollider>& i) { return std::string(i.param.name); });
 
 TEST_F(PhysicsTest, AnUnusableMassIsReportedOnceAndOneIsUsed) {

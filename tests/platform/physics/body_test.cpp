@@ -63,7 +63,8 @@ TEST_P(VelocityChangeTest, InstantPushes) {
     Body& body = *b.get<Body>();
     body.useGravity = false;
     body.addForce({6, 0, 0}, c.mode);
-    EXPECT_NEAR(body.velocity().x, c.expectedSpeed, 1e-4f) << "at once, even before the body is built";
+    EXPECT_NEAR(body.velocity().x, c.expectedSpeed, 1e-4f)
+        << "at once, even before the body is built";
     h.step();
     body.addForce({6, 0, 0}, c.mode);
     EXPECT_NEAR(body.velocity().x, 2 * c.expectedSpeed, 1e-4f);
@@ -94,7 +95,8 @@ TEST_F(PhysicsTest, AnExplosionPushesAwayAndHarderWhenNearer) {
     for (auto* o : {&nearBall, &farBall, &outside}) o->get<Body>()->useGravity = false;
     h.step();
     Vec3 centre(0, 0, 0);
-    for (auto* o : {&nearBall, &farBall, &outside}) o->get<Body>()->addExplosionForce(200, centre, 10);
+    for (auto* o : {&nearBall, &farBall, &outside})
+        o->get<Body>()->addExplosionForce(200, centre, 10);
     h.step();
     Vec3 vNear = nearBall.get<Body>()->velocity();
     Vec3 vFar = farBall.get<Body>()->velocity();
@@ -109,7 +111,7 @@ TEST_F(PhysicsTest, AnExplosionPushesAwayAndHarderWhenNearer) {
 
 /// Blows its object's bodies apart on its first frame, as a wreck does.
 class Blast : public Component {
-public:
+  public:
     void onFirstFrame() override {
         std::vector<Body*> parts;
         object().getAllInChildren(parts);

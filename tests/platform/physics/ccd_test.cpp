@@ -14,7 +14,8 @@ struct ShotCase {
 };
 
 void PrintTo(const ShotCase& c, std::ostream* os) {
-    *os << c.speed << " units/s, radius " << c.radius << (c.wallHasBody ? ", kinematic wall" : ", scenery wall");
+    *os << c.speed << " units/s, radius " << c.radius
+        << (c.wallHasBody ? ", kinematic wall" : ", scenery wall");
 }
 
 class ShotTest : public PhysicsTest, public ::testing::WithParamInterface<ShotCase> {};
@@ -39,7 +40,8 @@ TEST_P(ShotTest, AShellStopsAtAThinWall) {
 
 INSTANTIATE_TEST_SUITE_P(Shots, ShotTest,
                          ::testing::Values(ShotCase{500, 0.1f, false}, ShotCase{500, 0.1f, true},
-                                           ShotCase{1000, 0.05f, false}, ShotCase{200, 0.15f, false}));
+                                           ShotCase{1000, 0.05f, false},
+                                           ShotCase{200, 0.15f, false}));
 
 TEST_F(PhysicsTest, ASweptShellStillPassesThroughTriggers) {
     auto& zone = h.make("Zone");

@@ -14,7 +14,9 @@ struct RestCase {
     float restHeight;  // of the object's origin on a floor at 0
 };
 
-void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RestTest : public PhysicsTest, public ::testing::WithParamInterface<RestCase> {};
 
@@ -31,7 +33,11 @@ TEST_P(RestTest, ComesToRestOnItsShape) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RestTest,
     ::testing::Values(
-        RestCase{"Box", [](SceneObject& o) { o.add<BoxCollider>().size = {1, 0.4f, 1}; }, 0.2f},
+        RestCase{"Box",
+                 [](SceneObject& o) {
+                     o.add<BoxCollider>().size = {1, 0.4f, 1};
+                 },
+                 0.2f},
         RestCase{"OffsetBox",
                  [](SceneObject& o) {
                      auto& c = o.add<BoxCollider>();

@@ -22,7 +22,8 @@ TEST_F(PhysicsTest, ContactBeginsOnceOnBothObjects) {
     EXPECT_EQ(onBall.otherBody, nullptr);
     EXPECT_EQ(onBall.ownCollider, b.get<SphereCollider>());
     ASSERT_FALSE(onBall.points.empty());
-    EXPECT_GT(onBall.points[0].normal.y, 0.9f) << "the normal points from the floor toward the ball";
+    EXPECT_GT(onBall.points[0].normal.y, 0.9f)
+        << "the normal points from the floor toward the ball";
     EXPECT_NEAR(onBall.points[0].point.y, 0, 0.15f) << "where the ball first touched";
     EXPECT_LT(onBall.relativeVelocity.y, -1) << "the ball was falling onto the floor";
 
@@ -84,7 +85,7 @@ TEST_F(PhysicsTest, SwitchedOffAndOnAgainBeginsAgain) {
 
 /// Removes the other object and its own object when a contact begins.
 class Wrecker : public Component {
-public:
+  public:
     int* calls = nullptr;  // outside: the component is gone by the time the test looks
     void onContact(const Contact& c) override {
         ++*calls;
@@ -107,7 +108,8 @@ TEST_F(PhysicsTest, ACallbackMayRemoveObjectsInvolvedInLaterContacts) {
     h.step(30);
     EXPECT_EQ(calls, 1) << "the second contact names a removed crate and is dropped";
     EXPECT_FALSE(crateRef);
-    EXPECT_NE(bool(aRef), bool(bRef)) << "one ball removed itself, the other never heard of the crate";
+    EXPECT_NE(bool(aRef), bool(bRef))
+        << "one ball removed itself, the other never heard of the crate";
 }
 
 TEST_F(PhysicsTest, KinematicBodyPushesADynamicOneAndReportsTheContact) {

@@ -12,7 +12,8 @@ TEST_F(PhysicsTest, AnIgnoredPairNeverTouches) {
     auto& ghost = ball("Ghost", {0, 2, 0});
     auto& solid = ball("Solid", {3, 2, 0});
     physics::ignoreCollision(*ghost.get<SphereCollider>(), *ground.get<BoxCollider>());
-    EXPECT_TRUE(physics::isIgnoringCollision(*ground.get<BoxCollider>(), *ghost.get<SphereCollider>()));
+    EXPECT_TRUE(
+        physics::isIgnoringCollision(*ground.get<BoxCollider>(), *ghost.get<SphereCollider>()));
     auto& probe = ghost.add<Probe>();
     h.step(60);
     EXPECT_LT(ghost.position().y, -2) << "it falls through the floor";
@@ -61,7 +62,8 @@ TEST_F(PhysicsTest, IgnoringEndsWhenAColliderLeavesTheWorld) {
     physics::ignoreCollision(*b.get<SphereCollider>(), *ground.get<BoxCollider>());
     b.setActive(false);
     b.setActive(true);
-    EXPECT_FALSE(physics::isIgnoringCollision(*b.get<SphereCollider>(), *ground.get<BoxCollider>()));
+    EXPECT_FALSE(
+        physics::isIgnoringCollision(*b.get<SphereCollider>(), *ground.get<BoxCollider>()));
     h.step(60);
     EXPECT_NEAR(b.position().y, 0.5f, 0.05f);
 }

@@ -13,7 +13,7 @@ namespace iron::test {
 
 /// Notes every contact and trigger entry its object is told about.
 class Probe : public Component {
-public:
+  public:
     std::vector<Contact> contacts;
     std::vector<TriggerEntry> entries;
     void onContact(const Contact& c) override { contacts.push_back(c); }
@@ -21,7 +21,7 @@ public:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     PhysicsTest() { registerPhysicsComponents(); }
 
     // One physics tick per frame keeps step counts easy to read.

@@ -10,7 +10,8 @@ TEST_F(PhysicsTest, RayStopsAtItsMaximumLength) {
     crate("Wall", {0, 0, 10}, {4, 4, 1}, false);  // near face at z = 9.5
     RayHit hit;
     EXPECT_FALSE(world().rayCast({0, 0, 0}, {0, 0, 1}, 9.4f, hit));
-    ASSERT_TRUE(world().rayCast({0, 0, 0}, {0, 0, 2}, 9.6f, hit)) << "the direction need not be a unit vector";
+    ASSERT_TRUE(world().rayCast({0, 0, 0}, {0, 0, 2}, 9.6f, hit))
+        << "the direction need not be a unit vector";
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.z, -1, 1e-4f);
@@ -20,7 +21,9 @@ struct OrderCase {
     bool nearFirst;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << (c.nearFirst ? "near wall made first" : "near wall made last"); }
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << (c.nearFirst ? "near wall made first" : "near wall made last");
+}
 
 class ClosestHitTest : public PhysicsTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -36,7 +39,8 @@ TEST_P(ClosestHitTest, TheClosestOfSeveralIsReturnedWhateverTheOrder) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, ClosestHitTest, ::testing::Values(OrderCase{true}, OrderCase{false}));
+INSTANTIATE_TEST_SUITE_P(Orders, ClosestHitTest,
+                         ::testing::Values(OrderCase{true}, OrderCase{false}));
 
 TEST_F(PhysicsTest, RayNamesTheColliderAndTheObjectOwningItsBody) {
     auto& tank = crate("Tank", {0, 0, 10}, {2, 1, 2});
@@ -61,7 +65,8 @@ TEST_F(PhysicsTest, TriggersAndIgnoredObjectsAreSeenThroughUnlessAsked) {
     auto& self = crate("Self", {0, 0, 6}, Vec3::one(), false);
     auto& wall = crate("Wall", {0, 0, 10}, Vec3::one(), false);
     RayHit hit;
-    ASSERT_TRUE(world().rayCast({0, 0, 0}, {0, 0, 1}, 100, hit, {.hitTriggers = false, .ignore = &self}));
+    ASSERT_TRUE(
+        world().rayCast({0, 0, 0}, {0, 0, 1}, 100, hit, {.hitTriggers = false, .ignore = &self}));
     EXPECT_EQ(hit.object, &wall);
     ASSERT_TRUE(world().rayCast({0, 0, 0}, {0, 0, 1}, 100, hit, {.hitTriggers = true}));
     EXPECT_EQ(hit.object, &zone);
@@ -75,7 +80,8 @@ TEST_F(PhysicsTest, RaysThatCannotHitAnything) {
     EXPECT_FALSE(world().rayCast({0, 0, 0}, {0, 0, 1}, 0, hit)) << "no length";
     EXPECT_FALSE(world().rayCast({0, 0, 0}, {0, 0, -1}, 100, hit)) << "looking away";
     Scene other("Other");
-    EXPECT_FALSE(physics::rayCast(other, {0, 0, 0}, {0, 0, 1}, 100, hit)) << "a scene without physics";
+    EXPECT_FALSE(physics::rayCast(other, {0, 0, 0}, {0, 0, 1}, 100, hit))
+        << "a scene without physics";
 }
 
 }  // namespace

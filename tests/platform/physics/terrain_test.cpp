@@ -15,14 +15,16 @@ TerrainCollider& hills(test::Harness& h, float height = 3) {
     const int n = 33;
     std::vector<float> heights;
     for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) heights.push_back(std::sin(float(c) * 0.4f) * std::cos(float(r) * 0.3f));
+        for (int c = 0; c < n; ++c)
+            heights.push_back(std::sin(float(c) * 0.4f) * std::cos(float(r) * 0.3f));
     t.setHeights(n, n, heights, {100, height, 100});
     return t;
 }
 
 TEST_F(PhysicsTest, HeightAtIsWhereRaysMeetTheGround) {
     TerrainCollider& t = hills(h);
-    for (Vec3 p : {Vec3(0, 0, 0), Vec3(13.7f, 0, -21.2f), Vec3(-44.4f, 0, 31.9f), Vec3(1.5f, 0, 1.6f)}) {
+    for (Vec3 p :
+         {Vec3(0, 0, 0), Vec3(13.7f, 0, -21.2f), Vec3(-44.4f, 0, 31.9f), Vec3(1.5f, 0, 1.6f)}) {
         RayHit hit;
         ASSERT_TRUE(world().rayCast({p.x, 50, p.z}, {0, -1, 0}, 100, hit));
         EXPECT_NEAR(hit.point.y, t.heightAt(p.x, p.z), 2e-3f) << p;
@@ -34,7 +36,8 @@ TEST_F(PhysicsTest, HeightAtIsWhereRaysMeetTheGround) {
 TEST_F(PhysicsTest, BallsComeToRestOnTheGround) {
     TerrainCollider& t = hills(h, 1.5f);  // gentle enough that a ball that cannot roll stays put
     std::vector<SceneObject*> balls;
-    for (Vec3 p : {Vec3(0, 0, 0), Vec3(13.7f, 0, -21.2f), Vec3(-44.4f, 0, 31.9f), Vec3(1.5f, 0, 1.6f)}) {
+    for (Vec3 p :
+         {Vec3(0, 0, 0), Vec3(13.7f, 0, -21.2f), Vec3(-44.4f, 0, 31.9f), Vec3(1.5f, 0, 1.6f)}) {
         balls.push_back(&ball("Ball", {p.x, t.heightAt(p.x, p.z) + 3, p.z}, 0.3f));
         balls.back()->get<Body>()->freezeRotation = true;
     }
@@ -58,7 +61,9 @@ struct BadGrid {
     const char* message;
 };
 
-void PrintTo(const BadGrid& g, std::ostream* os) { *os << g.columns << " x " << g.rows << ", " << g.samples << " samples"; }
+void PrintTo(const BadGrid& g, std::ostream* os) {
+    *os << g.columns << " x " << g.rows << ", " << g.samples << " samples";
+}
 
 class BadGridTest : public PhysicsTest, public ::testing::WithParamInterface<BadGrid> {};
 
@@ -74,10 +79,11 @@ TEST_P(BadGridTest, IsReportedAndLeftOut) {
     EXPECT_FLOAT_EQ(t.heightAt(0, 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grids, BadGridTest,
-                         ::testing::Values(BadGrid{1, 5, 5, {10, 1, 10}, "at least 2 columns and 2 rows"},
-                                           BadGrid{4, 4, 15, {10, 1, 10}, "needs 16 heights (it has 15)"},
-                                           BadGrid{4, 4, 16, {0, 1, 10}, "size must be above 0"}));
+INSTANTIATE_TEST_SUITE_P(
+    Grids, BadGridTest,
+    ::testing::Values(BadGrid{1, 5, 5, {10, 1, 10}, "at least 2 columns and 2 rows"},
+                      BadGrid{4, 4, 15, {10, 1, 10}, "needs 16 heights (it has 15)"},
+                      BadGrid{4, 4, 16, {0, 1, 10}, "size must be above 0"}));
 
 }  // namespace
 }  // namespace iron

@@ -43,23 +43,33 @@ TEST_F(PhysicsTest, StayingInsideATriggerIsOneEntry) {
     EXPECT_EQ(probe.entries.size(), 1u);
 }
 
-enum class Kind { StaticSolid, StaticTrigger, DynamicSolid, DynamicTrigger, KinematicSolid, KinematicTrigger };
+enum class Kind {
+    StaticSolid,
+    StaticTrigger,
+    DynamicSolid,
+    DynamicTrigger,
+    KinematicSolid,
+    KinematicTrigger
+};
 
 struct PairCase {
     Kind a, b;
-    bool meets;       // a contact or an entry is reported
-    bool asTrigger;   // reported as a trigger entry
+    bool meets;      // a contact or an entry is reported
+    bool asTrigger;  // reported as a trigger entry
 };
 
 const char* name(Kind k) {
-    const char* names[] = {"static solid", "static trigger", "dynamic solid", "dynamic trigger", "kinematic solid", "kinematic trigger"};
+    const char* names[] = {"static solid",    "static trigger",  "dynamic solid",
+                           "dynamic trigger", "kinematic solid", "kinematic trigger"};
     return names[int(k)];
 }
 
-void PrintTo(const PairCase& c, std::ostream* os) { *os << name(c.a) << " with " << name(c.b); }
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << name(c.a) << " with " << name(c.b);
+}
 
 class PairTest : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {
-protected:
+  protected:
     SceneObject& make(Kind k, const char* name, float x) {
         auto& o = h.make(name);
         o.setPosition({x, 0, 0});
@@ -70,7 +80,8 @@ protected:
             b.isKinematic = k == Kind::KinematicSolid || k == Kind::KinematicTrigger;
         }
         auto& c = o.add<BoxCollider>();
-        c.isTrigger = k == Kind::StaticTrigger || k == Kind::DynamicTrigger || k == Kind::KinematicTrigger;
+        c.isTrigger =
+            k == Kind::StaticTrigger || k == Kind::DynamicTrigger || k == Kind::KinematicTrigger;
         o.add<Probe>();
         return o;
     }
@@ -90,17 +101,18 @@ TEST_P(PairTest, WhoMeetsWhom) {
     EXPECT_EQ(pb.contacts.size(), pc.asTrigger ? 0 : expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, PairTest,
-                         ::testing::Values(PairCase{Kind::StaticTrigger, Kind::DynamicSolid, true, true},
-                                           PairCase{Kind::StaticTrigger, Kind::KinematicSolid, true, true},
-                                           PairCase{Kind::StaticTrigger, Kind::StaticSolid, false, true},
-                                           PairCase{Kind::StaticTrigger, Kind::StaticTrigger, false, true},
-                                           PairCase{Kind::KinematicTrigger, Kind::StaticSolid, true, true},
-                                           PairCase{Kind::DynamicTrigger, Kind::StaticTrigger, true, true},
-                                           PairCase{Kind::DynamicSolid, Kind::StaticSolid, true, false},
-                                           PairCase{Kind::DynamicSolid, Kind::KinematicSolid, true, false},
-                                           PairCase{Kind::KinematicSolid, Kind::StaticSolid, false, false},
-                                           PairCase{Kind::KinematicSolid, Kind::KinematicSolid, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, PairTest,
+    ::testing::Values(PairCase{Kind::StaticTrigger, Kind::DynamicSolid, true, true},
+                      PairCase{Kind::StaticTrigger, Kind::KinematicSolid, true, true},
+                      PairCase{Kind::StaticTrigger, Kind::StaticSolid, false, true},
+                      PairCase{Kind::StaticTrigger, Kind::StaticTrigger, false, true},
+                      PairCase{Kind::KinematicTrigger, Kind::StaticSolid, true, true},
+                      PairCase{Kind::DynamicTrigger, Kind::StaticTrigger, true, true},
+                      PairCase{Kind::DynamicSolid, Kind::StaticSolid, true, false},
+                      PairCase{Kind::DynamicSolid, Kind::KinematicSolid, true, false},
+                      PairCase{Kind::KinematicSolid, Kind::StaticSolid, false, false},
+                      PairCase{Kind::KinematicSolid, Kind::KinematicSolid, false, false}));
 
 TEST_F(PhysicsTest, ATriggerRidingOnABodyEntersOthersButNotItsOwnBody) {
     auto& truck = crate("Truck", {0, 0, 0}, {2, 1, 3});

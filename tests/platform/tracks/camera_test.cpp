@@ -9,7 +9,7 @@ namespace {
 using test::Harness;
 
 class ChaseCameraTest : public ::testing::Test {
-protected:
+  protected:
     ChaseCameraTest() { registerTracksComponents(); }
     // 60 frames a second over 50 physics steps a second: frames see 0, 1 or 2 steps.
     Harness h{1.0f / 60.0f};
@@ -65,7 +65,8 @@ TEST_F(ChaseCameraTest, FollowsEvenlyWithoutJitter) {
         auto [lo, hi] = std::minmax_element(v.begin(), v.end());
         return (*hi - *lo) / *hi;
     };
-    EXPECT_GT(spread(rawSteps), 0.9f) << "the physics pose moves in uneven jumps (the case to guard against)";
+    EXPECT_GT(spread(rawSteps), 0.9f)
+        << "the physics pose moves in uneven jumps (the case to guard against)";
     EXPECT_LT(spread(targetSteps), 0.01f) << "the interpolated pose moves the same every frame";
     EXPECT_LT(spread(camSteps), 0.01f) << "and so does the camera";
     EXPECT_NEAR(camSteps.back(), 6.0f / 60.0f, 1e-3f);

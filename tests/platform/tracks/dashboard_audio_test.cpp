@@ -39,7 +39,8 @@ TEST_F(TracksTest, AnIndexOutsideTheListIsReported) {
     auto& only = tank("Truck0");
     auto& dash = h.make("Controls").add<MobileDashboard>();
     dash.attach({ObjectRef(only)}, 3);
-    EXPECT_TRUE(h.log().contains("MobileDashboard on /Controls: vehicle index 3 is outside the list of 1 vehicles"));
+    EXPECT_TRUE(h.log().contains(
+        "MobileDashboard on /Controls: vehicle index 3 is outside the list of 1 vehicles"));
     EXPECT_EQ(dash.vehicle(), nullptr);
     dash.setThrottle(1);  // harmless
     dash.fire();
@@ -66,7 +67,8 @@ TEST_F(TracksTest, SwitchingTheVehicleOnMakesItsAudioRootOnce) {
     t.setActive(true);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(t.childCount(), 2u) << "turret and one audio root";
-    EXPECT_FALSE(root->activeSelf()) << "switching the vehicle on does not undo the battle's switch";
+    EXPECT_FALSE(root->activeSelf())
+        << "switching the vehicle on does not undo the battle's switch";
 }
 
 TEST_F(TracksTest, EnginePitchFollowsTheThrottleAndTrackVolumeTheSpeed) {

@@ -12,7 +12,9 @@ struct Heading {
     float yaw;
 };
 
-void PrintTo(const Heading& h, std::ostream* os) { *os << "heading " << h.yaw; }
+void PrintTo(const Heading& h, std::ostream* os) {
+    *os << "heading " << h.yaw;
+}
 
 class HeadingTest : public TracksTest, public ::testing::WithParamInterface<Heading> {};
 
@@ -31,7 +33,8 @@ TEST_P(HeadingTest, ThrottleDrivesAlongTheHullUpToTopSpeed) {
     EXPECT_NEAR(angleBetween(t.forward(), ahead), 0, 1) << "it does not turn by itself";
 }
 
-INSTANTIATE_TEST_SUITE_P(Headings, HeadingTest, ::testing::Values(Heading{0}, Heading{90}, Heading{225}));
+INSTANTIATE_TEST_SUITE_P(Headings, HeadingTest,
+                         ::testing::Values(Heading{0}, Heading{90}, Heading{225}));
 
 TEST_F(TracksTest, NegativeThrottleReverses) {
     floor();
@@ -96,7 +99,8 @@ SceneObject& ramp(test::Harness& h, float degrees) {
     auto& r = h.make("Ramp");
     float len = 60;
     float a = degrees * math::kDegToRad;
-    r.setPosition({0, std::sin(a) * len * 0.5f - std::cos(a) * 0.5f, 5 + std::cos(a) * len * 0.5f + std::sin(a) * 0.5f});
+    r.setPosition({0, std::sin(a) * len * 0.5f - std::cos(a) * 0.5f,
+                   5 + std::cos(a) * len * 0.5f + std::sin(a) * 0.5f});
     r.setRotation(Quat::euler(-degrees, 0, 0));
     r.add<BoxCollider>().size = {20, 1, len};
     return r;
@@ -109,7 +113,8 @@ TEST_F(TracksTest, SlopesAreClimbedAndHeldOn) {
     drive(t).throttle = 1;
     h.step(250);  // five seconds
     EXPECT_GT(t.position().y, 10) << "well up the ramp";
-    EXPECT_GT(drive(t).forwardSpeed(), drive(t).topSpeed * 0.9f) << "at speed, gravity held off by the tracks";
+    EXPECT_GT(drive(t).forwardSpeed(), drive(t).topSpeed * 0.9f)
+        << "at speed, gravity held off by the tracks";
     drive(t).throttle = 0;
     drive(t).brake = 1;
     h.step(60);
@@ -141,7 +146,8 @@ TEST_F(TracksTest, BuildingsAndOtherTanksStopIt) {
     h.step(250);
     EXPECT_LT(t.position().z, 14 - 1.4f);
     EXPECT_GT(t.position().z, 11);
-    EXPECT_LT(a.position().z + 2.9f, b.position().z) << "head-on tanks do not pass through each other";
+    EXPECT_LT(a.position().z + 2.9f, b.position().z)
+        << "head-on tanks do not pass through each other";
 }
 
 /// Counts the coins the player's vehicle drives into, as the battle's hook does.

@@ -162,8 +162,10 @@ TEST_P(PlayerFiredTest, RunsForThePlayerOnceTheChecksPassAndBeforeTheShellExists
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerFiredTest,
-                         ::testing::Values(HookCase{"Player", false, false, 1}, HookCase{"Enemy", false, false, 0},
-                                           HookCase{"Player", true, false, 0}, HookCase{"Player", false, true, 0}));
+                         ::testing::Values(HookCase{"Player", false, false, 1},
+                                           HookCase{"Enemy", false, false, 0},
+                                           HookCase{"Player", true, false, 0},
+                                           HookCase{"Player", false, true, 0}));
 
 TEST_F(TracksTest, TheHookRunsForAGunOnAPartOfThePlayersVehicle) {
     auto& t = tank("Tank", {0, 0, 0}, 0, "Player");
@@ -198,7 +200,8 @@ TEST_F(TracksTest, TheShellLeavesThroughTheFiringTanksOwnHull) {
     ObjectRef shell(gun(t).lastShell());
     h.step(10);
     ASSERT_TRUE(shell);
-    EXPECT_NEAR(shell->position().z, 19.5f - 0.1f, 0.1f) << "it stopped at the target, not in its own tank";
+    EXPECT_NEAR(shell->position().z, 19.5f - 0.1f, 0.1f)
+        << "it stopped at the target, not in its own tank";
 }
 
 TEST_F(TracksTest, AShellTemplateWithoutABodyIsReportedAndNotFired) {
@@ -207,7 +210,8 @@ TEST_F(TracksTest, AShellTemplateWithoutABodyIsReportedAndNotFired) {
     gun(t).current()->shell = TemplateRef("bare.json", bare);
     h.step();
     EXPECT_FALSE(gun(t).fire());
-    EXPECT_TRUE(h.log().contains("TankAmmunition on /Tank: the shell must be a template with a Body"));
+    EXPECT_TRUE(
+        h.log().contains("TankAmmunition on /Tank: the shell must be a template with a Body"));
     EXPECT_EQ(gun(t).roundsLeft(), 20);
 }
 

@@ -12,7 +12,7 @@
 namespace iron::test {
 
 class TracksTest : public ::testing::Test {
-protected:
+  protected:
     TracksTest() {
         registerTracksComponents();
         tracks::resetHooks();
@@ -40,7 +40,8 @@ protected:
     }
 
     /// A 2 x 1 x 3 hull resting on ground at height `groundY`, heading `yaw` degrees.
-    SceneObject& tank(const char* name, Vec3 at = {0, 0, 0}, float yaw = 0, const char* tag = "Enemy") {
+    SceneObject& tank(const char* name, Vec3 at = {0, 0, 0}, float yaw = 0,
+                      const char* tag = "Enemy") {
         auto& t = h.make(name);
         t.setTag(tag);
         t.setPosition(at + Vec3(0, 0.5f, 0));
@@ -64,7 +65,7 @@ protected:
     static TrackDrive& drive(SceneObject& t) { return *t.get<TrackDrive>(); }
     static TankGun& gun(SceneObject& t) { return *t.get<TankGun>(); }
 
-private:
+  private:
     std::vector<std::shared_ptr<SceneObject>> templates_;
 };
 
