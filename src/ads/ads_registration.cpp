@@ -10,6 +10,9 @@ namespace iron {
 
 void registerAdsComponents() {
     registry().add<AdsManager>("AdsManager", &AdsManager::describe);
+    registry().add<ShowAds>("ShowAds", &ShowAds::describe);
+    registry().add<CustomAdsController>("CustomAdsController", &CustomAdsController::describe);
+    registerHouseAdsChecks();
 }
 
 void resetAdsState() {

@@ -9,6 +9,14 @@
 
 namespace iron {
 
+namespace {
+
+std::string counted(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
 void registerHouseAdsChecks() {
     // ShowAds alternates between pictures 0 and 1, and each needs its link.
     registerGameCheck("ShowAds.pictures", [](GameCheckContext& c) {
@@ -16,10 +24,10 @@ void registerHouseAdsChecks() {
             const auto& ads = static_cast<const ShowAds&>(*comp);
             if (ads.AdsSprite.size() < 2)
                 c.report(ads, "AdsSprite",
-                         "has " + std::to_string(ads.AdsSprite.size()) + " pictures; the house ad alternates between two");
+                         "has " + counted(ads.AdsSprite.size(), "picture", "pictures") + "; the house ad alternates between two");
             if (ads.Adsurl.size() < 2)
                 c.report(ads, "Adsurl",
-                         "has " + std::to_string(ads.Adsurl.size()) + " links; each of the two pictures needs one");
+                         "has " + counted(ads.Adsurl.size(), "link", "links") + "; each of the two pictures needs one");
         }
     });
     registerGameCheck("CustomAdsController.pictures", [](GameCheckContext& c) {
@@ -28,8 +36,8 @@ void registerHouseAdsChecks() {
             if (ads.AdSprites.empty()) c.report(ads, "AdSprites", "has no picture; the panel needs at least one");
             if (ads.AdsUrl.size() != ads.AdSprites.size())
                 c.report(ads, "AdsUrl",
-                         "has " + std::to_string(ads.AdsUrl.size()) + " links for " +
-                             std::to_string(ads.AdSprites.size()) + " pictures; each picture needs one");
+                         "has " + counted(ads.AdsUrl.size(), "link", "links") + " for " +
+                             counted(ads.AdSprites.size(), "picture", "pictures") + "; each picture needs one");
         }
     });
 }
