@@ -1,4 +1,5 @@
-// The cross-promotion panel: a random picture, the game frozen, a close control after 3 real seconds.
+// The cross-promotion panel: a random picture, the game frozen, a close control after 3 real
+// seconds.
 #include "ads/custom_ads_controller.h"
 
 #include "platform/core/log.h"
@@ -8,11 +9,14 @@
 
 namespace iron {
 
-void CustomAdsController::onActivate() { instance = Ref<CustomAdsController>(this); }
+void CustomAdsController::onActivate() {
+    instance = Ref<CustomAdsController>(this);
+}
 
 void CustomAdsController::ShowCustomAds() {
     if (AdSprites.empty()) {
-        log::warning("CustomAdsController on " + object().path() + ": AdSprites has no picture; nothing shown");
+        log::warning("CustomAdsController on " + object().path() +
+                     ": AdSprites has no picture; nothing shown");
         return;
     }
     rand = Random::shared().range(0, int(AdSprites.size()) - 1);
@@ -37,8 +41,9 @@ void CustomAdsController::OpenUrl() {
     if (rand >= 0 && size_t(rand) < AdsUrl.size())
         engine().platform().openUrl(AdsUrl[size_t(rand)]);
     else
-        log::warning("CustomAdsController on " + object().path() + ": AdsUrl has no link for picture " +
-                     std::to_string(rand) + " (it has " + std::to_string(AdsUrl.size()) + ")");
+        log::warning("CustomAdsController on " + object().path() +
+                     ": AdsUrl has no link for picture " + std::to_string(rand) + " (it has " +
+                     std::to_string(AdsUrl.size()) + ")");
     IRON_REQUIRED(CustomAdsPanel).setActive(false);
     frameTime().setTimeScale(1);
 }

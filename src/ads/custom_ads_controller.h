@@ -1,4 +1,5 @@
-// CustomAdsController: a cross-promotion panel with a random picture that pauses the game while it shows.
+// CustomAdsController: a cross-promotion panel with a random picture that pauses the game while it
+// shows.
 //
 // Placed by the designer; the scenes' controls call `ShowCustomAds()` to show it, `Cross()`
 // to close it and `OpenUrl()` to follow the picture's link. Its close control appears after
@@ -21,7 +22,7 @@
 namespace iron {
 
 class CustomAdsController : public Component {
-public:
+  public:
     // ---- designer fields
     ObjectRef CustomAdsPanel;
     /// The close control.

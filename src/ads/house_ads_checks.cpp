@@ -24,20 +24,24 @@ void registerHouseAdsChecks() {
             const auto& ads = static_cast<const ShowAds&>(*comp);
             if (ads.AdsSprite.size() < 2)
                 c.report(ads, "AdsSprite",
-                         "has " + counted(ads.AdsSprite.size(), "picture", "pictures") + "; the house ad alternates between two");
+                         "has " + counted(ads.AdsSprite.size(), "picture", "pictures") +
+                             "; the house ad alternates between two");
             if (ads.Adsurl.size() < 2)
                 c.report(ads, "Adsurl",
-                         "has " + counted(ads.Adsurl.size(), "link", "links") + "; each of the two pictures needs one");
+                         "has " + counted(ads.Adsurl.size(), "link", "links") +
+                             "; each of the two pictures needs one");
         }
     });
     registerGameCheck("CustomAdsController.pictures", [](GameCheckContext& c) {
         for (Component* comp : c.componentsOf("CustomAdsController")) {
             const auto& ads = static_cast<const CustomAdsController&>(*comp);
-            if (ads.AdSprites.empty()) c.report(ads, "AdSprites", "has no picture; the panel needs at least one");
+            if (ads.AdSprites.empty())
+                c.report(ads, "AdSprites", "has no picture; the panel needs at least one");
             if (ads.AdsUrl.size() != ads.AdSprites.size())
                 c.report(ads, "AdsUrl",
                          "has " + counted(ads.AdsUrl.size(), "link", "links") + " for " +
-                             counted(ads.AdSprites.size(), "picture", "pictures") + "; each picture needs one");
+                             counted(ads.AdSprites.size(), "picture", "pictures") +
+                             "; each picture needs one");
         }
     });
 }

@@ -21,10 +21,12 @@ void ShowAds::ShowcharBoost() {
     SceneObject& ads = IRON_REQUIRED(Ads);
     Image* image = ads.get<Image>();
     if (!image)
-        log::warning("ShowAds on " + object().path() + ": Ads (" + ads.path() + ") has no Image to show the picture");
+        log::warning("ShowAds on " + object().path() + ": Ads (" + ads.path() +
+                     ") has no Image to show the picture");
     else if (size_t(AdsNumber) >= AdsSprite.size())
-        log::warning("ShowAds on " + object().path() + ": AdsSprite has no picture " + std::to_string(AdsNumber) +
-                     " (it has " + std::to_string(AdsSprite.size()) + "); the picture stays as it was");
+        log::warning("ShowAds on " + object().path() + ": AdsSprite has no picture " +
+                     std::to_string(AdsNumber) + " (it has " + std::to_string(AdsSprite.size()) +
+                     "); the picture stays as it was");
     else
         image->picture = AdsSprite[size_t(AdsNumber)];
     ads.setActive(true);
@@ -45,7 +47,8 @@ void ShowAds::Close_Show_Ads(std::string name) {
             engine().platform().openUrl(Adsurl[size_t(AdsNumber)]);
         else
             log::warning("ShowAds on " + object().path() + ": Adsurl has no link for picture " +
-                         std::to_string(AdsNumber) + " (it has " + std::to_string(Adsurl.size()) + ")");
+                         std::to_string(AdsNumber) + " (it has " + std::to_string(Adsurl.size()) +
+                         ")");
     }
     // A closed ad must not have its close control pop up alone afterwards.
     stopRoutine(closeDelay_);

@@ -1,4 +1,5 @@
-// ShowAds: a house-ad panel that alternates between two pictures and offers its close control after 2 s.
+// ShowAds: a house-ad panel that alternates between two pictures and offers its close control after
+// 2 s.
 //
 // Placed by the designer wherever a promotion may show; the scenes' controls call
 // `ShowcharBoost()` to show the next picture and `Close_Show_Ads(name)` from the picture
@@ -21,7 +22,7 @@
 namespace iron {
 
 class ShowAds : public Component {
-public:
+  public:
     // ---- designer fields
     /// The house-ad picture; an object with an Image.
     ObjectRef Ads;
@@ -50,7 +51,7 @@ public:
 
     static void describe(TypeBuilder<ShowAds>& t);
 
-private:
+  private:
     RoutineId closeDelay_ = 0;
 };
 

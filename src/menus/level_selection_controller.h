@@ -1,4 +1,5 @@
-// LevelSelectionController: the level screen: locks by progress, wallets, the chosen level, page arrows.
+// LevelSelectionController: the level screen: locks by progress, wallets, the chosen level, page
+// arrows.
 //
 // On the level screen's panel (`MainMenuController::LevelSelectionPanel`). Each activation
 // locks the levels not yet unlocked in the stored environment and refreshes the wallets.
@@ -19,7 +20,7 @@
 namespace iron {
 
 class LevelSelectionController : public Component {
-public:
+  public:
     // ---- designer fields
     /// One button per level, in level order: element i is level number i + 1.
     std::vector<Ref<Button>> Levels;

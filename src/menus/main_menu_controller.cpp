@@ -1,4 +1,5 @@
-// The main menu: first frame, splash, toggles, clicks, wallets and the one button handler of its panels.
+// The main menu: first frame, splash, toggles, clicks, wallets and the one button handler of its
+// panels.
 #include "menus/main_menu_controller.h"
 
 #include <string>
@@ -21,7 +22,9 @@ bool isShown(const ObjectRef& panel) {
     return o && o->isActive();
 }
 
-int32_t stored(const char* key, int32_t fallback) { return PrefsStore::shared().read(key, fallback); }
+int32_t stored(const char* key, int32_t fallback) {
+    return PrefsStore::shared().read(key, fallback);
+}
 
 }  // namespace
 
@@ -40,11 +43,12 @@ void MainMenuController::onFirstFrame() {
 
     thisSources.clear();
     for (const auto& c : object().components())
-        if (auto* a = dynamic_cast<AudioSource*>(c.get()); a && !a->isRemoved()) thisSources.emplace_back(a);
+        if (auto* a = dynamic_cast<AudioSource*>(c.get()); a && !a->isRemoved())
+            thisSources.emplace_back(a);
     if (thisSources.size() < 2)
-        log::warning("MainMenuController on " + object().path() + ": needs two audio sources on its object " +
-                     "(music, then clicks) and has " + std::to_string(thisSources.size()) +
-                     "; the missing ones stay silent");
+        log::warning("MainMenuController on " + object().path() +
+                     ": needs two audio sources on its object " + "(music, then clicks) and has " +
+                     std::to_string(thisSources.size()) + "; the missing ones stay silent");
 
     if (stored("Music", 1) == 1)
         if (AudioSource* music = musicSource()) music->play();
@@ -89,8 +93,10 @@ void MainMenuController::MusicToggler() {
     const bool on = IRON_REQUIRED(MusicToggle).isOn();
     PrefsStore::shared().write("Music", on ? 1 : 0);
     if (AudioSource* music = musicSource()) {
-        if (on) music->play();
-        else music->stop();
+        if (on)
+            music->play();
+        else
+            music->stop();
     }
 }
 
@@ -105,11 +111,16 @@ void MainMenuController::CheckToggle() {
 
 void MainMenuController::BtnAction(std::string btnName) {
     // Only the first shown panel of this order decides what the name means.
-    if (isShown(MainMenuPanel)) onMainPanel(btnName);
-    else if (isShown(ModeSelection)) onModeSelection(btnName);
-    else if (isShown(ExitPanel)) onExitPanel(btnName);
-    else if (isShown(LevelSelectionPanel)) onLevelSelection(btnName);
-    else if (isShown(SettingPanel)) onSettingPanel(btnName);
+    if (isShown(MainMenuPanel))
+        onMainPanel(btnName);
+    else if (isShown(ModeSelection))
+        onModeSelection(btnName);
+    else if (isShown(ExitPanel))
+        onExitPanel(btnName);
+    else if (isShown(LevelSelectionPanel))
+        onLevelSelection(btnName);
+    else if (isShown(SettingPanel))
+        onSettingPanel(btnName);
 }
 
 void MainMenuController::onMainPanel(const std::string& btnName) {
@@ -134,9 +145,12 @@ void MainMenuController::onMainPanel(const std::string& btnName) {
 
 void MainMenuController::onModeSelection(const std::string& btnName) {
     int32_t mode = 0;
-    if (btnName == "desert") mode = 1;
-    else if (btnName == "industrial") mode = 2;
-    else if (btnName == "snow") mode = 3;
+    if (btnName == "desert")
+        mode = 1;
+    else if (btnName == "industrial")
+        mode = 2;
+    else if (btnName == "snow")
+        mode = 3;
 
     if (mode != 0) {
         PlayClickSound();
@@ -179,7 +193,8 @@ void MainMenuController::onSettingPanel(const std::string& btnName) {
     IRON_REQUIRED(SettingPanel).setActive(false);
     IRON_REQUIRED(MainMenuPanel).setActive(true);
     // Only the menu music starts over; the selection music is left playing.
-    if (AudioSource* music = musicSource(); music && music->clip.get() == MMClip.get()) playMusic(MMClip);
+    if (AudioSource* music = musicSource(); music && music->clip.get() == MMClip.get())
+        playMusic(MMClip);
 }
 
 void MainMenuController::startBattle() {
@@ -210,7 +225,8 @@ void MainMenuController::describe(TypeBuilder<MainMenuController>& t) {
     t.field("MainMenuPanel", &MainMenuController::MainMenuPanel, FieldFlag::Required);
     t.field("ModeSelection", &MainMenuController::ModeSelection, FieldFlag::Required);
     t.field("LevelSelectionPanel", &MainMenuController::LevelSelectionPanel, FieldFlag::Required);
-    t.field("VehicleSelectionPanel", &MainMenuController::VehicleSelectionPanel, FieldFlag::Required);
+    t.field("VehicleSelectionPanel", &MainMenuController::VehicleSelectionPanel,
+            FieldFlag::Required);
     t.field("ExitPanel", &MainMenuController::ExitPanel, FieldFlag::Required);
     t.field("SettingPanel", &MainMenuController::SettingPanel, FieldFlag::Required);
     t.field("Splash", &MainMenuController::Splash, FieldFlag::Required);

@@ -1,4 +1,5 @@
-// MainMenuController: the hub of the "MainMenuNew" scene: splash, main panel, environments, settings, exit.
+// MainMenuController: the hub of the "MainMenuNew" scene: splash, main panel, environments,
+// settings, exit.
 //
 // One in the menu scene, on an object with two audio sources (music first, clicks second),
 // reached through `MainMenuController::instance` (set on its first frame). Every button of the
@@ -23,7 +24,7 @@
 namespace iron {
 
 class MainMenuController : public Component {
-public:
+  public:
     /// The menu of the running scene, set on its first frame; empty outside the menu scene.
     static inline Ref<MainMenuController> instance;
 
@@ -77,7 +78,7 @@ public:
 
     static void describe(TypeBuilder<MainMenuController>& t);
 
-private:
+  private:
     AudioSource* source(size_t index) const;
     void openPrivacyPage();
     void startBattle();

@@ -1,4 +1,5 @@
-// The menus' checks for `ironshift check`: arrays that must cover the level buttons and the vehicles.
+// The menus' checks for `ironshift check`: arrays that must cover the level buttons and the
+// vehicles.
 #include "menus/menus_checks.h"
 
 #include <string>
@@ -25,7 +26,8 @@ void checkLevelScreen(GameCheckContext& c) {
         if (ls.LevelsLock.size() != ls.Levels.size())
             c.report(ls, "LevelsLock",
                      "has " + counted(ls.LevelsLock.size(), "lock image", "lock images") + " for " +
-                         counted(ls.Levels.size(), "level button", "level buttons") + "; each level needs one");
+                         counted(ls.Levels.size(), "level button", "level buttons") +
+                         "; each level needs one");
     }
 }
 
@@ -37,7 +39,8 @@ void checkGarage(GameCheckContext& c) {
             if (size != vehicles)
                 c.report(g, field,
                          "has " + counted(size, "entry", "entries") + " for " +
-                             counted(vehicles, "vehicle", "vehicles") + " in Tanks; every vehicle needs one");
+                             counted(vehicles, "vehicle", "vehicles") +
+                             " in Tanks; every vehicle needs one");
         };
         cover("TanksName", g.TanksName.size());
         cover("Fuel", g.Fuel.size());
@@ -51,8 +54,8 @@ void checkGarage(GameCheckContext& c) {
             for (size_t i = 0; i < array.size(); ++i)
                 if (array[i] < 0)
                     c.report(g, field,
-                             "gives vehicle " + std::to_string(i) + " the price " + std::to_string(array[i]) +
-                                 "; a price cannot be negative");
+                             "gives vehicle " + std::to_string(i) + " the price " +
+                                 std::to_string(array[i]) + "; a price cannot be negative");
         };
         prices("CashToBuy", g.CashToBuy);
         prices("CoinsToBuy", g.CoinsToBuy);
@@ -65,8 +68,10 @@ void checkMainMenu(GameCheckContext& c) {
         for (const auto& other : comp->object().components())
             if (auto* a = dynamic_cast<AudioSource*>(other.get())) sources.push_back(a);
         if (sources.size() < 2)
-            c.report(comp->object(), "MainMenuController needs two audio sources on its object (music, then "
-                                     "clicks); it has " + std::to_string(sources.size()));
+            c.report(comp->object(),
+                     "MainMenuController needs two audio sources on its object (music, then "
+                     "clicks); it has " +
+                         std::to_string(sources.size()));
     }
 }
 

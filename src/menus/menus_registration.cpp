@@ -22,8 +22,10 @@ void registerMenusComponents() {
     registerAdsComponents();
 
     registry().add<MainMenuController>("MainMenuController", &MainMenuController::describe);
-    registry().add<LevelSelectionController>("LevelSelectionController", &LevelSelectionController::describe);
-    registry().add<VehicleSelectionController>("VehicleSelectionController", &VehicleSelectionController::describe);
+    registry().add<LevelSelectionController>("LevelSelectionController",
+                                             &LevelSelectionController::describe);
+    registry().add<VehicleSelectionController>("VehicleSelectionController",
+                                               &VehicleSelectionController::describe);
 
     registerMenusChecks();
 }

@@ -1,4 +1,5 @@
-// The garage: first frame, the vehicle on show, the new badge, and its buttons (browse, buy, select).
+// The garage: first frame, the vehicle on show, the new badge, and its buttons (browse, buy,
+// select).
 #include "menus/vehicle_selection_controller.h"
 
 #include <algorithm>
@@ -15,13 +16,16 @@ namespace iron {
 
 namespace {
 
-int32_t stored(std::string_view key, int32_t fallback) { return PrefsStore::shared().read(key, fallback); }
+int32_t stored(std::string_view key, int32_t fallback) {
+    return PrefsStore::shared().read(key, fallback);
+}
 
 /// Wallet arithmetic in 64 bits, kept to what the store holds: a wallet an outside tool set
 /// to an extreme must not wrap round.
 int32_t walletMinus(int32_t wallet, int32_t price) {
     const int64_t v = int64_t(wallet) - int64_t(price);
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -82,8 +86,10 @@ void VehicleSelectionController::showStatsAndPrices() {
     entry(Speed, "Speed", [&](int32_t v) { IRON_REQUIRED(SpeedSlider).setValue(float(v)); });
     entry(Tires, "Tires", [&](int32_t v) { IRON_REQUIRED(ShootRangeSlider).setValue(float(v)); });
     entry(Brakes, "Brakes", [&](int32_t v) { IRON_REQUIRED(ArmorSlider).setValue(float(v)); });
-    entry(CashToBuy, "CashToBuy", [&](int32_t v) { IRON_REQUIRED(TruckCashText).setText(std::to_string(v)); });
-    entry(CoinsToBuy, "CoinsToBuy", [&](int32_t v) { IRON_REQUIRED(TruckCoinsText).setText(std::to_string(v)); });
+    entry(CashToBuy, "CashToBuy",
+          [&](int32_t v) { IRON_REQUIRED(TruckCashText).setText(std::to_string(v)); });
+    entry(CoinsToBuy, "CoinsToBuy",
+          [&](int32_t v) { IRON_REQUIRED(TruckCoinsText).setText(std::to_string(v)); });
 }
 
 void VehicleSelectionController::ShowVehicle() {
@@ -101,8 +107,9 @@ bool VehicleSelectionController::priceOf(int32_t& cash, int32_t& coins) const {
         coins = CoinsToBuy[p];
         return true;
     }
-    log::warning("VehicleSelectionController on " + object().path() + ": vehicle " + std::to_string(p) +
-                 " has no price (CashToBuy has " + std::to_string(CashToBuy.size()) + " entries, CoinsToBuy " +
+    log::warning("VehicleSelectionController on " + object().path() + ": vehicle " +
+                 std::to_string(p) + " has no price (CashToBuy has " +
+                 std::to_string(CashToBuy.size()) + " entries, CoinsToBuy " +
                  std::to_string(CoinsToBuy.size()) + "); it cannot be bought");
     return false;
 }
@@ -119,8 +126,9 @@ void VehicleSelectionController::BtnActions(std::string name) {
         PrefsStore::shared().write("Equiped", pointer);
         MainMenuController* menu = MainMenuController::instance.get();
         if (!menu) {
-            log::error("VehicleSelectionController on " + object().path() +
-                       ": the scene has no MainMenuController, so there is no level screen to go to");
+            log::error(
+                "VehicleSelectionController on " + object().path() +
+                ": the scene has no MainMenuController, so there is no level screen to go to");
             return;
         }
         menu->required(menu->LevelSelectionPanel, "LevelSelectionPanel").setActive(true);
@@ -137,7 +145,8 @@ void VehicleSelectionController::BtnActions(std::string name) {
         MainMenuController* menu = MainMenuController::instance.get();
         if (!menu) {
             log::error("VehicleSelectionController on " + object().path() +
-                       ": the scene has no MainMenuController, so there is no environment screen to go to");
+                       ": the scene has no MainMenuController, so there is no environment screen "
+                       "to go to");
             return;
         }
         object().setActive(false);
@@ -155,12 +164,15 @@ void VehicleSelectionController::BtnActions(std::string name) {
 void VehicleSelectionController::step(int by) {
     if (AudioSource* s = thisSource.get()) s->playOneShot(ClickOtherClip);
     if (Tanks.empty()) {
-        log::warning("VehicleSelectionController on " + object().path() + ": the garage has no vehicles");
+        log::warning("VehicleSelectionController on " + object().path() +
+                     ": the garage has no vehicles");
         return;
     }
     const int32_t last = int32_t(Tanks.size()) - 1;
-    if (by > 0) pointer = pointer >= last ? 0 : pointer + 1;
-    else pointer = pointer <= 0 || pointer > last ? last : pointer - 1;
+    if (by > 0)
+        pointer = pointer >= last ? 0 : pointer + 1;
+    else
+        pointer = pointer <= 0 || pointer > last ? last : pointer - 1;
     ApplyNewTag();
     hideAllVehicles();
     ShowVehicle();
@@ -197,7 +209,8 @@ void VehicleSelectionController::describe(TypeBuilder<VehicleSelectionController
     t.field("BuyBtn", &VehicleSelectionController::BuyBtn, FieldFlag::Required);
     t.field("SelectBtn", &VehicleSelectionController::SelectBtn, FieldFlag::Required);
     t.field("AreSurePanel", &VehicleSelectionController::AreSurePanel, FieldFlag::Required);
-    t.field("NotEnoughCashPanel", &VehicleSelectionController::NotEnoughCashPanel, FieldFlag::Required);
+    t.field("NotEnoughCashPanel", &VehicleSelectionController::NotEnoughCashPanel,
+            FieldFlag::Required);
     t.field("WeightSlider", &VehicleSelectionController::WeightSlider, FieldFlag::Required);
     t.field("SpeedSlider", &VehicleSelectionController::SpeedSlider, FieldFlag::Required);
     t.field("ShootRangeSlider", &VehicleSelectionController::ShootRangeSlider, FieldFlag::Required);

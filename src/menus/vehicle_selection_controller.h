@@ -1,4 +1,5 @@
-// VehicleSelectionController: the garage: browse the vehicles, buy one with both wallets, select it.
+// VehicleSelectionController: the garage: browse the vehicles, buy one with both wallets, select
+// it.
 //
 // On the garage panel (`MainMenuController::VehicleSelectionPanel`), reached through
 // `VehicleSelectionController::instance` (set on its first frame). Every garage button calls
@@ -22,7 +23,7 @@
 namespace iron {
 
 class VehicleSelectionController : public Component {
-public:
+  public:
     /// The garage of the running scene, set on its first frame.
     static inline Ref<VehicleSelectionController> instance;
 
@@ -80,7 +81,7 @@ public:
 
     static void describe(TypeBuilder<VehicleSelectionController>& t);
 
-private:
+  private:
     void showWallets();
     void showStatsAndPrices();
     void showOwned(bool owned);

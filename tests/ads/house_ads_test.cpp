@@ -1,4 +1,5 @@
-// House ads: ShowAds alternating its two pictures across scenes, CustomAdsController pausing the game.
+// House ads: ShowAds alternating its two pictures across scenes, CustomAdsController pausing the
+// game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,8 @@ Media<Picture> picture(int width) {
     return Media<Picture>(std::shared_ptr<const Picture>(p));
 }
 
-const std::vector<std::string> kLinks = {"https://example.com/games/tank-rush", "https://example.com/games/mech-war",
+const std::vector<std::string> kLinks = {"https://example.com/games/tank-rush",
+                                         "https://example.com/games/mech-war",
                                          "https://example.com/games/sky-fort"};
 
 struct HouseAdsModule {
@@ -291,15 +293,20 @@ TEST(HouseAdsChecks, TooFewPicturesAndLinksWithoutTheirPicturesAreReported) {
     ]})";
     std::vector<std::string> lines;
     for (const auto& p : checkFiles({file}, dir).problems)
-        if (p.message.find("must be set") == std::string::npos) lines.push_back(p.pointer + ": " + p.message);
+        if (p.message.find("must be set") == std::string::npos)
+            lines.push_back(p.pointer + ": " + p.message);
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "/objects/0/components/0/AdsSprite: has 0 pictures; the house ad alternates between two",
-                         "/objects/0/components/0/Adsurl: has 1 link; each of the two pictures needs one",
-                         "/objects/1/components/0/AdSprites: has no picture; the panel needs at least one",
-                         "/objects/1/components/0/AdsUrl: has 1 link for 0 pictures; each picture needs one",
-                         "/objects/2/components/0/AdsSprite: has 0 pictures; the house ad alternates between two",
-                     }));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "/objects/0/components/0/AdsSprite: has 0 pictures; the house ad alternates between "
+            "two",
+            "/objects/0/components/0/Adsurl: has 1 link; each of the two pictures needs one",
+            "/objects/1/components/0/AdSprites: has no picture; the panel needs at least one",
+            "/objects/1/components/0/AdsUrl: has 1 link for 0 pictures; each picture needs one",
+            "/objects/2/components/0/AdsSprite: has 0 pictures; the house ad alternates between "
+            "two",
+        }));
 }
 
 }  // namespace

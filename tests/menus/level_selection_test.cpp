@@ -1,4 +1,5 @@
-// The level screen: locks by progress on every activation, wallets, the chosen level, the page arrows.
+// The level screen: locks by progress on every activation, wallets, the chosen level, the page
+// arrows.
 #include "menus/level_selection_controller.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,9 @@ struct LockCase {
     bool warns = false;
 };
 
-std::ostream& operator<<(std::ostream& os, const LockCase& c) { return os << c.what; }
+std::ostream& operator<<(std::ostream& os, const LockCase& c) {
+    return os << c.what;
+}
 
 class Locks : public testing::TestWithParam<LockCase> {};
 
@@ -46,17 +49,23 @@ TEST_P(Locks, LevelsPastTheEnvironmentsProgressAreLocked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, Locks,
-    testing::Values(LockCase{"first run", {}, 1}, LockCase{"first run, industrial", {{"Mode", 2}}, 1},
-                    LockCase{"first run, snow", {{"Mode", 3}}, 1},
-                    LockCase{"industrial at 4", {{"Mode", 2}, {"LevelCompleted2", 4}}, 4},
-                    LockCase{"desert with only industrial progress", {{"Mode", 1}, {"LevelCompleted2", 4}}, 1},
-                    LockCase{"snow has its own key", {{"Mode", 3}, {"LevelCompleted3", 2}, {"LevelCompleted1", 7}}, 2},
-                    LockCase{"past the last level", {{"LevelCompleted1", 11}}, 10},
-                    LockCase{"far past the last level", {{"LevelCompleted1", 2147483647}}, 10},
-                    LockCase{"progress 0 from outside", {{"LevelCompleted1", 0}}, 1, true},
-                    LockCase{"negative progress", {{"LevelCompleted1", -2147483647 - 1}}, 1, true},
-                    LockCase{"no such environment", {{"Mode", 7}, {"LevelCompleted7", 5}, {"LevelCompleted1", 3}}, 3, true},
-                    LockCase{"negative environment", {{"Mode", -4}}, 1, true}));
+    testing::Values(
+        LockCase{"first run", {}, 1}, LockCase{"first run, industrial", {{"Mode", 2}}, 1},
+        LockCase{"first run, snow", {{"Mode", 3}}, 1},
+        LockCase{"industrial at 4", {{"Mode", 2}, {"LevelCompleted2", 4}}, 4},
+        LockCase{"desert with only industrial progress", {{"Mode", 1}, {"LevelCompleted2", 4}}, 1},
+        LockCase{"snow has its own key",
+                 {{"Mode", 3}, {"LevelCompleted3", 2}, {"LevelCompleted1", 7}},
+                 2},
+        LockCase{"past the last level", {{"LevelCompleted1", 11}}, 10},
+        LockCase{"far past the last level", {{"LevelCompleted1", 2147483647}}, 10},
+        LockCase{"progress 0 from outside", {{"LevelCompleted1", 0}}, 1, true},
+        LockCase{"negative progress", {{"LevelCompleted1", -2147483647 - 1}}, 1, true},
+        LockCase{"no such environment",
+                 {{"Mode", 7}, {"LevelCompleted7", 5}, {"LevelCompleted1", 3}},
+                 3,
+                 true},
+        LockCase{"negative environment", {{"Mode", -4}}, 1, true}));
 
 TEST(LevelScreen, EveryActivationRefreshesTheLocksAndTheWallets) {
     MenuHarness run(MenuOptions{.fromGamePlay = true});

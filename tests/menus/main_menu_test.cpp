@@ -1,4 +1,5 @@
-// The main menu: first run, the splash, the way back from a battle, toggles, clicks, and BtnAction's panels.
+// The main menu: first run, the splash, the way back from a battle, toggles, clicks, and
+// BtnAction's panels.
 #include "menus/main_menu_controller.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,8 @@ TEST(MainMenu, FirstRunShowsTheSplashThenTheMainPanelWithDefaultWalletsTogglesOn
     run.h.stepSeconds(0.1);
     EXPECT_FALSE(m.splash->isActive());
     EXPECT_TRUE(m.mainPanel->isActive());
-    EXPECT_TRUE(PrefsStore::shared().entries().empty()) << "showing the defaults writes none of them";
+    EXPECT_TRUE(PrefsStore::shared().entries().empty())
+        << "showing the defaults writes none of them";
 }
 
 TEST(MainMenu, MusicOffAtStartKeepsTheMenuSilentButPlayStillStartsTheSelectionMusic) {
@@ -134,12 +136,15 @@ struct PressCase {
     bool bannerHidden = false;
 };
 
-std::ostream& operator<<(std::ostream& os, const PressCase& c) { return os << c.shown << " " << c.name; }
+std::ostream& operator<<(std::ostream& os, const PressCase& c) {
+    return os << c.shown << " " << c.name;
+}
 
 class Press : public testing::TestWithParam<PressCase> {};
 
 SceneObject* panelNamed(const test::Menu& m, const std::string& name) {
-    for (SceneObject* p : {m.mainPanel, m.modeSelection, m.exitPanel, m.levelPanel, m.settingPanel, m.garagePanel})
+    for (SceneObject* p :
+         {m.mainPanel, m.modeSelection, m.exitPanel, m.levelPanel, m.settingPanel, m.garagePanel})
         if (p->name() == name) return p;
     return nullptr;
 }
@@ -157,7 +162,8 @@ TEST_P(Press, TheShownPanelDecidesWhatTheNameDoes) {
 
     m.menu->BtnAction(c.name);
     run.listen();
-    for (SceneObject* p : {m.mainPanel, m.modeSelection, m.exitPanel, m.levelPanel, m.settingPanel, m.garagePanel})
+    for (SceneObject* p :
+         {m.mainPanel, m.modeSelection, m.exitPanel, m.levelPanel, m.settingPanel, m.garagePanel})
         EXPECT_EQ(p->activeSelf(), p->name() == c.after) << p->name();
     EXPECT_EQ(run.clicks(), c.click ? 1u : 0u);
     EXPECT_EQ(PrefsStore::shared().read("Mode", 0), c.mode);
@@ -171,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase{"MainMenuPanel", "exit", "ExitPanel", true},
                     PressCase{"MainMenuPanel", "back", "MainMenuPanel", false},
                     PressCase{"ModeSelection", "desert", "VehicleSelectionPanel", true, 1, true},
-                    PressCase{"ModeSelection", "industrial", "VehicleSelectionPanel", true, 2, true},
+                    PressCase{"ModeSelection", "industrial", "VehicleSelectionPanel", true, 2,
+                              true},
                     PressCase{"ModeSelection", "snow", "VehicleSelectionPanel", true, 3, true},
                     PressCase{"ModeSelection", "Desert", "ModeSelection", false},
                     PressCase{"ModeSelection", "back", "MainMenuPanel", true},
@@ -239,7 +246,8 @@ TEST(MainMenu, PrivacyOpensThePrivacyPageAndKeepsTheMainPanel) {
     MenuHarness run;
     run.passSplash();
     run.m.menu->BtnAction("privacy");
-    EXPECT_EQ(platformOf(run.h).openedUrls(), std::vector<std::string>{"https://example.com/ironshift/privacy"});
+    EXPECT_EQ(platformOf(run.h).openedUrls(),
+              std::vector<std::string>{"https://example.com/ironshift/privacy"});
     EXPECT_TRUE(run.m.mainPanel->activeSelf());
 }
 

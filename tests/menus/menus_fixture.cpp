@@ -16,7 +16,8 @@ namespace iron::test {
 namespace {
 
 Media<AudioClip> clip(const std::string& name, int samples) {
-    return Media<AudioClip>(AudioClip::fromFloats(name, 44100, 1, std::vector<float>(size_t(samples), 0.1f)));
+    return Media<AudioClip>(
+        AudioClip::fromFloats(name, 44100, 1, std::vector<float>(size_t(samples), 0.1f)));
 }
 
 SceneObject& off(SceneObject& o) {
@@ -117,8 +118,12 @@ void buildGarage(Scene& s, Menu& m, SceneObject& panel, const MenuOptions& o) {
 
 }  // namespace
 
-int32_t defaultCash(int vehicle) { return vehicle * 100; }
-int32_t defaultCoins(int vehicle) { return vehicle * 10; }
+int32_t defaultCash(int vehicle) {
+    return vehicle * 100;
+}
+int32_t defaultCoins(int vehicle) {
+    return vehicle * 10;
+}
 
 Menu buildMenu(Scene& s, const MenuOptions& o) {
     Menu m;

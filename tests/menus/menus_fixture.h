@@ -1,4 +1,5 @@
-// A small "MainMenuNew" scene built in code: main menu, level screen, garage, loading screen, ad manager.
+// A small "MainMenuNew" scene built in code: main menu, level screen, garage, loading screen, ad
+// manager.
 #pragma once
 
 #include <memory>

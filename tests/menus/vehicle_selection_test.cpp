@@ -1,4 +1,5 @@
-// The garage: first display, browsing with wrap-around, the new badge, buying with both wallets, selecting.
+// The garage: first display, browsing with wrap-around, the new badge, buying with both wallets,
+// selecting.
 #include "menus/vehicle_selection_controller.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,8 @@ class Buy : public testing::TestWithParam<BuyCase> {};
 
 TEST_P(Buy, BothWalletsMustCoverTheirPrice) {
     const BuyCase& c = GetParam();
-    MenuHarness run(MenuOptions{.cash = {0, c.priceCash}, .coins = {0, c.priceCoins},
+    MenuHarness run(MenuOptions{.cash = {0, c.priceCash},
+                                .coins = {0, c.priceCoins},
                                 .stored = {{"TotalCash", c.cash}, {"TotalCoins", c.coins}}});
     run.toGarage();
     run.m.garage->BtnActions("next");
@@ -136,10 +138,11 @@ TEST_P(Buy, BothWalletsMustCoverTheirPrice) {
     EXPECT_EQ(PrefsStore::shared().entries(), before) << "asking writes nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Wallets, Buy,
-                         testing::Values(BuyCase{200, 0, 150, 0, true}, BuyCase{300, 30, 300, 30, true},
-                                         BuyCase{300, 20, 300, 30, false}, BuyCase{299, 30, 300, 30, false},
-                                         BuyCase{300, 29, 300, 30, false}, BuyCase{1000, 5, 0, 6, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Wallets, Buy,
+    testing::Values(BuyCase{200, 0, 150, 0, true}, BuyCase{300, 30, 300, 30, true},
+                    BuyCase{300, 20, 300, 30, false}, BuyCase{299, 30, 300, 30, false},
+                    BuyCase{300, 29, 300, 30, false}, BuyCase{1000, 5, 0, 6, false}));
 
 TEST(Garage, FirstRunBuyingAVehicleForOneHundredFiftyCashLeavesFifty) {
     MenuHarness run(MenuOptions{.cash = {0, 150}, .coins = {0, 0}});
@@ -169,16 +172,19 @@ TEST(Garage, FirstRunBuyingAVehicleForOneHundredFiftyCashLeavesFifty) {
 }
 
 TEST(Garage, BuyingTakesBothPricesAtOnce) {
-    MenuHarness run(MenuOptions{.cash = {0, 0, 700}, .coins = {0, 0, 40},
+    MenuHarness run(MenuOptions{.cash = {0, 0, 700},
+                                .coins = {0, 0, 40},
                                 .stored = {{"TotalCash", 900}, {"TotalCoins", 45}}});
     run.toGarage();
     run.m.garage->BtnActions("next");
     run.m.garage->BtnActions("next");
     run.m.garage->BtnActions("buy");
     run.m.garage->BtnActions("yes");
-    EXPECT_EQ(PrefsStore::shared().entries(),
-              (std::vector<PrefsEntry>{{"GunUnlcked0", 1}, {"GunUnlcked2", 1}, {"Mode", 1},
-                                       {"TotalCash", 200}, {"TotalCoins", 5}}));
+    EXPECT_EQ(PrefsStore::shared().entries(), (std::vector<PrefsEntry>{{"GunUnlcked0", 1},
+                                                                       {"GunUnlcked2", 1},
+                                                                       {"Mode", 1},
+                                                                       {"TotalCash", 200},
+                                                                       {"TotalCoins", 5}}));
 }
 
 TEST(Garage, VehicleTenIsOwnedUnderGunUnlcked10) {
@@ -254,7 +260,8 @@ TEST(Garage, UnlistedNamesDoNothing) {
     MenuHarness run;
     run.toGarage();
     run.clearSound();
-    for (const char* name : {"Next", "SELECT", "", "backMM", "play"}) run.m.garage->BtnActions(name);
+    for (const char* name : {"Next", "SELECT", "", "backMM", "play"})
+        run.m.garage->BtnActions(name);
     run.listen();
     EXPECT_EQ(run.m.garage->pointer, 0);
     EXPECT_TRUE(run.m.garagePanel->activeSelf());
