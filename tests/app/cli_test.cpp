@@ -179,10 +179,23 @@ TEST_F(CommandLine, VersionAndHelp) {
         EXPECT_NE(help.out.find("  " + std::string(command.name)), std::string::npos);
 }
 
-TEST_F(CommandLine, PlayIsNotThereYetAndSaysSo) {
-    auto result = run({"play"});
-    EXPECT_EQ(result.status, kExitFailure);
-    EXPECT_NE(result.err.find("not there yet"), std::string::npos);
+TEST_F(CommandLine, PlayRefusesABadCommandLineBeforeStarting) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"play", "--mode", "4", "--level", "1"}, "--mode takes a whole number from 1 to 3"},
+        {{"play", "--mode", "x", "--level", "1"}, "--mode takes a whole number from 1 to 3"},
+        {{"play", "--level", "2"}, "--mode and --level go together"},
+        {{"play", "--screenshot", "a.png"}, "--screenshot needs --frames N"},
+        {{"play", "--frames"}, "--frames takes a whole number"},
+        {{"play", "--warp"}, "play does not know '--warp'"},
+    };
+    for (const auto& c : cases) {
+        auto result = run(c.args);
+        EXPECT_EQ(result.status, kExitUsage) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
 }
 
 }  // namespace
