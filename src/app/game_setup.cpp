@@ -4,6 +4,7 @@
 #include "ads/ads.h"
 #include "battle/battle.h"
 #include "combat/combat.h"
+#include "menus/menus.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/data/data.h"
@@ -31,6 +32,7 @@ void registerAllComponents() {
     registerAdsComponents();
     registerVehicleComponents();
     registerCombatComponents();
+    registerMenusComponents();
 }
 
 void openSharedPrefs(const CommandContext& ctx) {
