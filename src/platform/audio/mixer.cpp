@@ -209,7 +209,8 @@ void Mixer::render(float* out, int frames, std::vector<VoiceReport>* report) {
     std::lock_guard lock(mutex_);
     if (report) report->insert(report->end(), stopped_.begin(), stopped_.end());
     stopped_.clear();
-    for (auto& [id, s] : sources_) {
+    for (auto& entry : sources_) {
+        Source& s = entry.second;  // a named reference: lambdas may not capture structured bindings everywhere
         if (s.hasMain && !mixVoice(s.main, s, out, frames, report)) {
             s.hasMain = false;
             s.main = Voice{};
