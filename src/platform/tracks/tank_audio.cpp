@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine/scene_object.h"
 #include "platform/tracks/track_drive.h"
 #include "platform/tracks/tracks_hooks.h"
@@ -14,9 +15,20 @@ void TankAudio::onActivate() {
     // Made once and kept: the battle switches the root off and on by itself.
     if (audioRoot()) return;
     SceneObject& root = object().createChild(kRootName);
-    root.createChild("Engine");
-    root.createChild("Tracks");
+    startLoop(&root.createChild("Engine"), engineClip, engineVolume);
+    startLoop(&root.createChild("Tracks"), trackClip, 0);
     tracks::runAudioHook(*this);
+}
+
+void TankAudio::startLoop(SceneObject* on, const Media<AudioClip>& clip, float volume) {
+    if (!clip) return;
+    auto& source = on->add<AudioSource>();
+    source.setClip(clip);
+    source.setLoop(true);
+    source.setVolume(volume);
+    // Switching "All Audio Sources" back on (after a pause) starts the loop again.
+    source.playOnActivate = true;
+    source.play();
 }
 
 void TankAudio::onFrame() {
@@ -30,6 +42,10 @@ void TankAudio::onFrame() {
     enginePitch_ = idlePitch + (fullPitch - idlePitch) * load;
     float top = drive->topSpeed > 0 ? drive->topSpeed : 1;
     trackVolume_ = math::clamp01(std::fabs(drive->forwardSpeed()) / top);
+    if (SceneObject* e = engineSound())
+        if (auto* source = e->get<AudioSource>()) source->setPitch(enginePitch_);
+    if (SceneObject* t = trackSound())
+        if (auto* source = t->get<AudioSource>()) source->setVolume(trackVolume_ * trackVolumeScale);
 }
 
 SceneObject* TankAudio::audioRoot() const {

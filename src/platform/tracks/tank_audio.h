@@ -1,7 +1,9 @@
 // TankAudio: a vehicle's audio root "All Audio Sources" with its engine and track sounds.
 #pragma once
 
+#include "platform/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/values.h"
 
 namespace iron {
 
@@ -18,6 +20,12 @@ class TankAudio : public Component {
     /// Engine pitch at rest and at full throttle.
     float idlePitch = 0.8f;
     float fullPitch = 1.6f;
+    /// The looping engine and track sounds, played on "Engine" and "Tracks" when set.
+    Media<AudioClip> engineClip;
+    Media<AudioClip> trackClip;
+    /// Track volume at top speed; the engine plays at `engineVolume` whatever the speed.
+    float trackVolumeScale = 0.8f;
+    float engineVolume = 0.6f;
 
     void onActivate() override;
     void onFrame() override;
@@ -30,6 +38,7 @@ class TankAudio : public Component {
     float trackVolume() const { return trackVolume_; }
 
   private:
+    void startLoop(SceneObject* on, const Media<AudioClip>& clip, float volume);
     float enginePitch_ = 0;
     float trackVolume_ = 0;
 };

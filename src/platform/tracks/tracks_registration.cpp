@@ -1,12 +1,14 @@
 // Registration of the tracked-vehicle components and their designer fields.
 #include "platform/engine/registry.h"
 #include "platform/physics/physics.h"
+#include "platform/audio/audio.h"
 #include "platform/tracks/tracks.h"
 
 namespace iron {
 
 void registerTracksComponents() {
     registerPhysicsComponents();
+    registerAudioComponents();
     registry().add<TrackDrive>("TrackDrive", [](TypeBuilder<TrackDrive>& t) {
         t.field("throttle", &TrackDrive::throttle);
         t.field("brake", &TrackDrive::brake);
@@ -37,6 +39,10 @@ void registerTracksComponents() {
     registry().add<TankAudio>("TankAudio", [](TypeBuilder<TankAudio>& t) {
         t.field("idlePitch", &TankAudio::idlePitch);
         t.field("fullPitch", &TankAudio::fullPitch);
+        t.field("engineClip", &TankAudio::engineClip);
+        t.field("trackClip", &TankAudio::trackClip);
+        t.field("trackVolumeScale", &TankAudio::trackVolumeScale);
+        t.field("engineVolume", &TankAudio::engineVolume);
     });
     registry().add<ChaseCamera>("ChaseCamera", [](TypeBuilder<ChaseCamera>& t) {
         t.field("target", &ChaseCamera::target);
