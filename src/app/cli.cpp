@@ -32,6 +32,12 @@ constexpr Command kCommands[] = {
      "play ... --frames N --screenshot FILE\n"
      "                           after N frames write a PNG of the window and stop",
      playCommand},
+    {"sim",
+     "sim --mode M --level L [--vehicle V] [--seed N] [--bot] [--record FILE] [--hash]\n"
+     "                           a headless battle at a fixed step: with --bot from the menu, played\n"
+     "                           by the bot; without, nobody at the controls; prints its result\n"
+     "sim --replay FILE [--hash] the recorded run again, from the progress it started with",
+     simCommand},
 };
 
 void printUsage(std::ostream& to) {

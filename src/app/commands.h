@@ -15,4 +15,8 @@ int checkCommand(CommandContext& ctx);
 /// the game in a window.
 int playCommand(CommandContext& ctx);
 
+/// `sim --mode M --level L [--vehicle V] [--seed N] [--bot] [--record FILE] [--hash]` and
+/// `sim --replay FILE [--hash]`: a headless battle at a fixed frame step, with its result line.
+int simCommand(CommandContext& ctx);
+
 }  // namespace iron::app

@@ -1,0 +1,42 @@
+// The game without a window: a fixed frame step, the bot or a replay at the controls, a report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/cli.h"
+#include "bot/recording.h"
+
+namespace iron {
+class Engine;
+}
+
+namespace iron::app {
+
+struct HeadlessGame {
+    int32_t mode = 1;
+    int32_t level = 1;
+    int32_t vehicle = 0;
+    uint64_t seed = 1;
+    /// The bot plays from the menu; otherwise the run starts in the battle with nobody at
+    /// the controls but someone pressing OK, unless `replay` says what was done.
+    bool bot = false;
+    /// Where to write the recording of this run at its end (empty: none).
+    std::string record;
+    /// A recording to play back instead of the bot (its store is already in place).
+    const Recording* replay = nullptr;
+    /// Print the hash of the final state after the report.
+    bool hash = false;
+    /// Longest run in frames before the run is given up.
+    int maxFrames = 60 * 60 * 20;
+};
+
+/// Runs the game headless on `engine`, whose first scene ("MainMenuNew" for the bot,
+/// "GamePlay" otherwise) is loaded, until the battle is over (and, for the bot, it is back on
+/// the level screen), or a replay has played all its frames. Prints
+///   result: win|time-up|destroyed kills=K/T coins=C time=M:SS cash=+X coins=+Y
+/// at the end of the battle, then what the level screen shows and, with `hash`, the state's hash.
+/// Returns 0, or 1 with a message when the run could not finish a battle.
+int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& game);
+
+}  // namespace iron::app

@@ -1,0 +1,166 @@
+// `ironshift sim`: a headless battle at a fixed frame step, with the bot, a recording or a replay.
+#include <fstream>
+#include <optional>
+
+#include "app/commands.h"
+#include "app/game_setup.h"
+#include "app/headless_game.h"
+#include "menus/level_selection_controller.h"
+#include "menus/vehicle_selection_controller.h"
+#include "platform/core/random.h"
+#include "platform/engine/engine.h"
+#include "platform/prefs/prefs.h"
+
+namespace iron::app {
+
+namespace {
+
+struct SimOptions {
+    std::optional<int32_t> mode, level, vehicle;
+    std::optional<uint64_t> seed;
+    HeadlessGame game;
+    std::string replayFile;
+    std::string assets;
+};
+
+std::string parse(const std::vector<std::string>& args, SimOptions& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        auto number = [&](std::optional<int32_t>& into, int32_t lo, int32_t hi) -> std::string {
+            auto v = value();
+            auto n = v ? parseInt32(*v) : std::nullopt;
+            if (!n || *n < lo || *n > hi)
+                return a + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+            into = n;
+            return {};
+        };
+        auto file = [&](std::string& into) -> std::string {
+            auto v = value();
+            if (!v || v->empty()) return a + " needs a file";
+            into = *v;
+            return {};
+        };
+        std::string problem;
+        if (a == "--mode") problem = number(o.mode, 1, 3);
+        else if (a == "--level") problem = number(o.level, 1, 1000);
+        else if (a == "--vehicle") problem = number(o.vehicle, 0, 1000);
+        else if (a == "--seed") {
+            std::optional<int32_t> s;
+            problem = number(s, 0, 2147483647);
+            if (s) o.seed = uint64_t(*s);
+        } else if (a == "--bot") o.game.bot = true;
+        else if (a == "--hash") o.game.hash = true;
+        else if (a == "--record") problem = file(o.game.record);
+        else if (a == "--replay") problem = file(o.replayFile);
+        else if (a == "--assets") problem = file(o.assets);
+        else problem = "sim does not know '" + a + "'";
+        if (!problem.empty()) return problem;
+    }
+    if (!o.replayFile.empty()) {
+        if (!o.game.record.empty()) return "--record and --replay go one at a time";
+        if (o.game.bot) return "a replay plays what was recorded; leave out --bot";
+        if (o.mode || o.level || o.vehicle || o.seed)
+            return "a replay takes its environment, level, vehicle and seed from the recording";
+        return {};
+    }
+    if (!o.mode || !o.level) return "sim needs --mode M and --level L";
+    return {};
+}
+
+/// The number of something the scene shows: level buttons, garage vehicles.
+template <class T, class F>
+std::optional<size_t> countIn(Scene* scene, F count) {
+    std::optional<size_t> n;
+    if (scene)
+        scene->forEachObject([&](SceneObject& o) {
+            if (auto* c = o.get<T>(); c && !n) n = count(*c);
+        });
+    return n;
+}
+
+}  // namespace
+
+int simCommand(CommandContext& ctx) {
+    SimOptions o;
+    if (std::string problem = parse(ctx.args, o); !problem.empty()) return usageError(ctx, problem);
+    HeadlessGame& game = o.game;
+
+    std::optional<Recording> replay;
+    if (!o.replayFile.empty()) {
+        if (!ctx.prefsPath.empty())
+            return usageError(ctx, "a replay starts from the progress it recorded, in memory; leave out --prefs");
+        std::ifstream in(o.replayFile);
+        std::string error = "cannot be opened";
+        if (in) replay = Recording::read(in, error);
+        if (!replay) return usageError(ctx, "the recording " + o.replayFile + ":" + error);
+        game.mode = replay->mode;
+        game.level = replay->level;
+        game.vehicle = replay->vehicle;
+        game.seed = replay->seed;
+        game.bot = replay->fromMenu;
+        game.replay = &*replay;
+    } else {
+        game.mode = *o.mode;
+        game.level = *o.level;
+        game.vehicle = o.vehicle.value_or(0);
+        game.seed = o.seed.value_or(1);
+    }
+    std::string assets = assetsFolder(ctx, o.assets);
+    if (assets.empty()) return kExitFailure;
+
+    registerAllComponents();
+    if (replay) {
+        // The run's own starting progress, kept apart from the player's.
+        PrefsStore::setShared(PrefsStore::inMemory());
+        PrefsStore& prefs = PrefsStore::shared();
+        prefs.commitTogether([&] {
+            for (const PrefsEntry& e : replay->store) prefs.write(e.key, e.value);
+        });
+    } else {
+        openSharedPrefs(ctx);
+    }
+
+    Random::shared().seed(game.seed);
+    Engine engine;
+    auto files = useSceneFiles(engine, assets);
+    PrefsStore& prefs = PrefsStore::shared();
+    if (!replay && game.bot) {
+        // Designer's shortcuts: the level and the vehicle asked for are made available first.
+        const std::string progress = composedKey("LevelCompleted", game.mode);
+        if (prefs.read(progress, 1) < game.level) {
+            prefs.write(progress, game.level);
+            ctx.out << "unlocked level " << game.level << " of environment " << game.mode << " for this run ("
+                    << progress << " = " << game.level << ")\n";
+        }
+        const std::string owned = composedKey("GunUnlcked", game.vehicle);
+        if (game.vehicle != 0 && prefs.read(owned, 0) == 0) {
+            prefs.write(owned, 1);
+            ctx.out << "unlocked vehicle " << game.vehicle << " for this run (" << owned << " = 1)\n";
+        }
+    } else if (!replay) {
+        // Straight into the battle, with the keys the menu would have written.
+        prefs.write("Mode", game.mode);
+        prefs.write("LevelNo", game.level);
+        prefs.write("Equiped", game.vehicle);
+    }
+    const std::string first = game.bot ? "MainMenuNew" : "GamePlay";
+    if (!engine.loadNow(first)) return failure(ctx, "cannot start: the scene \"" + first + "\" did not load");
+    if (game.bot) {
+        auto levels = countIn<LevelSelectionController>(engine.scene(), [](auto& c) { return c.Levels.size(); });
+        auto vehicles = countIn<VehicleSelectionController>(engine.scene(), [](auto& c) { return c.Tanks.size(); });
+        if (levels && size_t(game.level) > *levels)
+            return usageError(ctx, "--level " + std::to_string(game.level) + ": the level screen has " +
+                                       std::to_string(*levels) + " levels");
+        if (vehicles && size_t(game.vehicle) >= *vehicles)
+            return usageError(ctx, "--vehicle " + std::to_string(game.vehicle) + ": the garage has " +
+                                       std::to_string(*vehicles) + " vehicles, 0 to " +
+                                       std::to_string(int(*vehicles) - 1));
+    }
+    return runHeadlessGame(ctx, engine, game);
+}
+
+}  // namespace iron::app

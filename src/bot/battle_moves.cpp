@@ -1,0 +1,301 @@
+// PlayerBot in the battle: panels, picking what to go for, and driving, walking and firing at it.
+#include <cmath>
+#include <string>
+
+#include "battle/end_point_action.h"
+#include "battle/game_manager.h"
+#include "battle/objective_panel_controller.h"
+#include "bot/player_bot.h"
+#include "bot/screen.h"
+#include "combat/damage_controller.h"
+#include "combat/mech_ai_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "platform/tracks/mobile_dashboard.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "vehicle/left_joystick_player_controller.h"
+#include "vehicle/mouse_orbit_improved.h"
+#include "vehicle/transformer.h"
+
+namespace iron {
+
+namespace {
+
+/// Distance at which the tank stops to shoot, and the robot stops walking.
+constexpr float kTankFireRange = 45;
+constexpr float kRobotFireRange = 30;
+/// Coins nearer than this are worth the detour while no enemy is near.
+constexpr float kCoinDetour = 14;
+/// A target this much higher or lower than the tank is out of its level gun's reach.
+constexpr float kTankReachHeight = 3.5f;
+/// Shots at one target without a hit before the bot tries the robot.
+constexpr int kMissesBeforeRobot = 3;
+
+float yawOf(Vec3 v) { return (std::atan2(v.x, v.z) * math::kRadToDeg); }
+
+/// Degrees to turn right (negative: left) from `forward` to face `to`, seen from above.
+float turnTo(Vec3 forward, Vec3 to) { return math::deltaAngle(yawOf(forward), yawOf(to)); }
+
+Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+/// The health a player sees on an enemy's bar; below 0 once it is destroyed.
+float healthOf(const SceneObject& o) {
+    if (auto* m = o.get<MechAIController>()) return m->isDead ? -1 : m->HitPoints;
+    if (auto* d = o.get<DamageController>()) return d->isDestroyed() ? -1 : d->HitPoints;
+    return -1;
+}
+
+SceneObject* at(const std::vector<ObjectRef>& list, int index) {
+    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].get() : nullptr;
+}
+
+}  // namespace
+
+void PlayerBot::resetBattle() {
+    drive_ = {};
+    stick_ = look_ = {};
+    stickHeld_ = false;
+    stuckFrames_ = reverseUntil_ = 0;
+    shotsAtTarget_ = 0;
+    target_ = nullptr;
+    endSeenFrame_ = -1;
+}
+
+void PlayerBot::drive(InputContext& input, float throttle, float steering, float brake) {
+    Drive d{throttle, steering, brake};
+    if (d == drive_) return;  // a thumb that stays put sends nothing new
+    drive_ = d;
+    act(BotAction::drive(throttle, steering, brake), input);
+}
+
+void PlayerBot::stick(InputContext& input, Vec2 deflection) {
+    if (deflection.lengthSq() == 0) {
+        if (stickHeld_) act(BotAction::release(), input);
+        stickHeld_ = false;
+        return;
+    }
+    if (stickHeld_ && stick_.x == deflection.x && stick_.y == deflection.y) return;
+    stick_ = deflection;
+    stickHeld_ = true;
+    act(BotAction::stick(deflection), input);
+}
+
+void PlayerBot::look(InputContext& input, Vec2 axes) {
+    if (look_.x == axes.x && look_.y == axes.y) return;
+    look_ = axes;
+    act(BotAction::look(axes), input);
+}
+
+bool PlayerBot::panels(Scene& scene, InputContext& input) {
+    GameManager* gm = GameManager::instance.get();
+    if (gm && (screen::shown(gm->GameCompletePanel.get()) || screen::shown(gm->GameOverPanel.get()) ||
+               screen::shown(gm->TimeUpPanel.get()))) {
+        if (!battleOver_) {
+            battleOver_ = true;
+            endSeenFrame_ = frame_;
+        }
+        if (goal_.idle) {
+            done_ = true;
+            return true;
+        }
+        if (frame_ < endSeenFrame_ + 60) return true;  // reads the reward first
+        if (screen::shown(gm->RateNowPanel.get()) && screen::button(scene, "later")) {
+            tap(scene, input, "later");
+            return true;
+        }
+        if (screen::button(scene, "next")) tap(scene, input, "next");
+        else complain("the battle's end panel shows no \"next\"");
+        return true;
+    }
+    if (ObjectivePanelController* obj = ObjectivePanelController::instance.get();
+        obj && screen::shown(obj->OKButton.get())) {
+        drive(input, 0, 0, 0);
+        stick(input, {});
+        look(input, {});
+        if (Button* ok = obj->OKButton->get<Button>()) {
+            if (frame_ >= nextTapFrame_) {
+                if (auto point = screen::tapPoint(scene, *ok)) {
+                    act(BotAction::press(*point, ok->object().name()), input);
+                    nextTapFrame_ = frame_ + 12;
+                } else {
+                    complain("the objective panel's OK button is covered");
+                }
+            }
+        }
+        return true;
+    }
+    if (gm && screen::shown(gm->GamePausePanel.get())) {
+        if (!goal_.idle) tap(scene, input, "resume");
+        return true;
+    }
+    return goal_.idle;
+}
+
+void PlayerBot::battle(Scene& scene, InputContext& input) {
+    if (panels(scene, input)) return;
+    GameManager* gm = GameManager::instance.get();
+    Transformer* tf = Transformer::instance.get();
+    if (!gm || !tf) return;
+    const int form = Transformer::PlayerIndex;
+    SceneObject* body = at(form == 0 ? tf->TankObject : tf->RobotObject, goal_.vehicle);
+    if (!body || !body->isActive()) {
+        // Between forms (the change is playing), or gone: hands off the controls.
+        drive(input, 0, 0, 0);
+        stick(input, {});
+        look(input, {});
+        return;
+    }
+    const Vec3 me = body->position();
+
+    // What to go for: the save zone once it is open, else the nearest enemy still standing.
+    SceneObject* zone = nullptr;
+    scene.forEachObject([&](SceneObject& o) {
+        if (!zone && o.isActive() && o.get<EndPointAction>()) zone = &o;
+    });
+    SceneObject* enemy = nullptr;
+    float enemyDistance = 1e9f;
+    if (!zone)
+        for (SceneObject* e : scene.findAllWithTag("Enemy")) {
+            if (healthOf(*e) <= 0) continue;
+            float d = distance(flat(e->position()), flat(me));
+            if (d < enemyDistance) {
+                enemyDistance = d;
+                enemy = e;
+            }
+        }
+    if (enemy != target_) {
+        target_ = enemy;
+        shotsAtTarget_ = 0;
+        targetHealth_ = enemy ? healthOf(*enemy) : 0;
+    } else if (enemy && healthOf(*enemy) < targetHealth_) {
+        targetHealth_ = healthOf(*enemy);
+        shotsAtTarget_ = 0;  // a hit: the gun reaches it
+    }
+
+    Vec3 goal = zone ? zone->position() : enemy ? enemy->position() : me;
+    bool engage = enemy != nullptr;
+    if (!zone && (!enemy || enemyDistance > kTankFireRange)) {
+        for (SceneObject* c : scene.findAllWithTag("Coin")) {
+            float d = distance(flat(c->position()), flat(me));
+            if (d < kCoinDetour && d < distance(flat(goal), flat(me))) {
+                goal = c->position();
+                engage = false;
+            }
+        }
+    }
+    if (!zone && !enemy && goal == me) {
+        drive(input, 0, 0, 1);
+        stick(input, {});
+        return;
+    }
+
+    // The robot's cannon pitches with the camera; the tank's gun does not. Change form when the
+    // target is out of the tank's reach, and back once the way is clear.
+    const float height = goal.y - me.y;
+    const bool robotWanted = engage && (std::fabs(height) > kTankReachHeight || shotsAtTarget_ >= kMissesBeforeRobot);
+    if (frame_ >= nextTransformFrame_ && (form == 0) == robotWanted) {
+        SceneObject* btnObject = at(tf->TransformBtns, form == 0 ? 0 : 1);
+        Button* btn = btnObject ? btnObject->get<Button>() : nullptr;
+        if (btn && screen::shown(btnObject) && btn->interactable) {
+            if (auto point = screen::tapPoint(scene, *btn)) {
+                drive(input, 0, 0, 1);
+                stick(input, {});
+                look(input, {});
+                act(BotAction::press(*point, btnObject->name()), input);
+                nextTransformFrame_ = frame_ + 60 * 8;
+                shotsAtTarget_ = 0;
+                return;
+            }
+        }
+    }
+    if (form == 0) tank(scene, input, *body, goal, engage, height);
+    else robot(scene, input, *body, goal, engage);
+}
+
+void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, bool engage, float) {
+    stick(input, {});
+    look(input, {});
+    const Vec3 me = body.position();
+    const float dist = distance(flat(goal), flat(me));
+    const float turn = turnTo(body.forward(), flat(goal - me));
+
+    // Stuck against something: back off turning, then try again.
+    if (frame_ < reverseUntil_) {
+        drive(input, -1, turn > 0 ? -1.0f : 1.0f, 0);
+        lastPosition_ = me;
+        return;
+    }
+    if (drive_.throttle > 0.5f) {
+        if (distance(me, lastPosition_) < 0.02f) ++stuckFrames_;
+        else stuckFrames_ = 0;
+        if (stuckFrames_ > 90) {
+            stuckFrames_ = 0;
+            reverseUntil_ = frame_ + 70;
+        }
+    } else {
+        stuckFrames_ = 0;
+    }
+    lastPosition_ = me;
+
+    const float steer = math::clamp(turn / 25.0f, -1.0f, 1.0f);
+    if (engage && dist < kTankFireRange) {
+        // In range: stand, turn the hull onto it and fire once the gun is loaded.
+        const bool aligned = std::fabs(turn) < 8;
+        drive(input, dist > 30 && aligned ? 0.4f : 0.0f, steer, aligned && dist <= 30 ? 1.0f : 0.0f);
+        const float cone = std::max(1.2f, (std::atan2(1.6f, std::max(dist, 1.0f))) * math::kRadToDeg);
+        MobileDashboard* dash = MobileDashboard::instance();
+        TankGun* gun = dash ? dash->gun() : nullptr;
+        if (std::fabs(turn) < cone && gun && !gun->isReloading() && frame_ >= nextFireFrame_) {
+            if (tap(scene, input, "TankFireButton")) {
+                ++shotsAtTarget_;
+                nextFireFrame_ = frame_ + 20;
+            }
+        }
+        return;
+    }
+    const float throttle = std::fabs(turn) > 70 ? 0.15f : std::fabs(turn) > 35 ? 0.5f : 1.0f;
+    drive(input, throttle, steer, 0);
+}
+
+void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, bool engage) {
+    drive(input, 0, 0, 0);
+    MouseOrbitImproved* orbit = MouseOrbitImproved::instance.get();
+    if (!orbit) {
+        stick(input, {0, engage ? 0.0f : 1.0f});
+        return;
+    }
+    const Vec3 eye = orbit->object().position() + Vec3::up();
+    const Vec3 aimAt = goal + Vec3::up() * (engage ? 1.0f : 0.0f);
+    const Vec3 to = aimAt - eye;
+    const float yawError = turnTo(orbit->object().forward(), flat(to));
+    // A positive pitch looks down.
+    const float wantPitch = (std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * math::kRadToDeg);
+    const float pitchError = engage ? wantPitch - orbit->y : 10 - orbit->y;
+    auto axis = [](float error, float full) {
+        float a = math::clamp(error / full, -1.0f, 1.0f);
+        return std::fabs(error) < 0.4f ? 0.0f : a;
+    };
+    look(input, {axis(yawError, 20), -axis(pitchError, 12)});
+
+    const float dist = distance(flat(goal), flat(body.position()));
+    const bool walk = !engage || dist > kRobotFireRange;
+    stick(input, walk && std::fabs(yawError) < 45 ? Vec2{0, 1} : Vec2{});
+
+    if (!engage) return;
+    auto* walker = body.get<LeftJoystickPlayerController>();
+    Button* fire = walker ? walker->FireButton.get() : nullptr;
+    const Image* cross = orbit->CrossHair.get();
+    const bool onEnemy = cross ? cross->color == Color::red() : std::fabs(yawError) < 2 && std::fabs(pitchError) < 2;
+    const Image* fill = fire ? fire->object().get<Image>() : nullptr;
+    const bool loaded = !fill || fill->fillAmount() >= 1;
+    if (fire && onEnemy && loaded && frame_ >= nextFireFrame_ && frame_ >= nextTapFrame_) {
+        if (auto point = screen::tapPoint(scene, *fire)) {
+            act(BotAction::press(*point, fire->object().name()), input);
+            ++shotsAtTarget_;
+            nextFireFrame_ = frame_ + 30;
+        }
+    }
+}
+
+}  // namespace iron

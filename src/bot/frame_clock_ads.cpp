@@ -1,0 +1,57 @@
+// FrameClockAds: readiness by frame count, and the log lines of what was shown.
+#include "bot/frame_clock_ads.h"
+
+#include "platform/adnet/ad_network_set.h"
+#include "platform/core/log.h"
+
+namespace iron {
+
+FrameClockAds::FrameClockAds(int readyAfterFrames) : readyAfter_(readyAfterFrames) {}
+
+void FrameClockAds::install() { installAdNetworks(asAdNetworks(doubles_)); }
+
+void FrameClockAds::tick() {
+    ++frame_;
+    auto& interstitials = doubles_.adUnits->interstitials;
+    for (; interstitialsSeen_ < interstitials.size(); ++interstitialsSeen_)
+        pending_.emplace_back(interstitials[interstitialsSeen_], frame_ + readyAfter_);
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        auto ad = it->first.lock();
+        if (!ad || ad->destroyed) {
+            it = pending_.erase(it);
+        } else if (frame_ >= it->second) {
+            ad->fireLoaded();
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // The networks without ad objects are ready a while after the first request of the run.
+    AdCallJournal& journal = *doubles_.journal;
+    if (firstRequestFrame_ < 0 && !journal.empty()) firstRequestFrame_ = frame_;
+    if (firstRequestFrame_ >= 0 && frame_ >= firstRequestFrame_ + readyAfter_) {
+        doubles_.preload->interstitialReady = true;
+        doubles_.preload->rewardedReady = true;
+        doubles_.video->ready = true;
+    }
+    for (; journalSeen_ < journal.size(); ++journalSeen_) {
+        const std::string& call = journal[journalSeen_];
+        if (call == "interstitial.show" || call == "preload.showInterstitial" || call.starts_with("cached.showInterstitial") ||
+            call.starts_with("video.show") || call == "preload.showRewardedVideo")
+            log::plain("ad: " + call);
+    }
+    // The journal is only for reading here; keep it short in long runs.
+    if (journal.size() > 4096) {
+        journal.clear();
+        journalSeen_ = 0;
+    }
+}
+
+int FrameClockAds::shows() const {
+    int n = doubles_.preload->interstitialShows + doubles_.preload->rewardedShows + doubles_.video->shows +
+            int(doubles_.video->placements.size()) + int(doubles_.cached->shownAt.size());
+    for (const auto& i : doubles_.adUnits->interstitials) n += i->shows;
+    return n;
+}
+
+}  // namespace iron

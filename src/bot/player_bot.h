@@ -1,0 +1,99 @@
+// PlayerBot: plays the game as a person would, through taps, the joystick, the camera drag and the drive.
+//
+// It looks at the running scene the way a player looks at the screen (which buttons are up,
+// where the enemies, coins and the save zone are, what the crosshair shows) and answers with
+// BotActions, which it does through the input layers and hands to `onAction` (a recorder).
+// From the menu it picks the environment, the vehicle and the level, and continues past the
+// loading screen; in the battle it drives and fires at the enemies, turns into the robot when
+// the tank's gun cannot reach a target, takes coins on its way, presses OK on the objective
+// panels and drives into the save zone; at the end it presses "next" and is done once the
+// level screen is back. An idle bot only presses OK, so the battle runs without a player.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "bot/bot_action.h"
+#include "platform/core/math.h"
+#include "platform/input/input_source.h"
+
+namespace iron {
+
+class Scene;
+class SceneObject;
+
+struct BotGoal {
+    int32_t mode = 1;
+    int32_t level = 1;
+    int32_t vehicle = 0;
+    /// Only presses OK on objective panels (a battle with nobody at the controls).
+    bool idle = false;
+};
+
+class PlayerBot : public InputSource {
+public:
+    using ActionSink = std::function<void(const BotAction&)>;
+    explicit PlayerBot(BotGoal goal, ActionSink onAction = {});
+
+    void poll(InputContext& input) override;
+
+    /// The bot has seen the battle's end panel.
+    bool battleOver() const { return battleOver_; }
+    /// Back on the level screen after the battle (an idle bot: the battle is over).
+    bool done() const { return done_; }
+    /// Why the bot cannot go on (a button it needs is missing or covered); empty while fine.
+    const std::string& trouble() const { return trouble_; }
+
+private:
+    // player_bot.cpp
+    void act(const BotAction& action, InputContext& input);
+    /// Taps the shown button called `name`; false when there is none that a finger can reach.
+    bool tap(Scene& scene, InputContext& input, const std::string& name);
+    void complain(const std::string& what);
+    // menu_moves.cpp
+    void menu(Scene& scene, InputContext& input);
+    bool garage(Scene& scene, InputContext& input);
+    bool levelScreen(Scene& scene, InputContext& input);
+    // battle_moves.cpp
+    void battle(Scene& scene, InputContext& input);
+    bool panels(Scene& scene, InputContext& input);
+    void tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, bool engage, float goalHeight);
+    void robot(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, bool engage);
+    void drive(InputContext& input, float throttle, float steering, float brake);
+    void stick(InputContext& input, Vec2 deflection);
+    void look(InputContext& input, Vec2 axes);
+    void resetBattle();
+
+    BotGoal goal_;
+    ActionSink onAction_;
+    int frame_ = 0;
+    /// No tap before this frame: a person takes a moment to look at a new screen.
+    int nextTapFrame_ = 0;
+    std::string lastScene_;
+    bool battleStarted_ = false;
+    bool battleOver_ = false;
+    bool done_ = false;
+    bool levelChosen_ = false;
+    int garageSteps_ = 0;
+    std::string trouble_;
+
+    // The battle's state of mind.
+    struct Drive {
+        float throttle = 0, steering = 0, brake = 0;
+        bool operator==(const Drive&) const = default;
+    } drive_;
+    Vec2 stick_, look_;
+    bool stickHeld_ = false;
+    int stuckFrames_ = 0;
+    int reverseUntil_ = 0;
+    Vec3 lastPosition_;
+    int shotsAtTarget_ = 0;
+    const SceneObject* target_ = nullptr;
+    float targetHealth_ = 0;
+    int nextTransformFrame_ = 0;
+    int nextFireFrame_ = 0;
+    int endSeenFrame_ = -1;
+};
+
+}  // namespace iron
