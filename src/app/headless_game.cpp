@@ -128,6 +128,22 @@ std::string stateText(const BattleEnd& end, int frames) {
 
 }  // namespace
 
+HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode, std::optional<int32_t> level,
+                             std::optional<int32_t> vehicle) {
+    HeadlessGame game;
+    game.bot = true;
+    game.mode = mode.value_or(1);
+    game.vehicle = vehicle.value_or(stored("Equiped", 0));
+    int32_t newest = stored(composedKey("LevelCompleted", game.mode).c_str(), 1);
+    if (Scene* scene = engine.scene())
+        scene->forEachObject([&](SceneObject& o) {
+            if (auto* ls = o.get<LevelSelectionController>())
+                newest = std::min<int32_t>(newest, int32_t(ls->Levels.size()));
+        });
+    game.level = level.value_or(std::max(1, newest));
+    return game;
+}
+
 int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& game) {
     const Recording* replay = game.replay;
     FrameClockAds ads;

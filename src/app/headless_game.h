@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/cli.h"
@@ -30,6 +31,12 @@ struct HeadlessGame {
     /// Longest run in frames before the run is given up.
     int maxFrames = 60 * 60 * 20;
 };
+
+/// The bot's game for `ironshift play` without a display: the environment, level and vehicle
+/// given, else environment 1, the newest level open there (on the level screen of the loaded
+/// menu) and the equipped vehicle.
+HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode, std::optional<int32_t> level,
+                             std::optional<int32_t> vehicle);
 
 /// Runs the game headless on `engine`, whose first scene ("MainMenuNew" for the bot,
 /// "GamePlay" otherwise) is loaded, until the battle is over (and, for the bot, it is back on

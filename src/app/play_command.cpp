@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/desktop_runner.h"
 #include "app/game_setup.h"
+#include "app/headless_game.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/prefs.h"
@@ -93,7 +94,10 @@ int playCommand(CommandContext& ctx) {
     std::string why;
     int status = runDesktop(engine, o.desktop, ctx, why);
     if (status == kExitNoDisplay) {
-        return failure(ctx, why + "; without a display, run the game headless with `ironshift sim`");
+        if (o.scene != "MainMenuNew" && o.scene != "GamePlay")
+            return failure(ctx, why + "; without a display, run the game headless with `ironshift sim`");
+        ctx.err << "ironshift: " << why << "; the bot plays a battle headless instead\n";
+        return runHeadlessGame(ctx, engine, headlessBotGame(engine, o.mode, o.level, o.vehicle));
     }
     return status;
 }
