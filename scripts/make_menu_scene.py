@@ -46,7 +46,7 @@ HOUSE_ADS = [
 
 # ---- colours ----------------------------------------------------------------------------
 
-BACKDROP = [0.05, 0.07, 0.10, 0.88]
+BACKDROP = [0.05, 0.07, 0.10, 0.80]
 PANEL = [0.10, 0.13, 0.17, 0.96]
 BUTTON = [0.16, 0.42, 0.78, 1]
 PLAY = [0.93, 0.52, 0.10, 1]
@@ -184,7 +184,7 @@ def vehicle_models():
         size = 1.0 + 0.05 * i
         models.append({
             "name": "Tank%d" % i, "template": "menu/VehicleModel.json", "active": i == 0,
-            "scale": [size, size, size],
+            "scale": [size, size, size], "rotation": [0, 35, 0],
             "overrides": {
                 "Hull": {"components": {"MeshRenderer": {"color": list(hull)}}},
                 "Turret": {"components": {"MeshRenderer": {"color": list(turret)}}},
@@ -238,7 +238,7 @@ def garage():
         text("Title", "GARAGE", at=(0, 300), size=(600, 60), font=44),
         wallets("Garage"),
         garage_button("backmm", "BACK", (-540, 290), size=(160, 56), color=MUTED),
-        obj("Names", [rect((0.5, 0), (500, 60))], names, position=(-200, 150)),
+        obj("Names", [rect((0.5, 0.5), (500, 60))], names, position=(-200, -250)),
         garage_button("previous", "<", (-560, 0), size=(80, 120), color=MUTED, font=48),
         garage_button("next", ">", (160, 0), size=(80, 120), color=MUTED, font=48),
         box("Stats", (1, 0.5), (420, 230), [0, 0, 0, 0.45], at=(-230, 60), children=[
@@ -290,7 +290,7 @@ def level_screen():
             if n > LEVELS:
                 break
             x = (k - (LEVELS_PER_PAGE - 1) / 2) * 210
-            lock = box("Lock", (0.5, 0.5), (170, 150), [0.05, 0.05, 0.07, 0.85], blocks=True, active=n > 1,
+            lock = box("Lock", (0.5, 0.5), (170, 150), [0.05, 0.05, 0.07, 0.97], blocks=True, active=n > 1,
                        children=[label("LOCKED", 22, GOLD)])
             buttons.append(button("Level%d" % n, str(n), (x, 0), size=(170, 150), font=56,
                                   press=[binding(LEVEL_SCREEN, "LevelSelectionController.SelectLevel", n)],
@@ -437,7 +437,7 @@ def scene():
     return {"objects": [
         obj("Main Camera", [{"type": "Camera", "isMain": True, "fieldOfView": 45,
                              "background": [0.10, 0.12, 0.15, 1]}],
-            position=[0, 2.4, -8.5], rotation=[11, 0, 0], tag="MainCamera"),
+            position=[0, 3.6, -12.5], rotation=[13, 0, 0], tag="MainCamera"),
         obj("Sun", [{"type": "Light", "directional": True, "intensity": 1.1, "color": [1, 0.96, 0.9, 1]}],
             rotation=[50, -30, 0]),
         obj("Hangar", None, [

@@ -58,6 +58,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
 
     InputSystem input(engine);
     auto& desktop = input.add(std::make_unique<DesktopInput>());
+    if (options.addInput) options.addInput(input);
     desktop.onToggleFullscreen = [&] { window->toggleFullscreen(); };
     desktop.onToggleHelp = [&] { renderer->toggleHelp(); };
     // Simulated ads show as a panel over the game, closed with its close control or Esc.

@@ -1,12 +1,14 @@
 // The game in a desktop window: events in, a frame per display refresh, drawing, screenshots.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/cli.h"
 
 namespace iron {
 class Engine;
+class InputSystem;
 }
 
 namespace iron::app {
@@ -18,6 +20,8 @@ struct DesktopOptions {
     /// After this many frames write `screenshot` and stop (0: run until the window closes).
     int frames = 0;
     std::string screenshot;
+    /// Adds input sources of its own (a replay) after the device input.
+    std::function<void(InputSystem&)> addInput;
 };
 
 inline constexpr int kExitNoDisplay = 3;

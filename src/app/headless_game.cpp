@@ -13,6 +13,7 @@
 #include "battle/loading_controller.h"
 #include "bot/bot.h"
 #include "menus/level_selection_controller.h"
+#include "platform/core/random.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/prefs.h"
@@ -127,6 +128,24 @@ std::string stateText(const BattleEnd& end, int frames) {
 }
 
 }  // namespace
+
+std::optional<Recording> readRecordingFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    std::string problem = "cannot be opened";
+    std::optional<Recording> r;
+    if (in) r = Recording::read(in, problem);
+    if (!r) error = "the recording " + path + ":" + problem;
+    return r;
+}
+
+void startFromRecording(const Recording& recording) {
+    PrefsStore::setShared(PrefsStore::inMemory());
+    PrefsStore& prefs = PrefsStore::shared();
+    prefs.commitTogether([&] {
+        for (const PrefsEntry& e : recording.store) prefs.write(e.key, e.value);
+    });
+    Random::shared().seed(recording.seed);
+}
 
 HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode, std::optional<int32_t> level,
                              std::optional<int32_t> vehicle) {

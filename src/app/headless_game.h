@@ -32,6 +32,13 @@ struct HeadlessGame {
     int maxFrames = 60 * 60 * 20;
 };
 
+/// Reads the recording at `path`; on a problem returns nothing and sets `error` to
+/// "the recording PATH:LINE: message".
+std::optional<Recording> readRecordingFile(const std::string& path, std::string& error);
+/// The recorded run's starting point: its stored progress in a store of its own, in memory
+/// (the player's saved progress is not touched), and its seed.
+void startFromRecording(const Recording& recording);
+
 /// The bot's game for `ironshift play` without a display: the environment, level and vehicle
 /// given, else environment 1, the newest level open there (on the level screen of the loaded
 /// menu) and the equipped vehicle.

@@ -5,6 +5,8 @@
 #include "app/desktop_runner.h"
 #include "app/game_setup.h"
 #include "app/headless_game.h"
+#include "bot/replay_input.h"
+#include "platform/input/input_system.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/prefs.h"
@@ -17,6 +19,8 @@ struct PlayOptions {
     std::optional<int32_t> mode, level, vehicle;
     std::string scene = "MainMenuNew";
     std::string assets;
+    /// A recording of `ironshift sim` to watch, from the progress it started with.
+    std::string replay;
     DesktopOptions desktop;
 };
 
@@ -53,6 +57,10 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
             auto v = value();
             if (!v || v->empty()) problem = "--scene needs a scene name";
             else o.scene = *v;
+        } else if (a == "--replay") {
+            auto v = value();
+            if (!v || v->empty()) problem = "--replay needs a recording";
+            else o.replay = *v;
         } else if (a == "--assets") {
             auto v = value();
             if (!v || v->empty()) problem = "--assets needs a folder";
@@ -63,6 +71,7 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
         if (!problem.empty()) return problem;
     }
     bool any = o.mode || o.level || o.vehicle;
+    if (any && !o.replay.empty()) return "a replay takes its environment, level and vehicle from the recording";
     if (any && !(o.mode && o.level)) return "--mode and --level go together (--vehicle is optional)";
     if (!o.desktop.screenshot.empty() && o.desktop.frames == 0) return "--screenshot needs --frames N";
     return {};
@@ -78,10 +87,24 @@ int playCommand(CommandContext& ctx) {
     o.desktop.assets = assets;
 
     registerAllComponents();
-    openSharedPrefs(ctx);
+    std::optional<Recording> replay;
+    if (!o.replay.empty()) {
+        if (!ctx.prefsPath.empty())
+            return usageError(ctx, "a replay starts from the progress it recorded, in memory; leave out --prefs");
+        std::string error;
+        replay = readRecordingFile(o.replay, error);
+        if (!replay) return usageError(ctx, error);
+        startFromRecording(*replay);
+        o.scene = replay->fromMenu ? "MainMenuNew" : "GamePlay";
+        o.desktop.addInput = [&replay](InputSystem& input) {
+            input.add(std::make_unique<ReplayInput>(replay->actions));
+        };
+    } else {
+        openSharedPrefs(ctx);
+    }
     Engine engine;
     auto files = useSceneFiles(engine, assets);
-    if (o.mode) {
+    if (o.mode && !replay) {
         // Straight into a battle, with the keys the menu would have written.
         PrefsStore& prefs = PrefsStore::shared();
         prefs.write("Mode", *o.mode);

@@ -1,5 +1,4 @@
 // `ironshift sim`: a headless battle at a fixed frame step, with the bot, a recording or a replay.
-#include <fstream>
 #include <optional>
 
 #include "app/commands.h"
@@ -93,10 +92,9 @@ int simCommand(CommandContext& ctx) {
     if (!o.replayFile.empty()) {
         if (!ctx.prefsPath.empty())
             return usageError(ctx, "a replay starts from the progress it recorded, in memory; leave out --prefs");
-        std::ifstream in(o.replayFile);
-        std::string error = "cannot be opened";
-        if (in) replay = Recording::read(in, error);
-        if (!replay) return usageError(ctx, "the recording " + o.replayFile + ":" + error);
+        std::string error;
+        replay = readRecordingFile(o.replayFile, error);
+        if (!replay) return usageError(ctx, error);
         game.mode = replay->mode;
         game.level = replay->level;
         game.vehicle = replay->vehicle;
@@ -113,16 +111,8 @@ int simCommand(CommandContext& ctx) {
     if (assets.empty()) return kExitFailure;
 
     registerAllComponents();
-    if (replay) {
-        // The run's own starting progress, kept apart from the player's.
-        PrefsStore::setShared(PrefsStore::inMemory());
-        PrefsStore& prefs = PrefsStore::shared();
-        prefs.commitTogether([&] {
-            for (const PrefsEntry& e : replay->store) prefs.write(e.key, e.value);
-        });
-    } else {
-        openSharedPrefs(ctx);
-    }
+    if (replay) startFromRecording(*replay);
+    else openSharedPrefs(ctx);
 
     Random::shared().seed(game.seed);
     Engine engine;
