@@ -18,21 +18,17 @@ ASSETS = os.path.join(ROOT, "assets")
 
 # ---- designer tables --------------------------------------------------------------------
 
-# Levels per environment on the level screen, and how many share a page.
-LEVELS = 10
-LEVELS_PER_PAGE = 5
+# Levels per environment on the level screen (the battle scene's levels), and how many share
+# a page.
+LEVELS = 3
+LEVELS_PER_PAGE = 2
 
-# The garage's vehicles in vehicle-index order (the order of the battle's vehicle lists).
+# The garage's vehicles in vehicle-index order: exactly the battle's vehicles (GameManager.Trucks
+# and the transformer's lists), in their order.
 # name, hull colour, turret colour, stats (weight, speed, range, armour; 0-100), cash, coins
 VEHICLES = [
     ("IRONCLAD", (0.36, 0.42, 0.30), (0.30, 0.36, 0.25), (40, 55, 45, 40), 0, 0),
     ("SANDVIPER", (0.76, 0.62, 0.38), (0.66, 0.52, 0.30), (35, 75, 50, 35), 1500, 0),
-    ("BULWARK", (0.35, 0.37, 0.42), (0.28, 0.30, 0.35), (75, 35, 55, 80), 3000, 500),
-    ("FROSTBITE", (0.82, 0.86, 0.90), (0.62, 0.70, 0.78), (50, 60, 65, 55), 5000, 1000),
-    ("WARHOUND", (0.45, 0.20, 0.16), (0.36, 0.15, 0.12), (60, 70, 70, 60), 8000, 1500),
-    ("TITAN", (0.22, 0.26, 0.22), (0.16, 0.20, 0.16), (90, 30, 80, 90), 12000, 2500),
-    ("TEMPEST", (0.20, 0.30, 0.50), (0.15, 0.24, 0.42), (55, 90, 75, 65), 16000, 4000),
-    ("GOLIATH", (0.12, 0.12, 0.13), (0.45, 0.10, 0.10), (95, 45, 95, 95), 20000, 6000),
 ]
 
 PRIVACY_PAGE = "https://ironshift.example.com/privacy"
@@ -289,7 +285,7 @@ def level_screen():
             n = page * LEVELS_PER_PAGE + k + 1
             if n > LEVELS:
                 break
-            x = (k - (LEVELS_PER_PAGE - 1) / 2) * 210
+            x = (k - (LEVELS_PER_PAGE - 1) / 2) * 260
             lock = box("Lock", (0.5, 0.5), (170, 150), [0.05, 0.05, 0.07, 0.97], blocks=True, active=n > 1,
                        children=[label("LOCKED", 22, GOLD)])
             buttons.append(button("Level%d" % n, str(n), (x, 0), size=(170, 150), font=56,

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -13,9 +14,11 @@
 #include "battle/loading_controller.h"
 #include "bot/bot.h"
 #include "menus/level_selection_controller.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "vehicle/transformer.h"
 
@@ -96,13 +99,28 @@ std::string openLevels(Scene& scene) {
         first = -1;
     };
     for (size_t i = 0; i < ls->LevelsLock.size(); ++i) {
-        const bool locked = shown(ls->LevelsLock[i]);
+        // A lock on the page not turned to is still a lock: its own switch tells.
+        const SceneObject* lock = ls->LevelsLock[i].get();
+        const bool locked = lock && lock->activeSelf();
         if (!locked && first < 0) first = int(i) + 1;
         if (locked) flush(int(i));
     }
     flush(int(ls->LevelsLock.size()));
-    return open.empty() ? "no level open" : "levels " + open + " open";
+    if (open.empty()) return "no level open";
+    return (open.find_first_of(",-") == std::string::npos ? "level " : "levels ") + open + " open";
 }
+
+/// Brings the physics world up to date at the start of every input step. A ray cast builds the
+/// colliders that joined since the last step; the bot casts rays to look around and a replay
+/// does not, so without this the colliders would join the simulation at different moments in
+/// the two runs, in a different order, and the runs would drift apart.
+class SettleWorld : public InputSource {
+public:
+    void poll(InputContext& input) override {
+        RayHit hit;
+        if (Scene* scene = input.scene()) physics::rayCast(*scene, Vec3{0, -1e5f, 0}, Vec3::down(), 1e-3f, hit);
+    }
+};
 
 /// FNV-1a, 64 bits: the same text gives the same hash on every machine.
 uint64_t fnv1a(const std::string& text) {
@@ -177,6 +195,7 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
     record.store = PrefsStore::shared().entries();
 
     InputSystem input(engine);
+    input.add(std::make_unique<SettleWorld>());
     PlayerBot* bot = nullptr;
     if (replay) {
         input.add(std::make_unique<ReplayInput>(replay->actions));
@@ -202,6 +221,12 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
         ads.tick();
 
         Scene* scene = engine.scene();
+        if (std::getenv("IRONSHIFT_SIM_TRACE") && frames % 30 == 0) {
+            std::ostringstream t;
+            t << "sim: frame " << frames << ' ' << (scene ? scene->name() : "-") << " player " << playerPosition(game.vehicle)
+              << " time " << engine.time().gameClock();
+            log::plain(t.str());
+        }
         const bool battleNow = scene && scene->name() == "GamePlay";
         if (battleNow && !inBattle) {
             cashAtStart = stored("TotalCash", 200);

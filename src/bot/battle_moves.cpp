@@ -1,5 +1,7 @@
 // PlayerBot in the battle: panels, picking what to go for, and driving, walking and firing at it.
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "battle/end_point_action.h"
@@ -9,7 +11,9 @@
 #include "bot/screen.h"
 #include "combat/damage_controller.h"
 #include "combat/mech_ai_controller.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/engine/scene.h"
 #include "platform/tracks/mobile_dashboard.h"
 #include "platform/ui/button.h"
@@ -40,6 +44,9 @@ float turnTo(Vec3 forward, Vec3 to) { return math::deltaAngle(yawOf(forward), ya
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
 /// The health a player sees on an enemy's bar; below 0 once it is destroyed.
+/// Controls move in steps a thumb can tell apart; finer changes would only fill recordings.
+float quantised(float v) { return std::round(v * 20.0f) / 20.0f; }
+
 float healthOf(const SceneObject& o) {
     if (auto* m = o.get<MechAIController>()) return m->isDead ? -1 : m->HitPoints;
     if (auto* d = o.get<DamageController>()) return d->isDestroyed() ? -1 : d->HitPoints;
@@ -174,12 +181,21 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     }
 
     Vec3 goal = zone ? zone->position() : enemy ? enemy->position() : me;
+    const SceneObject* goalObject = zone ? zone : enemy;
+    if (std::getenv("IRONSHIFT_BOT_TRACE") && frame_ % 60 == 0) {
+        std::ostringstream t;
+        t << "bot: frame " << frame_ << " form " << form << " at " << me << " facing " << body->forward() << " goal "
+          << goal << (enemy ? " enemy " + enemy->path() : std::string()) << " health "
+          << (enemy ? healthOf(*enemy) : 0) << " shots " << shotsAtTarget_ << " kills " << gm->Kills;
+        log::plain(t.str());
+    }
     bool engage = enemy != nullptr;
     if (!zone && (!enemy || enemyDistance > kTankFireRange)) {
         for (SceneObject* c : scene.findAllWithTag("Coin")) {
             float d = distance(flat(c->position()), flat(me));
             if (d < kCoinDetour && d < distance(flat(goal), flat(me))) {
                 goal = c->position();
+                goalObject = c;
                 engage = false;
             }
         }
@@ -193,7 +209,8 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     // The robot's cannon pitches with the camera; the tank's gun does not. Change form when the
     // target is out of the tank's reach, and back once the way is clear.
     const float height = goal.y - me.y;
-    const bool robotWanted = engage && (std::fabs(height) > kTankReachHeight || shotsAtTarget_ >= kMissesBeforeRobot);
+    const bool robotWanted = engage && enemyDistance < kTankFireRange &&
+                             (std::fabs(height) > kTankReachHeight || shotsAtTarget_ >= kMissesBeforeRobot);
     if (frame_ >= nextTransformFrame_ && (form == 0) == robotWanted) {
         SceneObject* btnObject = at(tf->TransformBtns, form == 0 ? 0 : 1);
         Button* btn = btnObject ? btnObject->get<Button>() : nullptr;
@@ -209,11 +226,82 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
             }
         }
     }
-    if (form == 0) tank(scene, input, *body, goal, engage, height);
-    else robot(scene, input, *body, goal, engage);
+    if (form == 0) tank(scene, input, *body, goal, goalObject, engage);
+    else robot(scene, input, *body, goal, goalObject, engage);
 }
 
-void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, bool engage, float) {
+namespace {
+
+bool isEnemy(const SceneObject* o) {
+    for (; o; o = o->parent())
+        if (o->hasTag("Enemy")) return true;
+    return false;
+}
+
+/// What a player sees down a line: true when the first thing from `from` toward `to` is an
+/// enemy (or nothing stands in the way).
+bool lineToEnemy(Scene& scene, Vec3 from, Vec3 to, const SceneObject& self) {
+    const Vec3 d = to - from;
+    const float length = d.length();
+    if (length < 1e-3f) return true;
+    RayHit hit;
+    RayOptions options;
+    options.ignore = &self;
+    if (!physics::rayCast(scene, from, d * (1 / length), length + 2, hit, options)) return true;
+    return isEnemy(hit.collider ? &hit.collider->object() : hit.object);
+}
+
+/// Free way ahead along `yaw` for a vehicle `halfWidth` wide, up to `reach`: rays from the
+/// middle and both sides.
+float freeWay(Scene& scene, const SceneObject& self, Vec3 at, float yaw, float halfWidth, float reach,
+              const SceneObject* goal) {
+    const Vec3 dir{std::sin(yaw * math::kDegToRad), 0, std::cos(yaw * math::kDegToRad)};
+    const Vec3 side{dir.z, 0, -dir.x};
+    float free = reach;
+    RayOptions options;
+    options.ignore = &self;
+    for (float offset : {-halfWidth, 0.0f, halfWidth}) {
+        RayHit hit;
+        if (!physics::rayCast(scene, at + side * offset, dir, reach, hit, options)) continue;
+        const SceneObject* o = hit.collider ? &hit.collider->object() : hit.object;
+        if (goal && o && (o == goal || o->isDescendantOf(*goal))) continue;
+        free = std::min(free, hit.distance);
+    }
+    return free;
+}
+
+}  // namespace
+
+float PlayerBot::steerAround(Scene& scene, const SceneObject& body, Vec3 goal, const SceneObject* goalObject,
+                             float halfWidth) {
+    const Vec3 me = body.position();
+    const float want = yawOf(flat(goal - me));
+    const float dist = distance(flat(goal), flat(me));
+    const float reach = math::clamp(dist, 6.0f, 22.0f);
+    const Vec3 eye = me + Vec3::up() * 1.3f;
+    // The way straight to the goal first, then ever wider turns, the side tried last first.
+    static constexpr float kOffsets[] = {0, 15, 30, 45, 60, 80, 100, 125, 150};
+    float best = want, bestFree = -1;
+    for (float offset : kOffsets) {
+        for (int side : {1, -1}) {
+            if (offset == 0 && side == -1) continue;
+            const float yaw = want + offset * float(side * avoidSide_);
+            const float free = freeWay(scene, body, eye, yaw, halfWidth, reach, goalObject);
+            if (free >= reach - 0.01f) {
+                if (offset > 0) avoidSide_ = side * avoidSide_;
+                return math::deltaAngle(yawOf(body.forward()), yaw);
+            }
+            if (free > bestFree) {
+                bestFree = free;
+                best = yaw;
+            }
+        }
+    }
+    return math::deltaAngle(yawOf(body.forward()), best);
+}
+
+void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, const SceneObject* goalObject,
+                     bool engage) {
     stick(input, {});
     look(input, {});
     const Vec3 me = body.position();
@@ -222,31 +310,42 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
 
     // Stuck against something: back off turning, then try again.
     if (frame_ < reverseUntil_) {
-        drive(input, -1, turn > 0 ? -1.0f : 1.0f, 0);
+        drive(input, -1, avoidSide_ > 0 ? -1.0f : 1.0f, 0);
         lastPosition_ = me;
         return;
     }
-    if (drive_.throttle > 0.5f) {
-        if (distance(me, lastPosition_) < 0.02f) ++stuckFrames_;
-        else stuckFrames_ = 0;
-        if (stuckFrames_ > 90) {
+    // Stuck: the drive asks for movement or a turn and the hull does neither.
+    const float yawNow = yawOf(body.forward());
+    if (std::fabs(drive_.throttle) > 0.3f || std::fabs(drive_.steering) > 0.5f) {
+        const bool moved = distance(me, lastPosition_) > 0.02f || std::fabs(math::deltaAngle(lastYaw_, yawNow)) > 0.1f;
+        stuckFrames_ = moved ? 0 : stuckFrames_ + 1;
+        if (stuckFrames_ > 60) {
             stuckFrames_ = 0;
-            reverseUntil_ = frame_ + 70;
+            reverseUntil_ = frame_ + 50;
+            avoidSide_ = -avoidSide_;
         }
     } else {
         stuckFrames_ = 0;
     }
     lastPosition_ = me;
+    lastYaw_ = yawNow;
 
-    const float steer = math::clamp(turn / 25.0f, -1.0f, 1.0f);
-    if (engage && dist < kTankFireRange) {
-        // In range: stand, turn the hull onto it and fire once the gun is loaded.
+    MobileDashboard* dash = MobileDashboard::instance();
+    TankGun* gun = dash ? dash->gun() : nullptr;
+    SceneObject* muzzle = gun ? (gun->muzzle.get() ? gun->muzzle.get() : gun->mainGun.get()) : nullptr;
+    if (engage && dist < kTankFireRange && muzzle &&
+        lineToEnemy(scene, muzzle->position(), goal + Vec3::up() * 1.0f, body)) {
+        // In sight and in range: stand, turn the hull onto it, fire when the sight is on an enemy.
         const bool aligned = std::fabs(turn) < 8;
-        drive(input, dist > 30 && aligned ? 0.4f : 0.0f, steer, aligned && dist <= 30 ? 1.0f : 0.0f);
-        const float cone = std::max(1.2f, (std::atan2(1.6f, std::max(dist, 1.0f))) * math::kRadToDeg);
-        MobileDashboard* dash = MobileDashboard::instance();
-        TankGun* gun = dash ? dash->gun() : nullptr;
-        if (std::fabs(turn) < cone && gun && !gun->isReloading() && frame_ >= nextFireFrame_) {
+        drive(input, quantised(dist > 30 && aligned ? 0.4f : 0.0f), quantised(math::clamp(turn / 20.0f, -1.0f, 1.0f)),
+              aligned && dist <= 30 ? 1.0f : 0.0f);
+        RayHit hit;
+        RayOptions options;
+        options.ignore = &body;
+        const bool onEnemy = physics::rayCast(scene, muzzle->position(), muzzle->forward(), kTankFireRange + 10, hit,
+                                              options) &&
+                             isEnemy(hit.collider ? &hit.collider->object() : hit.object);
+        if (onEnemy && gun && !gun->isReloading() && frame_ >= nextFireFrame_) {
             if (tap(scene, input, "TankFireButton")) {
                 ++shotsAtTarget_;
                 nextFireFrame_ = frame_ + 20;
@@ -254,11 +353,14 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
         }
         return;
     }
-    const float throttle = std::fabs(turn) > 70 ? 0.15f : std::fabs(turn) > 35 ? 0.5f : 1.0f;
-    drive(input, throttle, steer, 0);
+    const float steerTurn = steerAround(scene, body, goal, goalObject, 1.9f);
+    const float steer = math::clamp(steerTurn / 25.0f, -1.0f, 1.0f);
+    const float throttle = std::fabs(steerTurn) > 70 ? 0.15f : std::fabs(steerTurn) > 35 ? 0.5f : 1.0f;
+    drive(input, quantised(throttle), quantised(steer), 0);
 }
 
-void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, bool engage) {
+void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, const SceneObject* goalObject,
+                      bool engage) {
     drive(input, 0, 0, 0);
     MouseOrbitImproved* orbit = MouseOrbitImproved::instance.get();
     if (!orbit) {
@@ -266,23 +368,30 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
         return;
     }
     const Vec3 eye = orbit->object().position() + Vec3::up();
-    const Vec3 aimAt = goal + Vec3::up() * (engage ? 1.0f : 0.0f);
+    const float dist = distance(flat(goal), flat(body.position()));
+    const bool inSight = engage && dist < kRobotFireRange + 15 &&
+                         lineToEnemy(scene, body.position() + Vec3::up() * 1.5f, goal + Vec3::up(), body);
+    Vec3 aimAt = goal + Vec3::up();
+    if (!inSight) {
+        // On the way: the camera looks where the robot should walk.
+        const float yaw = yawOf(body.forward()) + steerAround(scene, body, goal, goalObject, 0.9f);
+        aimAt = orbit->object().position() + Vec3{std::sin(yaw * math::kDegToRad), 0, std::cos(yaw * math::kDegToRad)} * 20;
+    }
     const Vec3 to = aimAt - eye;
     const float yawError = turnTo(orbit->object().forward(), flat(to));
     // A positive pitch looks down.
-    const float wantPitch = (std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * math::kRadToDeg);
-    const float pitchError = engage ? wantPitch - orbit->y : 10 - orbit->y;
+    const float wantPitch = inSight ? std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * math::kRadToDeg : 8.0f;
+    const float pitchError = wantPitch - orbit->y;
     auto axis = [](float error, float full) {
-        float a = math::clamp(error / full, -1.0f, 1.0f);
-        return std::fabs(error) < 0.4f ? 0.0f : a;
+        if (std::fabs(error) < 0.4f) return 0.0f;
+        return quantised(math::clamp(error / full, -1.0f, 1.0f));
     };
     look(input, {axis(yawError, 20), -axis(pitchError, 12)});
 
-    const float dist = distance(flat(goal), flat(body.position()));
-    const bool walk = !engage || dist > kRobotFireRange;
+    const bool walk = !inSight || dist > kRobotFireRange;
     stick(input, walk && std::fabs(yawError) < 45 ? Vec2{0, 1} : Vec2{});
 
-    if (!engage) return;
+    if (!inSight) return;
     auto* walker = body.get<LeftJoystickPlayerController>();
     Button* fire = walker ? walker->FireButton.get() : nullptr;
     const Image* cross = orbit->CrossHair.get();

@@ -58,8 +58,14 @@ private:
     // battle_moves.cpp
     void battle(Scene& scene, InputContext& input);
     bool panels(Scene& scene, InputContext& input);
-    void tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, bool engage, float goalHeight);
-    void robot(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, bool engage);
+    void tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, const SceneObject* goalObject,
+              bool engage);
+    void robot(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, const SceneObject* goalObject,
+               bool engage);
+    /// Degrees to turn (right positive) for a way toward `goal` that nothing blocks, looking
+    /// ahead with rays for a body `halfWidth` wide; `goalObject` itself does not block.
+    float steerAround(Scene& scene, const SceneObject& body, Vec3 goal, const SceneObject* goalObject,
+                      float halfWidth);
     void drive(InputContext& input, float throttle, float steering, float brake);
     void stick(InputContext& input, Vec2 deflection);
     void look(InputContext& input, Vec2 axes);
@@ -88,12 +94,15 @@ private:
     int stuckFrames_ = 0;
     int reverseUntil_ = 0;
     Vec3 lastPosition_;
+    float lastYaw_ = 0;
     int shotsAtTarget_ = 0;
     const SceneObject* target_ = nullptr;
     float targetHealth_ = 0;
     int nextTransformFrame_ = 0;
     int nextFireFrame_ = 0;
     int endSeenFrame_ = -1;
+    /// The side obstacles were last passed on: 1 right, -1 left.
+    int avoidSide_ = 1;
 };
 
 }  // namespace iron
