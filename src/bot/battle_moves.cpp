@@ -200,6 +200,12 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
             }
         }
     }
+    if (goalObject != lastGoal_) {
+        lastGoal_ = goalObject;
+        bestDistance_ = 1e9f;
+        bestFrame_ = frame_;
+        aimFrames_ = 0;
+    }
     if (!zone && !enemy && goal == me) {
         drive(input, 0, 0, 1);
         stick(input, {});
@@ -300,6 +306,24 @@ float PlayerBot::steerAround(Scene& scene, const SceneObject& body, Vec3 goal, c
     return math::deltaAngle(yawOf(body.forward()), best);
 }
 
+Vec3 PlayerBot::waypoint(Scene& scene, Vec3 me, Vec3 goal) {
+    // The map changes little (wrecks appear): look at it again now and then.
+    if (!grid_.built() || frame_ - gridFrame_ > 60 * 20) {
+        grid_.build(scene);
+        gridFrame_ = frame_;
+        pathFrame_ = -1000;
+    }
+    if (frame_ - pathFrame_ >= 30 || distance(flat(goal), flat(pathGoal_)) > 4 || path_.empty()) {
+        path_ = grid_.path(me, goal);
+        pathFrame_ = frame_;
+        pathGoal_ = goal;
+    }
+    while (path_.size() > 1 && distance(flat(path_.front()), flat(me)) < 3.5f) path_.erase(path_.begin());
+    if (path_.empty()) return goal;
+    // A few cells ahead, so the turns come smoothly.
+    return path_[std::min<size_t>(2, path_.size() - 1)];
+}
+
 void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, const SceneObject* goalObject,
                      bool engage) {
     stick(input, {});
@@ -316,7 +340,7 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     }
     // Stuck: the drive asks for movement or a turn and the hull does neither.
     const float yawNow = yawOf(body.forward());
-    if (std::fabs(drive_.throttle) > 0.3f || std::fabs(drive_.steering) > 0.5f) {
+    if (std::fabs(drive_.throttle) > 0.3f || std::fabs(drive_.steering) > 0.25f) {
         const bool moved = distance(me, lastPosition_) > 0.02f || std::fabs(math::deltaAngle(lastYaw_, yawNow)) > 0.1f;
         stuckFrames_ = moved ? 0 : stuckFrames_ + 1;
         if (stuckFrames_ > 60) {
@@ -329,15 +353,29 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     }
     lastPosition_ = me;
     lastYaw_ = yawNow;
+    // No nearer to the goal in six seconds: back off and plan again.
+    if (dist < bestDistance_ - 1.5f) {
+        bestDistance_ = std::min(bestDistance_, dist);
+        bestFrame_ = frame_;
+    }
+    if (frame_ - bestFrame_ > 360) {
+        bestFrame_ = frame_;
+        bestDistance_ = dist;
+        reverseUntil_ = frame_ + 60;
+        avoidSide_ = -avoidSide_;
+        pathFrame_ = -1000;
+    }
 
     MobileDashboard* dash = MobileDashboard::instance();
     TankGun* gun = dash ? dash->gun() : nullptr;
     SceneObject* muzzle = gun ? (gun->muzzle.get() ? gun->muzzle.get() : gun->mainGun.get()) : nullptr;
-    if (engage && dist < kTankFireRange && muzzle &&
+    if (engage && dist < kTankFireRange && muzzle && frame_ >= repositionUntil_ &&
         lineToEnemy(scene, muzzle->position(), goal + Vec3::up() * 1.0f, body)) {
         // In sight and in range: stand, turn the hull onto it, fire when the sight is on an enemy.
         const bool aligned = std::fabs(turn) < 8;
-        drive(input, quantised(dist > 30 && aligned ? 0.4f : 0.0f), quantised(math::clamp(turn / 20.0f, -1.0f, 1.0f)),
+        float steer = math::clamp(turn / 20.0f, -1.0f, 1.0f);
+        if (std::fabs(turn) > 1.5f && std::fabs(steer) < 0.3f) steer = turn > 0 ? 0.3f : -0.3f;
+        drive(input, quantised(dist > 30 && aligned ? 0.4f : 0.0f), quantised(steer),
               aligned && dist <= 30 ? 1.0f : 0.0f);
         RayHit hit;
         RayOptions options;
@@ -349,11 +387,21 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
             if (tap(scene, input, "TankFireButton")) {
                 ++shotsAtTarget_;
                 nextFireFrame_ = frame_ + 20;
+                aimFrames_ = 0;
             }
+        }
+        bestFrame_ = frame_;  // standing to shoot is not being stuck
+        bestDistance_ = dist;
+        // Aimed a long while and never had it in the sight: something low is in the way.
+        if (++aimFrames_ > 60 * 5) {
+            aimFrames_ = 0;
+            repositionUntil_ = frame_ + 90;
         }
         return;
     }
-    const float steerTurn = steerAround(scene, body, goal, goalObject, 1.9f);
+    const Vec3 next = waypoint(scene, me, goal);
+    const float steerTurn = grid_.built() ? turnTo(body.forward(), flat(next - me))
+                                          : steerAround(scene, body, goal, goalObject, 1.9f);
     const float steer = math::clamp(steerTurn / 25.0f, -1.0f, 1.0f);
     const float throttle = std::fabs(steerTurn) > 70 ? 0.15f : std::fabs(steerTurn) > 35 ? 0.5f : 1.0f;
     drive(input, quantised(throttle), quantised(steer), 0);
@@ -374,7 +422,9 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     Vec3 aimAt = goal + Vec3::up();
     if (!inSight) {
         // On the way: the camera looks where the robot should walk.
-        const float yaw = yawOf(body.forward()) + steerAround(scene, body, goal, goalObject, 0.9f);
+        const Vec3 next = waypoint(scene, body.position(), goal);
+        const float yaw = grid_.built() ? yawOf(flat(next - body.position()))
+                                        : yawOf(body.forward()) + steerAround(scene, body, goal, goalObject, 0.9f);
         aimAt = orbit->object().position() + Vec3{std::sin(yaw * math::kDegToRad), 0, std::cos(yaw * math::kDegToRad)} * 20;
     }
     const Vec3 to = aimAt - eye;

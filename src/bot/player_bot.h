@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bot/bot_action.h"
+#include "bot/nav_grid.h"
 #include "platform/core/math.h"
 #include "platform/input/input_source.h"
 
@@ -66,6 +67,9 @@ private:
     /// ahead with rays for a body `halfWidth` wide; `goalObject` itself does not block.
     float steerAround(Scene& scene, const SceneObject& body, Vec3 goal, const SceneObject* goalObject,
                       float halfWidth);
+    /// The next point on the way to `goal`, planned over the grid (the goal itself when there
+    /// is no grid or no way).
+    Vec3 waypoint(Scene& scene, Vec3 me, Vec3 goal);
     void drive(InputContext& input, float throttle, float steering, float brake);
     void stick(InputContext& input, Vec2 deflection);
     void look(InputContext& input, Vec2 axes);
@@ -97,12 +101,25 @@ private:
     float lastYaw_ = 0;
     int shotsAtTarget_ = 0;
     const SceneObject* target_ = nullptr;
+    const SceneObject* lastGoal_ = nullptr;
     float targetHealth_ = 0;
     int nextTransformFrame_ = 0;
     int nextFireFrame_ = 0;
     int endSeenFrame_ = -1;
     /// The side obstacles were last passed on: 1 right, -1 left.
     int avoidSide_ = 1;
+    /// The battlefield as the bot knows it, and its way to the current goal.
+    NavGrid grid_;
+    int gridFrame_ = -1;
+    std::vector<Vec3> path_;
+    int pathFrame_ = -1000;
+    Vec3 pathGoal_;
+    /// Frames spent aiming without a shot; past a few seconds the bot moves to see better.
+    int aimFrames_ = 0;
+    int repositionUntil_ = 0;
+    /// Progress toward the goal: the nearest it came and when.
+    float bestDistance_ = 1e9f;
+    int bestFrame_ = 0;
 };
 
 }  // namespace iron
