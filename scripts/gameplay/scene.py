@@ -67,7 +67,7 @@ def robot(v):
         comp("AnimationController", graph="animations/robot.animgraph"),
     ], children=[
         inst("Model", "models/Robot%d.json" % v, (0, 0, 0)),   # 0
-        obj("RobotPOV", (1.2, 2.7, 0)),                         # 1: the orbit point, over the shoulder
+        obj("RobotPOV", (1.9, 3.1, 0)),                         # 1: the orbit point, over the shoulder
         models.robot_barrel(v),                                  # 2
         models.robot_glow(v),                                    # 3: dark from the swap to the fade's end
     ])
@@ -94,12 +94,12 @@ def cameras():
     return obj("Cameras", children=[
         obj("TankCamera", (-118, 6, -128), comps=[
             comp("Camera", isMain=True, fieldOfView=60, farClip=900),
-            comp("ChaseCamera", distance=11, height=4.6, lookHeight=2.2, smoothing=5),
+            comp("ChaseCamera", distance=13, height=5.6, lookHeight=2.8, smoothing=5),
         ]),
         obj("RobotCamera", active=False, comps=[
             comp("Camera", isMain=True, fieldOfView=60, farClip=900),
             comp("MouseOrbitImproved", CrossHair="/HUD/RobotControls/Crosshair", target="/Player/Robot0/RobotPOV",
-                 distance=7, xSpeed=16, ySpeed=60, yMinLimit=3, yMaxLimit=30),
+                 distance=9, xSpeed=13, ySpeed=60, yMinLimit=4, yMaxLimit=30),
             comp("EnemyStatsEnabler", PowerSlider="/HUD/TopBar/EnemyStats/EnemyHealthBar",
                  EnemyNameText="/HUD/TopBar/EnemyStats/EnemyHealthBar/EnemyName"),
         ]),
@@ -112,7 +112,7 @@ def hud():
     gm_press = lambda name: binding(GM, "GameManager.BtnAction", name)
     dash = lambda method, value: binding(DASHBOARD, "MobileDashboard." + method, value)
     top = ui_stretch("TopBar", children=[
-        button("PauseBtn", "II", gm_press("pause"), (0, 1), (56, -46), (76, 64), font=30),
+        button("pause", "II", gm_press("pause"), (0, 1), (56, -46), (76, 64), font=30),
         ui("HealthPanel", (0, 1), (262, -46), (300, 54), [image([0, 0, 0, 0.5])], children=[
             label("ArmorLabel", "ARMOR", (0, 0.5), (44, 0), (80, 30), 18, [0.8, 0.9, 0.8, 1]),
             ui("HealthBar", (0, 0.5), (186, 0), (196, 20), [
@@ -195,9 +195,10 @@ def panel_box(title, subtitle, buttons, height=440, title_color=(1, 1, 1, 1)):
 
 
 def panels():
-    home = ("HomeBtn", "HOME", "home", BUTTON)
-    restart = ("RestartBtn", "RESTART", "restart", BUTTON)
-    nxt = ("NextBtn", "NEXT", "next", GO_GREEN)
+    # Each button is named after the word it passes to GameManager.BtnAction.
+    home = ("home", "HOME", "home", BUTTON)
+    restart = ("restart", "RESTART", "restart", BUTTON)
+    nxt = ("next", "NEXT", "next", GO_GREEN)
     reward_rows = []
     for i, (name, caption) in enumerate([("Time", "TIME"), ("Cash", "CASH"), ("Coins", "COINS")]):
         y = 36 - i * 38
@@ -216,7 +217,7 @@ def panels():
     return obj("Panels", comps=[comp("Canvas", sortOrder=10)], children=[
         objective,
         dimmer("GamePausePanel", [panel_box("PAUSED", "The battle waits for you", [
-            ("ResumeBtn", "RESUME", "resume", GO_GREEN), restart, home])]),
+            ("resume", "RESUME", "resume", GO_GREEN), restart, home])]),
         dimmer("GameCompletePanel", [panel_box("MISSION COMPLETE", "Reward", [nxt, restart, home],
                                                title_color=(0.55, 1, 0.6, 1))]),
         dimmer("GameOverPanel", [panel_box("MISSION FAILED", "Your vehicle was destroyed", [restart, nxt, home],
@@ -227,7 +228,7 @@ def panels():
                extra=[comp("PanelSoundCheck"), audio("warning_beep.wav")]),
         ui("RewardBlock", (0.5, 0.5), (0, 10), (420, 130), [image([0, 0, 0, 0.35])], reward_rows, active=False),
         dimmer("RateNowPanel", [panel_box("ENJOYING IRONSHIFT?", "Tell other commanders: rate the game", [
-            ("RateNowBtn", "RATE NOW", "now", GO_GREEN), ("RateLaterBtn", "LATER", "later", BUTTON)], 300)]),
+            ("now", "RATE NOW", "now", GO_GREEN), ("later", "LATER", "later", BUTTON)], 300)]),
     ])
 
 
@@ -328,7 +329,7 @@ def gameplay():
         world.industrial(clear_b),
         world.desert_or_snow("snow", clear_a),
     ])
-    problems = clear_a.problems + clear_b.problems
+    problems = clear_a.problems + clear_b.problems + world.avenue_problems("A") + world.avenue_problems("B")
     scene = {"objects": [
         managers(),
         environments,

@@ -150,7 +150,8 @@ def palm():
         segment("Trunk2", (0.3, 3.6, 0.1), (0.7, 7.2, 0.2), 0.45, [0.55, 0.42, 0.27], "Cylinder"),
         part("Nuts", "Sphere", (0.8, 0.6, 0.8), [0.4, 0.3, 0.12], (0.7, 6.9, 0.2)),
     ] + fronds
-    return obj("Palm", comps=[box_collider((0.7, 6, 0.7), (0.3, 3, 0.1))], children=kids)
+    # Trees, posts and lamps by the streets have no collider: a tank rolls past them.
+    return obj("Palm", children=kids)
 
 
 def pine():
@@ -159,7 +160,7 @@ def pine():
     for i, (y, w, h) in enumerate([(2.2, 5.0, 3.4), (4.2, 3.9, 3.0), (6.0, 2.8, 2.6), (7.6, 1.6, 2.0)]):
         kids.append(part("Tier%d" % i, "Cone", (w, h, w), shade(green, 1 + 0.05 * i), (0, y + h / 2, 0)))
         kids.append(part("Snow%d" % i, "Cone", (w * 0.55, h * 0.45, w * 0.55), SNOW, (0, y + h * 0.78, 0)))
-    return obj("Pine", comps=[box_collider((0.8, 6, 0.8), (0, 3, 0))], children=kids)
+    return obj("Pine", children=kids)
 
 
 def rock(theme):
@@ -255,7 +256,7 @@ def bunker_wall():
 def hanging_sign(theme):
     """A sign that swings on its post."""
     board = [0.55, 0.2, 0.12] if theme != "industrial" else [0.9, 0.7, 0.1]
-    return obj("Sign", comps=[box_collider((0.4, 4, 0.4), (0, 2, 0))], children=[
+    return obj("Sign", children=[
         part("Post", "Cylinder", (0.25, 4, 0.25), WOOD if theme != "industrial" else grey(0.3), (0, 2, 0)),
         part("Arm", "Box", (1.8, 0.15, 0.15), WOOD if theme != "industrial" else grey(0.3), (0.8, 3.9, 0)),
         obj("Board", (1.2, 3.8, 0), comps=[comp("ShakeCamera")], children=[
@@ -419,7 +420,7 @@ def office():
 
 def floodlight():
     """A lamp mast (industrial) whose lamp head pans."""
-    return obj("Floodlight", comps=[box_collider((0.6, 12, 0.6), (0, 6, 0))], children=[
+    return obj("Floodlight", children=[
         part("Mast", "Cylinder", (0.4, 12, 0.4), grey(0.3), (0, 6, 0)),
         obj("Head", (0, 12, 0), comps=[comp("HeliFanRotation", Speed=30, HeliAxisToRotate="Y")], children=[
             part("Lamp", "Box", (1.6, 0.8, 0.6), grey(0.2), (0, 0, 0.4)),

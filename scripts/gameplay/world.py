@@ -43,37 +43,58 @@ def coin_points():
 # ---- footprints of the buildings: (kind, x, z, yaw, scale) in the +x +z block, mirrored
 
 
+# Buildings flank the streets; an avenue about 20 m wide runs along each block's diagonal, from
+# the central crossroads through the yard to the ring road, so the fights have room and every
+# approach from the outskirts is open (checked by `avenue_problems`).
 BLOCK_A = {  # desert and snow
-    (1, 1): [("hall", 30, 24, 0, (1, 1, 1)), ("house", 66, 22, 0, (1.2, 1, 1)), ("tower", 22, 64, 0, (1, 1, 1)),
-             ("house", 60, 67, 180, (1.4, 1.2, 1.1)), ("watertower", 74, 46, 0, (1, 1, 1))],
-    (-1, 1): [("house", 26, 24, 90, (1.3, 1.1, 1.2)), ("tower", 62, 22, 0, (1, 1.2, 1)),
-              ("hall", 30, 66, 180, (1, 1, 1)), ("house", 68, 64, 0, (1, 1, 1.2)),
-              ("windmill", 70, 42, 0, (1, 1, 1))],
-    (-1, -1): [("house", 24, 24, 0, (1.2, 1.3, 1.2)), ("hall", 62, 26, 90, (1, 1, 1)),
-               ("house", 26, 66, 180, (1, 1, 1)), ("tower", 66, 68, 0, (1.1, 1.1, 1.1)),
-               ("watertower", 46, 74, 0, (1, 1, 1))],
-    (1, -1): [("tower", 22, 22, 0, (1, 1.3, 1)), ("house", 58, 22, 0, (1.5, 1, 1)),
-              ("house", 24, 62, 90, (1.2, 1, 1.1)), ("hall", 64, 66, 0, (1, 1.1, 1)),
-              ("windmill", 44, 76, 0, (1, 1, 1))],
+    (1, 1): [("hall", 20, 50, 90, (1, 1, 1)), ("house", 50, 22, 0, (1.2, 1, 1)), ("tower", 22, 76, 0, (1, 1, 1)),
+             ("watertower", 76, 22, 0, (1, 1, 1))],
+    (-1, 1): [("house", 22, 52, 90, (1.3, 1.1, 1.2)), ("tower", 50, 22, 0, (1, 1.2, 1)),
+              ("hall", 24, 76, 0, (1, 1, 1)), ("windmill", 76, 46, 0, (1, 1, 1))],
+    (-1, -1): [("house", 50, 22, 0, (1.2, 1.3, 1.2)), ("hall", 22, 54, 90, (1, 1, 1)),
+               ("house", 76, 50, 0, (1, 1, 1)), ("watertower", 46, 76, 0, (1, 1, 1))],
+    (1, -1): [("tower", 22, 46, 0, (1, 1.3, 1)), ("house", 56, 22, 0, (1.5, 1, 1)),
+              ("house", 24, 72, 90, (1.2, 1, 1.1)), ("windmill", 72, 50, 0, (1, 1, 1))],
 }
 
 BLOCK_B = {  # industrial
-    (1, 1): [("factoryhall", 36, 24, 0), ("storagetank", 71, 22, 0), ("containers", 24, 64, 90),
-             ("warehouse", 62, 70, 0), ("chimney", 76, 56, 0)],
-    (-1, 1): [("warehouse", 28, 24, 0), ("chimney", 62, 20, 0), ("factoryhall", 58, 66, 0),
-              ("storagetank", 24, 70, 0), ("containers", 74, 40, 90)],
-    (-1, -1): [("factoryhall", 40, 24, 0), ("office", 72, 26, 0), ("storagetank", 24, 60, 0),
-               ("storagetank", 24, 74, 0), ("warehouse", 62, 70, 0)],
-    (1, -1): [("containers", 26, 22, 0), ("storagetank", 66, 22, 0), ("factoryhall", 56, 68, 0),
-              ("chimney", 22, 60, 0), ("office", 24, 76, 90)],
+    (1, 1): [("factoryhall", 56, 18, 0), ("storagetank", 22, 50, 0), ("containers", 20, 74, 90),
+             ("chimney", 77, 46, 0)],
+    (-1, 1): [("warehouse", 20, 56, 90), ("chimney", 56, 20, 0), ("storagetank", 50, 77, 0),
+              ("containers", 76, 30, 0)],
+    (-1, -1): [("factoryhall", 56, 18, 0), ("office", 22, 52, 0), ("storagetank", 22, 72, 0),
+               ("office", 76, 46, 0)],
+    (1, -1): [("containers", 22, 50, 90), ("storagetank", 50, 22, 0), ("warehouse", 30, 76, 0),
+              ("chimney", 76, 50, 0)],
 }
+
+AVENUE_HALF = 10
+
+
+def avenue_problems(layout):
+    """Buildings must keep off the blocks' diagonal avenues and the ring road."""
+    out = []
+    for q, items in (BLOCK_A if layout == "A" else BLOCK_B).items():
+        for item in items:
+            kind, x, z, yaw = item[:4]
+            scale = item[4] if len(item) > 4 else (1, 1, 1)
+            hx, hz = extent(kind, yaw, scale)
+            x0, x1, z0, z1 = x - hx, x + hx, z - hz, z + hz
+            gap = 0 if (x0 <= z1 and z0 <= x1) else min(abs(x0 - z1), abs(z0 - x1)) / math.sqrt(2)
+            if gap < AVENUE_HALF:
+                out.append("layout %s block %s: %s at (%g, %g) is %.1f m from the avenue's middle" %
+                           (layout, q, kind, x, z, gap))
+            if x1 > 90 - ROAD_HALF or z1 > 90 - ROAD_HALF or x0 < ROAD_HALF + 2 or z0 < ROAD_HALF + 2:
+                out.append("layout %s block %s: %s at (%g, %g) stands on a street" % (layout, q, kind, x, z))
+    return out
+
 
 # Half-extents of the footprints, for the clearance checks.
 HALF = {"house": (5, 5), "tower": (3.5, 3.5), "hall": (8, 6), "watertower": (2.8, 2.8), "windmill": (1.6, 1.6),
         "factoryhall": (12.2, 8.2), "storagetank": (4.6, 4.6), "containers": (6, 3.9), "warehouse": (10, 6),
         "chimney": (3, 3), "office": (6, 5)}
 
-YARDS = [(45, 45), (-45, 45), (-45, -45), (45, -45)]
+YARDS = [(50, 50), (-50, 50), (-50, -50), (50, -50)]
 
 
 def mirror(q, x, z, yaw):
@@ -138,10 +159,11 @@ def coin_clearance(name):
 def terrain(color, road_color, mark_color=None):
     """The ground, named "Terrain" (projectiles test the name), with the street grid on it."""
     size = 900
-    ground = obj("Terrain", (-size / 2, 0, -size / 2), comps=[
-        comp("TerrainCollider", columns=2, rows=2, size=[size, 1, size], heights=[0, 0, 0, 0], friction=0.8),
-    ], children=[
-        obj("Surface", (size / 2, 0, size / 2), comps=[mesh("Terrain", (size, 0, size), color)]),
+    # The ground collides as a slab whose top is the surface: a height field lets a driving
+    # hull sink into it or catch on its cell edges (docs/scenes.md, "Needs").
+    ground = obj("Terrain", comps=[
+        box_collider((size, 2, size), (0, -1, 0), friction=0.8),
+        mesh("Terrain", (size, 0, size), color),
     ])
     roads = []
     for lane in LANES:
@@ -343,7 +365,7 @@ DESERT_LEVELS = [
         "spawns": [(45, 46, 200)],
         "props": [("bunkerwall", 13, 13, 45, 4.5), ("sandbags", -36, -60, 0, 3.2), ("tanktrap", -62, -96, 0, 1.2),
                   ("tanktrap", -96, -62, 0, 1.2), ("crate", -38, -56, 0, 1), ("barrel", -52, -54, 0, 0.6)],
-        "kills": 4, "time": 240,
+        "kills": 4, "time": 210,
     },
     {
         "start": (118, -118, 315), "zone": (-118, 118),
@@ -354,7 +376,7 @@ DESERT_LEVELS = [
         "props": [("bunkerwall", 13, -13, 135, 4.5), ("bunkerwall", -13, 13, 315, 4.5),
                   ("sandbags", 58, -58, 0, 3.2), ("barrier", 104, -80, 90, 2), ("barrier", 80, -104, 0, 2),
                   ("crate", 40, -58, 20, 1), ("tanktrap", -100, 40, 0, 1.2)],
-        "kills": 6, "time": 300,
+        "kills": 6, "time": 270,
     },
     {
         "start": (-118, 118, 135), "zone": (118, -118),
@@ -368,7 +390,7 @@ DESERT_LEVELS = [
         "props": [("bunkerwall", 13, 13, 45, 4.5), ("bunkerwall", -13, -13, 225, 4.5),
                   ("bunkerwall", 102, 102, 45, 4.5), ("sandbags", -50, 56, 0, 3.2), ("sandbags", 56, 52, 90, 3.2),
                   ("tanktrap", -62, 100, 0, 1.2), ("tanktrap", -100, 62, 0, 1.2), ("barrier", 104, -40, 90, 2)],
-        "kills": 8, "time": 360,
+        "kills": 8, "time": 330,
     },
 ]
 
@@ -380,7 +402,7 @@ INDUSTRIAL_LEVELS = [
         "spawns": [(-48, 46, 180)],
         "props": [("bunkerwall", 13, -13, 180, 4.5), ("barrier", -30, -104, 0, 2), ("barrier", 30, -104, 0, 2),
                   ("barrel", -40, -36, 0, 0.6), ("barrel", -38, -38, 0, 0.6), ("crate", 54, -38, 0, 1)],
-        "kills": 4, "time": 240,
+        "kills": 4, "time": 210,
     },
     {
         "start": (-122, 62, 100), "zone": (122, -62),
@@ -391,7 +413,7 @@ INDUSTRIAL_LEVELS = [
         "props": [("bunkerwall", -13, -13, 270, 4.5), ("bunkerwall", 13, 13, 270, 4.5),
                   ("barrier", -104, 30, 90, 2), ("barrier", -104, 80, 90, 2), ("tanktrap", 60, 100, 0, 1.2),
                   ("crate", -56, 38, 0, 1)],
-        "kills": 6, "time": 300,
+        "kills": 6, "time": 270,
     },
     {
         "start": (118, 118, 225), "zone": (-118, -118),
@@ -405,7 +427,7 @@ INDUSTRIAL_LEVELS = [
         "props": [("bunkerwall", 13, 13, 45, 4.5), ("bunkerwall", -13, -13, 225, 4.5),
                   ("bunkerwall", -104, -104, 45, 4.5), ("barrier", 104, 80, 90, 2), ("barrier", 80, 104, 0, 2),
                   ("tanktrap", -60, -100, 0, 1.2), ("tanktrap", -100, -60, 0, 1.2)],
-        "kills": 8, "time": 360,
+        "kills": 8, "time": 330,
     },
 ]
 
