@@ -11,7 +11,7 @@ namespace iron {
 
 std::unique_ptr<Renderer> Renderer::create(const std::string& assetsDir, std::string& error) {
     std::unique_ptr<Renderer> r(new Renderer());
-    if (!r->scene_.init(error)) return nullptr;
+    if (!r->scene_.init(assetsDir, error)) return nullptr;
     if (!r->ui_.init(render::findInterfaceFont(assetsDir), error)) return nullptr;
     return r;
 }

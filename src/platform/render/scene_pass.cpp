@@ -10,7 +10,9 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/engine/scene.h"
+#include "platform/ui/picture.h"
 #include "platform/visual/visual.h"
 #include "platform/visual/camera.h"
 #include "platform/visual/light.h"
@@ -48,14 +50,24 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec3 uCamera;
+uniform sampler2D uTexture;
+uniform int uTextured;
 out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse);
+    vec4 base = uColor;
+    if (uTextured == 1) {
+        // No texture coordinates on procedural shapes: project the picture along the axis
+        // the surface faces most, one repeat every 4 metres.
+        vec3 a = abs(n);
+        vec2 uv = a.y > 0.5 ? vWorld.xz : (a.x > a.z ? vWorld.zy : vWorld.xy);
+        base *= texture(uTexture, uv * 0.25);
+    }
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
     float dist = length(vWorld - uCamera);
     float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    outColor = vec4(mix(lit, uFogColor, fog), uColor.a);
+    outColor = vec4(mix(lit, uFogColor, fog), base.a);
 }
 )";
 
@@ -120,7 +132,8 @@ struct ParticleVertex {
 
 }  // namespace
 
-bool ScenePass::init(std::string& error) {
+bool ScenePass::init(const std::string& assetsDir, std::string& error) {
+    assetsDir_ = assetsDir;
     if (!mesh_.build(kMeshVertex, kMeshFragment, error)) return false;
     if (!sky_.build(kSkyVertex, kSkyFragment, error)) return false;
     if (!particle_.build(kParticleVertex, kParticleFragment, error)) return false;
@@ -140,12 +153,40 @@ bool ScenePass::init(std::string& error) {
 }
 
 ScenePass::~ScenePass() {
+    for (auto& [file, t] : textures_)
+        if (t) glDeleteTextures(1, &t);
     if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
     if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
 void ScenePass::forgetScene() { meshes_.forgetAll(); }
+
+GLuint ScenePass::textureFor(const std::string& file) {
+    if (file.empty()) return 0;
+    auto it = textures_.find(file);
+    if (it != textures_.end()) return it->second;
+    GLuint t = 0;
+    std::string error;
+    auto picture = loadPicture(assetsDir_ + "/" + file, &error);
+    if (!picture) {
+        log::warning(error + "; the surface is drawn in its colour");
+    } else {
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     picture->pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    // A picture that failed is remembered as none, so it is reported once.
+    textures_[file] = t;
+    return t;
+}
 
 void ScenePass::drawSky(Scene& scene) {
     Sky& sky = scene.service<Sky>();
@@ -206,6 +247,7 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
     glUniform3f(mesh_.uniform("uFogColor"), fog.r, fog.g, fog.b);
     glUniform2f(mesh_.uniform("uFog"), fogStart, fogEnd);
     glUniform3f(mesh_.uniform("uCamera"), eye.x, eye.y, eye.z);
+    glUniform1i(mesh_.uniform("uTexture"), 0);
 
     std::vector<MeshRenderer*> renderers;
     for (const auto& r : scene.roots()) r->getAllInChildren<MeshRenderer>(renderers);
@@ -235,6 +277,10 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
                           glm::scale(glm::mat4(1), toGlm(scale(o.lossyScale(), scaleBy)));
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         Color c = m->surfaceColor();
+        GLuint tex = m->material ? textureFor(m->material->texture) : 0;
+        glUniform1i(mesh_.uniform("uTextured"), tex ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
         glUniformMatrix4fv(mesh_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(mesh_.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4f(mesh_.uniform("uColor"), c.r, c.g, c.b, c.a);

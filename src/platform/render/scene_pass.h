@@ -23,7 +23,8 @@ using TerrainHeights = std::function<float(const SceneObject& terrain, float u, 
 
 class ScenePass {
 public:
-    bool init(std::string& error);
+    /// `assetsDir` is where material textures are found.
+    bool init(const std::string& assetsDir, std::string& error);
     ~ScenePass();
     void draw(Scene& scene, Vec2 screen);
     void setTerrainHeights(TerrainHeights heights) { terrainHeights_ = std::move(heights); }
@@ -37,6 +38,9 @@ public:
 private:
     void drawSky(Scene& scene);
     void drawParticles(Scene& scene, const float* viewProj, Vec3 camRight, Vec3 camUp);
+    GLuint textureFor(const std::string& file);
+    std::string assetsDir_;
+    std::map<std::string, GLuint> textures_;
     GlProgram mesh_, sky_, particle_;
     GLuint skyVao_ = 0, quadVao_ = 0, quadVbo_ = 0;
     MeshCache meshes_;
