@@ -34,6 +34,13 @@ T* findComponent(Scene& scene) {
 
 void PlayerBot::menu(Scene& scene, InputContext& input) {
     if (goal_.idle) return;
+    if (battleOver_) {
+        // Back from the battle: on the level screen after a win or a loss by health, at the
+        // main panel after the splash when the time ran out.
+        auto* ls = findComponent<LevelSelectionController>(scene);
+        if ((ls && ls->object().isActive()) || screen::button(scene, "play")) done_ = true;
+        return;
+    }
     if (screen::button(scene, "StartToContinueBtn")) {
         tap(scene, input, "StartToContinueBtn");
         return;
@@ -85,11 +92,6 @@ bool PlayerBot::garage(Scene& scene, InputContext& input) {
 bool PlayerBot::levelScreen(Scene& scene, InputContext& input) {
     auto* ls = findComponent<LevelSelectionController>(scene);
     if (!ls || !ls->object().isActive()) return false;
-    if (battleOver_) {
-        // Back from the battle on the level screen: the run is over.
-        done_ = true;
-        return true;
-    }
     const std::string levelButton = "Level" + std::to_string(goal_.level);
     if (!levelChosen_) {
         if (screen::button(scene, levelButton)) {

@@ -1,0 +1,42 @@
+// Running the real `ironshift` program as a player or a designer would, and reading what it said.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace iron::e2e {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+/// A folder of its own for one test, removed at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// Starts `program` (no shell between) with `args` in an environment holding only HOME inside
+/// `dir` and `env`, waits for it and collects what it printed.
+ProgramRun run(const TempDir& dir, const std::string& program, const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& env = {});
+/// The game itself.
+ProgramRun ironshift(const TempDir& dir, const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& env = {});
+
+/// The line of `text` that starts with `prefix`, without the prefix.
+std::optional<std::string> lineAfter(const std::string& text, const std::string& prefix);
+
+}  // namespace iron::e2e

@@ -1,0 +1,126 @@
+// The game in a real window under Xvfb: the main panel, the garage and a battle show their text and scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "e2e/program_runs.h"
+#include "platform/ui/picture.h"
+
+namespace iron::e2e {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+/// A region of a screenshot in pixels from the top-left, as an image viewer shows it.
+struct Region {
+    int x0, y0, x1, y1;
+};
+
+class Shot {
+public:
+    explicit Shot(const std::string& path) {
+        std::string error;
+        picture_ = loadPicture(path, &error);
+        EXPECT_TRUE(picture_) << error;
+    }
+    bool ok() const { return picture_ && picture_->width == 1280 && picture_->height == 720; }
+
+    /// The share of the region's pixels for which `test` holds.
+    double share(Region r, const std::function<bool(Rgb)>& test) const {
+        int hits = 0, all = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x, ++all)
+                if (test(at(x, y))) ++hits;
+        return all ? double(hits) / all : 0;
+    }
+    /// Colours told apart in steps of 8: a drawn scene has many, a flat panel few.
+    size_t colours(Region r) const {
+        std::set<int> seen;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) {
+                Rgb c = at(x, y);
+                seen.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
+            }
+        return seen.size();
+    }
+
+private:
+    Rgb at(int x, int y) const {
+        const uint8_t* p = &picture_->pixels[(size_t(y) * size_t(picture_->width) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    std::shared_ptr<const Picture> picture_;
+};
+
+bool white(Rgb c) { return c.r > 215 && c.g > 215 && c.b > 215; }
+/// Interface text: light and without much colour (it is drawn smoothed, so a little grey).
+bool lightText(Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 50; }
+bool orange(Rgb c) { return c.r > 200 && c.g > 100 && c.g < 170 && c.b < 70; }
+bool green(Rgb c) { return c.g > 120 && c.r < 90 && c.b < 110; }
+
+/// `ironshift play ARGS --frames N --screenshot FILE` in a 1280 x 720 window under Xvfb.
+Shot playTo(const TempDir& dir, std::vector<std::string> args, int frames, const std::string& name) {
+    const std::string file = (dir / name).string();
+    std::vector<std::string> words = {"-a", "-s", "-screen 0 1280x720x24", IRONSHIFT_PROGRAM, "play"};
+    words.insert(words.end(), args.begin(), args.end());
+    words.insert(words.end(), {"--frames", std::to_string(frames), "--screenshot", file});
+    const char* path = std::getenv("PATH");
+    ProgramRun r = run(dir, XVFB_RUN, words, {{"PATH", path ? path : "/usr/bin:/bin"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return Shot(file);
+}
+
+TEST(Screenshot, TheMainPanelShowsItsTitleAndThePlayButton) {
+    TempDir dir;
+    // Past the splash (1.5 s of game time).
+    Shot shot = playTo(dir, {"--prefs", (dir / "p.sqlite3").string()}, 200, "menu.png");
+    ASSERT_TRUE(shot.ok());
+    const Region play{480, 295, 800, 385};
+    EXPECT_GT(shot.share(play, orange), 0.6);
+    EXPECT_GT(shot.share(play, white), 0.008) << "the button's word";
+    EXPECT_GT(shot.share({440, 100, 840, 190}, orange), 0.08) << "the game's name";
+    EXPECT_GT(shot.share({900, 16, 1260, 72}, white), 0.004) << "the wallets";
+}
+
+TEST(Screenshot, TheGarageShowsTheVehicleOnItsTurntableWithNameStatsAndSelect) {
+    TempDir dir;
+    const std::string recording = (dir / "run.txt").string();
+    ProgramRun sim = ironshift(dir, {"sim", "--mode", "1", "--level", "1", "--bot", "--prefs",
+                                     (dir / "p.sqlite3").string(), "--record", recording});
+    ASSERT_EQ(sim.status, 0) << sim.err;
+    // The frame in which the bot pressed the garage's select: the garage is up just before.
+    int selectFrame = -1;
+    std::ifstream in(recording);
+    for (std::string line; std::getline(in, line) && selectFrame < 0;)
+        if (line.size() > 7 && line.compare(line.size() - 7, 7, " select") == 0) selectFrame = std::stoi(line);
+    ASSERT_GT(selectFrame, 0);
+
+    Shot shot = playTo(dir, {"--replay", recording}, selectFrame, "garage.png");
+    ASSERT_TRUE(shot.ok());
+    const Region select{920, 555, 1180, 625};
+    EXPECT_GT(shot.share(select, green), 0.6);
+    EXPECT_GT(shot.share(select, white), 0.008) << "the button's word";
+    EXPECT_GT(shot.share({300, 580, 600, 640}, white), 0.03) << "the vehicle's name";
+    EXPECT_GT(shot.share({1000, 245, 1240, 395}, orange), 0.1) << "the stat bars";
+    EXPECT_GT(shot.colours({330, 260, 720, 500}), 40u) << "the lit model on its turntable";
+}
+
+TEST(Screenshot, TheBattleShowsItsInterfaceOverTheBattlefield) {
+    TempDir dir;
+    Shot shot = playTo(dir, {"--mode", "1", "--level", "1", "--prefs", (dir / "p.sqlite3").string()}, 200,
+                       "battle.png");
+    ASSERT_TRUE(shot.ok());
+    EXPECT_GT(shot.share({540, 10, 740, 70}, lightText), 0.02) << "the countdown";
+    EXPECT_GT(shot.share({520, 76, 760, 124}, lightText), 0.004) << "the kill counter";
+    EXPECT_GT(shot.share({200, 230, 1080, 280}, lightText), 0.02) << "the opening objective";
+    EXPECT_GT(shot.colours({0, 380, 1280, 720}), 40u) << "the battlefield and the tank";
+}
+
+}  // namespace
+}  // namespace iron::e2e
