@@ -12,6 +12,7 @@
 
 #include "platform/core/log.h"
 #include "platform/engine/scene.h"
+#include "platform/physics/body.h"
 #include "platform/ui/picture.h"
 #include "platform/visual/visual.h"
 #include "platform/visual/camera.h"
@@ -124,6 +125,13 @@ float hash01(uint32_t x) {
     x *= 0x846ca68bU;
     x ^= x >> 16;
     return float(x & 0xffffff) / float(0xffffff);
+}
+
+// The nearest dynamic body carrying `o` (on it or a parent), or null.
+const Body* movingBodyOf(const SceneObject& o) {
+    for (const SceneObject* at = &o; at; at = at->parent())
+        if (const Body* b = at->get<Body>()) return b->isKinematic || !b->isInWorld() ? nullptr : b;
+    return nullptr;
 }
 
 struct ParticleVertex {
@@ -275,6 +283,15 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
         }
         glm::mat4 model = glm::translate(glm::mat4(1), toGlm(o.position())) * glm::mat4_cast(toGlm(o.rotation())) *
                           glm::scale(glm::mat4(1), toGlm(scale(o.lossyScale(), scaleBy)));
+        // A moving body is drawn where it is between its last two physics steps, so it glides
+        // at any display rate (the chase camera follows that same pose).
+        if (const Body* body = movingBodyOf(o)) {
+            const SceneObject& bo = body->object();
+            glm::mat4 actual = glm::translate(glm::mat4(1), toGlm(bo.position())) * glm::mat4_cast(toGlm(bo.rotation()));
+            glm::mat4 smooth = glm::translate(glm::mat4(1), toGlm(body->interpolatedPosition())) *
+                               glm::mat4_cast(toGlm(body->interpolatedRotation()));
+            model = smooth * glm::inverse(actual) * model;
+        }
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         Color c = m->surfaceColor();
         GLuint tex = m->material ? textureFor(m->material->texture) : 0;
