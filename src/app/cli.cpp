@@ -30,7 +30,8 @@ constexpr Command kCommands[] = {
      "                           straight into a battle (environment 1-3, level, vehicle)\n"
      "play --scene NAME          any scene of assets/scenes\n"
      "play ... --frames N --screenshot FILE\n"
-     "                           after N frames write a PNG of the window and stop",
+     "                           after N frames write a PNG of the window and stop\n"
+     "play --replay FILE         a recorded run of sim, watched in the window",
      playCommand},
     {"sim",
      "sim --mode M --level L [--vehicle V] [--seed N] [--bot] [--record FILE] [--hash]\n"
