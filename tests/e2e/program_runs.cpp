@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+
+#include <cstdlib>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -50,6 +52,9 @@ ProgramRun run(const TempDir& dir, const std::string& program, const std::vector
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     std::vector<std::string> vars = {"HOME=" + (dir / "home").string()};
+    // Sanitizer runs pass their settings on (the suppressions of the display libraries).
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(name); value && !env.count(name)) vars.push_back(std::string(name) + "=" + value);
     for (const auto& [k, v] : env) vars.push_back(k + "=" + v);
     std::vector<char*> envp;
     for (auto& v : vars) envp.push_back(v.data());

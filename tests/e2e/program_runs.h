@@ -29,7 +29,7 @@ private:
 };
 
 /// Starts `program` (no shell between) with `args` in an environment holding only HOME inside
-/// `dir` and `env`, waits for it and collects what it printed.
+/// `dir`, `env` and the sanitizers' settings, waits for it and collects what it printed.
 ProgramRun run(const TempDir& dir, const std::string& program, const std::vector<std::string>& args,
                const std::map<std::string, std::string>& env = {});
 /// The game itself.
