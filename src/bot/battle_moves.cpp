@@ -60,6 +60,12 @@ SceneObject* at(const std::vector<ObjectRef>& list, int index) {
 }  // namespace
 
 void PlayerBot::resetBattle() {
+    zones_.clear();
+    enemies_.clear();
+    coins_.clear();
+    nextSurveyFrame_ = 0;
+    grid_ = NavGrid{};
+    path_.clear();
     drive_ = {};
     stick_ = look_ = {};
     stickHeld_ = false;
@@ -155,15 +161,28 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     }
     const Vec3 me = body->position();
 
+    // What is where: looked over twice a second, as a player glances at the minimap.
+    if (frame_ >= nextSurveyFrame_) {
+        nextSurveyFrame_ = frame_ + 30;
+        if (zones_.empty())
+            scene.forEachObject([&](SceneObject& o) {
+                if (o.get<EndPointAction>()) zones_.emplace_back(&o);
+            });
+        enemies_.clear();
+        for (SceneObject* e : scene.findAllWithTag("Enemy")) enemies_.emplace_back(e);
+        coins_.clear();
+        for (SceneObject* c : scene.findAllWithTag("Coin")) coins_.emplace_back(c);
+    }
     // What to go for: the save zone once it is open, else the nearest enemy still standing.
     SceneObject* zone = nullptr;
-    scene.forEachObject([&](SceneObject& o) {
-        if (!zone && o.isActive() && o.get<EndPointAction>()) zone = &o;
-    });
+    for (const ObjectRef& z : zones_)
+        if (!zone && z.get() && z->isActive()) zone = z.get();
     SceneObject* enemy = nullptr;
     float enemyDistance = 1e9f;
     if (!zone)
-        for (SceneObject* e : scene.findAllWithTag("Enemy")) {
+        for (const ObjectRef& ref : enemies_) {
+            SceneObject* e = ref.get();
+            if (!e || !e->isActive()) continue;
             if (healthOf(*e) <= 0) continue;
             float d = distance(flat(e->position()), flat(me));
             if (d < enemyDistance) {
@@ -191,7 +210,9 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     }
     bool engage = enemy != nullptr;
     if (!zone && (!enemy || enemyDistance > kTankFireRange)) {
-        for (SceneObject* c : scene.findAllWithTag("Coin")) {
+        for (const ObjectRef& ref : coins_) {
+            SceneObject* c = ref.get();
+            if (!c || !c->isActive()) continue;
             float d = distance(flat(c->position()), flat(me));
             if (d < kCoinDetour && d < distance(flat(goal), flat(me))) {
                 goal = c->position();

@@ -17,6 +17,7 @@
 #include "bot/bot_action.h"
 #include "bot/nav_grid.h"
 #include "platform/core/math.h"
+#include "platform/engine/handle.h"
 #include "platform/input/input_source.h"
 
 namespace iron {
@@ -108,6 +109,9 @@ private:
     int endSeenFrame_ = -1;
     /// The side obstacles were last passed on: 1 right, -1 left.
     int avoidSide_ = 1;
+    /// What the bot saw at its last look around: save zones, enemies, coins.
+    std::vector<ObjectRef> zones_, enemies_, coins_;
+    int nextSurveyFrame_ = 0;
     /// The battlefield as the bot knows it, and its way to the current goal.
     NavGrid grid_;
     int gridFrame_ = -1;
