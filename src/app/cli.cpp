@@ -37,6 +37,7 @@ constexpr Command kCommands[] = {
      "sim --mode M --level L [--vehicle V] [--seed N] [--bot] [--record FILE] [--hash]\n"
      "                           a headless battle at a fixed step: with --bot from the menu, played\n"
      "                           by the bot; without, nobody at the controls; prints its result\n"
+     "sim ... --bot --robot      the bot fights in robot form\n"
      "sim --replay FILE [--hash] the recorded run again, from the progress it started with",
      simCommand},
 };

@@ -200,7 +200,7 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
     if (replay) {
         input.add(std::make_unique<ReplayInput>(replay->actions));
     } else {
-        BotGoal goal{game.mode, game.level, game.vehicle, !game.bot};
+        BotGoal goal{game.mode, game.level, game.vehicle, !game.bot, game.robotFights};
         // The loop below stamps each action with the frame it was done in.
         auto sink = [&record](const BotAction& a) { record.actions.push_back({0, a}); };
         bot = &input.add(std::make_unique<PlayerBot>(goal, game.record.empty() ? PlayerBot::ActionSink{} : sink));

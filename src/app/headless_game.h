@@ -22,6 +22,8 @@ struct HeadlessGame {
     /// The bot plays from the menu; otherwise the run starts in the battle with nobody at
     /// the controls but someone pressing OK, unless `replay` says what was done.
     bool bot = false;
+    /// The bot fights in robot form.
+    bool robotFights = false;
     /// Where to write the recording of this run at its end (empty: none).
     std::string record;
     /// A recording to play back instead of the bot (its store is already in place).

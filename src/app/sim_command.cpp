@@ -52,6 +52,7 @@ std::string parse(const std::vector<std::string>& args, SimOptions& o) {
             problem = number(s, 0, 2147483647);
             if (s) o.seed = uint64_t(*s);
         } else if (a == "--bot") o.game.bot = true;
+        else if (a == "--robot") o.game.robotFights = true;
         else if (a == "--hash") o.game.hash = true;
         else if (a == "--record") problem = file(o.game.record);
         else if (a == "--replay") problem = file(o.replayFile);
@@ -67,6 +68,7 @@ std::string parse(const std::vector<std::string>& args, SimOptions& o) {
         return {};
     }
     if (!o.mode || !o.level) return "sim needs --mode M and --level L";
+    if (o.game.robotFights && !o.game.bot) return "--robot tells the bot how to fight; it needs --bot";
     return {};
 }
 

@@ -223,6 +223,7 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     }
     if (goalObject != lastGoal_) {
         lastGoal_ = goalObject;
+        blockedAims_ = 0;
         bestDistance_ = 1e9f;
         bestFrame_ = frame_;
         aimFrames_ = 0;
@@ -233,12 +234,17 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
         return;
     }
 
-    // The robot's cannon pitches with the camera; the tank's gun does not. Change form when the
-    // target is out of the tank's reach, and back once the way is clear.
+    // The robot's cannon pitches with the camera and stands taller; the tank's gun does not,
+    // but the tank is quicker over open ground. Change to the robot when the tank cannot get
+    // its shot (out of the gun's height, misses, a sight that stays blocked), back once no
+    // enemy is near.
     const float height = goal.y - me.y;
-    const bool robotWanted = engage && enemyDistance < kTankFireRange &&
-                             (std::fabs(height) > kTankReachHeight || shotsAtTarget_ >= kMissesBeforeRobot);
-    if (frame_ >= nextTransformFrame_ && (form == 0) == robotWanted) {
+    const bool robotWanted =
+        form == 0 ? engage && enemyDistance < kTankFireRange &&
+                        (goal_.robotFights || std::fabs(height) > kTankReachHeight || shotsAtTarget_ >= kMissesBeforeRobot ||
+                         blockedAims_ > 0)
+                  : engage && enemyDistance < kTankFireRange + 20;
+    if (frame_ >= nextTransformFrame_ && (form == 1) != robotWanted) {
         SceneObject* btnObject = at(tf->TransformBtns, form == 0 ? 0 : 1);
         Button* btn = btnObject ? btnObject->get<Button>() : nullptr;
         if (btn && screen::shown(btnObject) && btn->interactable) {
@@ -416,6 +422,7 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
         // Aimed a long while and never had it in the sight: something low is in the way.
         if (++aimFrames_ > 60 * 5) {
             aimFrames_ = 0;
+            ++blockedAims_;
             repositionUntil_ = frame_ + 90;
         }
         return;

@@ -31,6 +31,9 @@ struct BotGoal {
     int32_t vehicle = 0;
     /// Only presses OK on objective panels (a battle with nobody at the controls).
     bool idle = false;
+    /// Fights every enemy in robot form (a designer trying the robot out); it still drives
+    /// between fights in the tank.
+    bool robotFights = false;
 };
 
 class PlayerBot : public InputSource {
@@ -120,6 +123,7 @@ private:
     Vec3 pathGoal_;
     /// Frames spent aiming without a shot; past a few seconds the bot moves to see better.
     int aimFrames_ = 0;
+    int blockedAims_ = 0;
     int repositionUntil_ = 0;
     /// Progress toward the goal: the nearest it came and when.
     float bestDistance_ = 1e9f;

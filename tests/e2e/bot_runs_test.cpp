@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <regex>
 
 #include "e2e/program_runs.h"
@@ -90,6 +92,29 @@ TEST(Replay, ARecordedRunReplaysToTheSameResultAndHash) {
     EXPECT_NE(cut.err.find("went differently from the recording"), std::string::npos) << cut.err;
 }
 
+TEST(RobotForm, TheBotCanWinFightingAsTheRobotAndDrivingBetweenFights) {
+    TempDir dir;
+    const std::string recording = (dir / "run.txt").string();
+    ProgramRun r = ironshift(dir, {"sim", "--mode", "1", "--level", "1", "--bot", "--robot", "--prefs",
+                                   (dir / "p.sqlite3").string(), "--record", recording});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    auto result = parseResult(r.out);
+    ASSERT_TRUE(result) << r.out;
+    EXPECT_EQ(result->outcome, "win");
+    // What it pressed, by the buttons' names the recording keeps.
+    std::map<std::string, int> presses;
+    std::ifstream in(recording);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string frame, kind, x, y, label;
+        if (words >> frame >> kind >> x >> y >> label && kind == "press") ++presses[label];
+    }
+    EXPECT_GT(presses["TankToRobotBtn"], 0);
+    EXPECT_GT(presses["RoboFireBtn"], 0);
+    EXPECT_GT(presses["RobotToTankBtn"], 0);
+    EXPECT_EQ(presses["TankToRobotBtn"], presses["RobotToTankBtn"]) << "it ends each fight back in the tank";
+}
+
 TEST(IdleBattle, WithoutTheBotNobodyDrivesAndTheBattleIsLost) {
     TempDir dir;
     ProgramRun r = ironshift(dir, {"sim", "--mode", "1", "--level", "1", "--prefs", (dir / "p.sqlite3").string()});
@@ -152,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"vehicle_the_garage_lacks",
                 {"sim", "--mode", "1", "--level", "1", "--vehicle", "99", "--bot", "--prefs", "DIR/p.sqlite3"},
                 "--vehicle 99: the garage has"},
+        BadLine{"robot_without_bot", {"sim", "--mode", "1", "--level", "1", "--robot"}, "it needs --bot"},
         BadLine{"unknown_option", {"sim", "--mode", "1", "--level", "1", "--fast"}, "sim does not know '--fast'"},
         BadLine{"missing_recording", {"sim", "--replay", "DIR/none.txt"}, "none.txt:cannot be opened"},
         BadLine{"broken_recording", {"sim", "--replay", "DIR/bad.txt"}, "bad.txt:3: unknown action \"jump\""},
