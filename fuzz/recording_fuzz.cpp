@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     auto first = iron::Recording::read(in, error);
     if (!first) {
-        if (error.empty() || error.find(':') == std::string::npos) fail("refused without a line", error);
+        if (error.empty() || error.find(':') == std::string::npos)
+            fail("refused without a line", error);
         return 0;
     }
     const std::string text = written(*first);

@@ -1,4 +1,5 @@
-// A headless battle of level 1 with the bot: simulated seconds per real second, and the physics share.
+// A headless battle of level 1 with the bot: simulated seconds per real second, and the physics
+// share.
 //
 // Baseline: the same battle with nobody at the controls (only OK pressed), in the same run; the
 // ratio between the two is what the bot's looking around costs.
@@ -24,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 /// Times the physics world's step and contact dispatch for the frame loop.
 class TimedStepper : public PhysicsStepper {
-public:
+  public:
     explicit TimedStepper(PhysicsStepper& inner) : inner_(inner) {}
     void step(float dt) override {
         auto t0 = Clock::now();
@@ -38,7 +39,7 @@ public:
     }
     double ns = 0;
 
-private:
+  private:
     PhysicsStepper& inner_;
 };
 
@@ -81,7 +82,8 @@ Battle playBattle(bool bot) {
     b.realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     b.simulatedSeconds = engine.time().gameClock();
     b.physicsShare = b.realSeconds > 0 ? timed.ns * 1e-9 / b.realSeconds : 0;
-    if (engine.scene() == scene) scene->setPhysicsStepper(world);  // the timer goes before the scene
+    if (engine.scene() == scene)
+        scene->setPhysicsStepper(world);  // the timer goes before the scene
     return b;
 }
 
@@ -116,11 +118,13 @@ int main(int argc, char** argv) {
         const double bot = botRun.simulatedSeconds / botRun.realSeconds;
         const double idle = idleRun.simulatedSeconds / idleRun.realSeconds;
         std::printf(
-            "headless battle, level 1 with the bot: %.0f simulated seconds a second (%s in %.1f s of game), "
+            "headless battle, level 1 with the bot: %.0f simulated seconds a second (%s in %.1f s "
+            "of game), "
             "physics step %.0f%% of frame time; without a player %.0f a second, physics %.0f%%; "
-            "the bot's frames cost %.2fx the idle ones (target: at least 20 simulated seconds a second)\n",
-            bot, botRun.won ? "won" : "not won", botRun.simulatedSeconds, botRun.physicsShare * 100, idle,
-            idleRun.physicsShare * 100, idle / bot);
+            "the bot's frames cost %.2fx the idle ones (target: at least 20 simulated seconds a "
+            "second)\n",
+            bot, botRun.won ? "won" : "not won", botRun.simulatedSeconds, botRun.physicsShare * 100,
+            idle, idleRun.physicsShare * 100, idle / bot);
     }
     return 0;
 }

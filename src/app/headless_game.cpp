@@ -43,7 +43,9 @@ std::string clockText(float seconds) {
     return buf;
 }
 
-bool shown(const ObjectRef& r) { return r.get() && r->isActive(); }
+bool shown(const ObjectRef& r) {
+    return r.get() && r->isActive();
+}
 
 std::string outcomeOf(const GameManager& gm) {
     if (shown(gm.GameCompletePanel)) return "win";
@@ -52,7 +54,9 @@ std::string outcomeOf(const GameManager& gm) {
     return gm.isGameComplete ? "win" : "destroyed";
 }
 
-int32_t stored(const char* key, int32_t fallback) { return PrefsStore::shared().read(key, fallback); }
+int32_t stored(const char* key, int32_t fallback) {
+    return PrefsStore::shared().read(key, fallback);
+}
 
 /// A background load is built on a worker thread; waiting for it after each frame makes the
 /// loading screen take the same frames in every run, however busy the machine is.
@@ -95,7 +99,8 @@ std::string openLevels(Scene& scene) {
     auto flush = [&](int last) {
         if (first < 0) return;
         if (!open.empty()) open += ",";
-        open += first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+        open += first == last ? std::to_string(first)
+                              : std::to_string(first) + "-" + std::to_string(last);
         first = -1;
     };
     for (size_t i = 0; i < ls->LevelsLock.size(); ++i) {
@@ -115,10 +120,11 @@ std::string openLevels(Scene& scene) {
 /// does not, so without this the colliders would join the simulation at different moments in
 /// the two runs, in a different order, and the runs would drift apart.
 class SettleWorld : public InputSource {
-public:
+  public:
     void poll(InputContext& input) override {
         RayHit hit;
-        if (Scene* scene = input.scene()) physics::rayCast(*scene, Vec3{0, -1e5f, 0}, Vec3::down(), 1e-3f, hit);
+        if (Scene* scene = input.scene())
+            physics::rayCast(*scene, Vec3{0, -1e5f, 0}, Vec3::down(), 1e-3f, hit);
     }
 };
 
@@ -132,13 +138,15 @@ uint64_t fnv1a(const std::string& text) {
     return h;
 }
 
-long centimetres(float metres) { return std::lround(double(metres) * 100.0); }
+long centimetres(float metres) {
+    return std::lround(double(metres) * 100.0);
+}
 
 std::string stateText(const BattleEnd& end, int frames) {
     std::ostringstream s;
     for (const PrefsEntry& e : PrefsStore::shared().entries()) s << e.key << '=' << e.value << ';';
-    s << "|battle " << end.outcome << ' ' << end.kills << '/' << end.totalKills << ' ' << end.coins << ' '
-      << std::lround(double(end.time) * 1000) << "ms";
+    s << "|battle " << end.outcome << ' ' << end.kills << '/' << end.totalKills << ' ' << end.coins
+      << ' ' << std::lround(double(end.time) * 1000) << "ms";
     s << "|player " << centimetres(end.position.x) << ',' << centimetres(end.position.y) << ','
       << centimetres(end.position.z);
     s << "|frames " << frames;
@@ -165,8 +173,8 @@ void startFromRecording(const Recording& recording) {
     Random::shared().seed(recording.seed);
 }
 
-HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode, std::optional<int32_t> level,
-                             std::optional<int32_t> vehicle) {
+HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode,
+                             std::optional<int32_t> level, std::optional<int32_t> vehicle) {
     HeadlessGame game;
     game.bot = true;
     game.mode = mode.value_or(1);
@@ -203,7 +211,8 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
         BotGoal goal{game.mode, game.level, game.vehicle, !game.bot, game.robotFights};
         // The loop below stamps each action with the frame it was done in.
         auto sink = [&record](const BotAction& a) { record.actions.push_back({0, a}); };
-        bot = &input.add(std::make_unique<PlayerBot>(goal, game.record.empty() ? PlayerBot::ActionSink{} : sink));
+        bot = &input.add(std::make_unique<PlayerBot>(
+            goal, game.record.empty() ? PlayerBot::ActionSink{} : sink));
     }
 
     std::optional<BattleEnd> end;
@@ -223,8 +232,8 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
         Scene* scene = engine.scene();
         if (std::getenv("IRONSHIFT_SIM_TRACE") && frames % 30 == 0) {
             std::ostringstream t;
-            t << "sim: frame " << frames << ' ' << (scene ? scene->name() : "-") << " player " << playerPosition(game.vehicle)
-              << " time " << engine.time().gameClock();
+            t << "sim: frame " << frames << ' ' << (scene ? scene->name() : "-") << " player "
+              << playerPosition(game.vehicle) << " time " << engine.time().gameClock();
             log::plain(t.str());
         }
         const bool battleNow = scene && scene->name() == "GamePlay";
@@ -246,8 +255,8 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
                 e.coinsAdded = stored("TotalCoins", 0) - coinsAtStart;
                 end = e;
                 ctx.out << "result: " << e.outcome << " kills=" << e.kills << '/' << e.totalKills
-                        << " coins=" << e.coins << " time=" << clockText(e.time) << " cash=+" << e.cashAdded
-                        << " coins=+" << e.coinsAdded << std::endl;
+                        << " coins=" << e.coins << " time=" << clockText(e.time) << " cash=+"
+                        << e.cashAdded << " coins=+" << e.coinsAdded << std::endl;
             }
         }
         if (bot && bot->done()) {
@@ -271,25 +280,28 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
         record.write(out);
         out.close();
         if (!out) return failure(ctx, "cannot write the recording to " + game.record);
-        ctx.out << "recorded " << record.actions.size() << " actions over " << frames << " frames to "
-                << game.record << '\n';
+        ctx.out << "recorded " << record.actions.size() << " actions over " << frames
+                << " frames to " << game.record << '\n';
     }
     if (!end) {
         if (problem.empty())
             problem = replay ? "the replay played all its " + std::to_string(frames) +
-                                   " frames and the battle did not end: the game went differently from the recording"
+                                   " frames and the battle did not end: the game went differently "
+                                   "from the recording"
                              : "no battle ended within " + std::to_string(frames) + " frames";
         return failure(ctx, problem);
     }
     if (bot && game.bot && !bot->done())
-        return failure(ctx, problem.empty() ? "the bot did not get back to the level screen" : problem);
+        return failure(ctx,
+                       problem.empty() ? "the bot did not get back to the level screen" : problem);
     if (Scene* scene = engine.scene()) {
         std::string levels = openLevels(*scene);
         if (!levels.empty()) ctx.out << "level screen: " << levels << '\n';
     }
     if (game.hash) {
         char buf[24];
-        std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(fnv1a(stateText(*end, frames))));
+        std::snprintf(buf, sizeof buf, "%016llx",
+                      static_cast<unsigned long long>(fnv1a(stateText(*end, frames))));
         ctx.out << "hash: " << buf << '\n';
     }
     return kExitOk;

@@ -44,8 +44,8 @@ void startFromRecording(const Recording& recording);
 /// The bot's game for `ironshift play` without a display: the environment, level and vehicle
 /// given, else environment 1, the newest level open there (on the level screen of the loaded
 /// menu) and the equipped vehicle.
-HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode, std::optional<int32_t> level,
-                             std::optional<int32_t> vehicle);
+HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode,
+                             std::optional<int32_t> level, std::optional<int32_t> vehicle);
 
 /// Runs the game headless on `engine`, whose first scene ("MainMenuNew" for the bot,
 /// "GamePlay" otherwise) is loaded, until the battle is over (and, for the bot, it is back on

@@ -33,7 +33,8 @@ std::string parse(const std::vector<std::string>& args, SimOptions& o) {
             auto v = value();
             auto n = v ? parseInt32(*v) : std::nullopt;
             if (!n || *n < lo || *n > hi)
-                return a + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+                return a + " takes a whole number from " + std::to_string(lo) + " to " +
+                       std::to_string(hi);
             into = n;
             return {};
         };
@@ -44,20 +45,30 @@ std::string parse(const std::vector<std::string>& args, SimOptions& o) {
             return {};
         };
         std::string problem;
-        if (a == "--mode") problem = number(o.mode, 1, 3);
-        else if (a == "--level") problem = number(o.level, 1, 1000);
-        else if (a == "--vehicle") problem = number(o.vehicle, 0, 1000);
+        if (a == "--mode")
+            problem = number(o.mode, 1, 3);
+        else if (a == "--level")
+            problem = number(o.level, 1, 1000);
+        else if (a == "--vehicle")
+            problem = number(o.vehicle, 0, 1000);
         else if (a == "--seed") {
             std::optional<int32_t> s;
             problem = number(s, 0, 2147483647);
             if (s) o.seed = uint64_t(*s);
-        } else if (a == "--bot") o.game.bot = true;
-        else if (a == "--robot") o.game.robotFights = true;
-        else if (a == "--hash") o.game.hash = true;
-        else if (a == "--record") problem = file(o.game.record);
-        else if (a == "--replay") problem = file(o.replayFile);
-        else if (a == "--assets") problem = file(o.assets);
-        else problem = "sim does not know '" + a + "'";
+        } else if (a == "--bot")
+            o.game.bot = true;
+        else if (a == "--robot")
+            o.game.robotFights = true;
+        else if (a == "--hash")
+            o.game.hash = true;
+        else if (a == "--record")
+            problem = file(o.game.record);
+        else if (a == "--replay")
+            problem = file(o.replayFile);
+        else if (a == "--assets")
+            problem = file(o.assets);
+        else
+            problem = "sim does not know '" + a + "'";
         if (!problem.empty()) return problem;
     }
     if (!o.replayFile.empty()) {
@@ -68,7 +79,8 @@ std::string parse(const std::vector<std::string>& args, SimOptions& o) {
         return {};
     }
     if (!o.mode || !o.level) return "sim needs --mode M and --level L";
-    if (o.game.robotFights && !o.game.bot) return "--robot tells the bot how to fight; it needs --bot";
+    if (o.game.robotFights && !o.game.bot)
+        return "--robot tells the bot how to fight; it needs --bot";
     return {};
 }
 
@@ -93,7 +105,8 @@ int simCommand(CommandContext& ctx) {
     std::optional<Recording> replay;
     if (!o.replayFile.empty()) {
         if (!ctx.prefsPath.empty())
-            return usageError(ctx, "a replay starts from the progress it recorded, in memory; leave out --prefs");
+            return usageError(
+                ctx, "a replay starts from the progress it recorded, in memory; leave out --prefs");
         std::string error;
         replay = readRecordingFile(o.replayFile, error);
         if (!replay) return usageError(ctx, error);
@@ -113,8 +126,10 @@ int simCommand(CommandContext& ctx) {
     if (assets.empty()) return kExitFailure;
 
     registerAllComponents();
-    if (replay) startFromRecording(*replay);
-    else openSharedPrefs(ctx);
+    if (replay)
+        startFromRecording(*replay);
+    else
+        openSharedPrefs(ctx);
 
     Random::shared().seed(game.seed);
     Engine engine;
@@ -125,13 +140,14 @@ int simCommand(CommandContext& ctx) {
         const std::string progress = composedKey("LevelCompleted", game.mode);
         if (prefs.read(progress, 1) < game.level) {
             prefs.write(progress, game.level);
-            ctx.out << "unlocked level " << game.level << " of environment " << game.mode << " for this run ("
-                    << progress << " = " << game.level << ")\n";
+            ctx.out << "unlocked level " << game.level << " of environment " << game.mode
+                    << " for this run (" << progress << " = " << game.level << ")\n";
         }
         const std::string owned = composedKey("GunUnlcked", game.vehicle);
         if (game.vehicle != 0 && prefs.read(owned, 0) == 0) {
             prefs.write(owned, 1);
-            ctx.out << "unlocked vehicle " << game.vehicle << " for this run (" << owned << " = 1)\n";
+            ctx.out << "unlocked vehicle " << game.vehicle << " for this run (" << owned
+                    << " = 1)\n";
         }
     } else if (!replay) {
         // Straight into the battle, with the keys the menu would have written.
@@ -140,17 +156,21 @@ int simCommand(CommandContext& ctx) {
         prefs.write("Equiped", game.vehicle);
     }
     const std::string first = game.bot ? "MainMenuNew" : "GamePlay";
-    if (!engine.loadNow(first)) return failure(ctx, "cannot start: the scene \"" + first + "\" did not load");
+    if (!engine.loadNow(first))
+        return failure(ctx, "cannot start: the scene \"" + first + "\" did not load");
     if (game.bot) {
-        auto levels = countIn<LevelSelectionController>(engine.scene(), [](auto& c) { return c.Levels.size(); });
-        auto vehicles = countIn<VehicleSelectionController>(engine.scene(), [](auto& c) { return c.Tanks.size(); });
+        auto levels = countIn<LevelSelectionController>(engine.scene(),
+                                                        [](auto& c) { return c.Levels.size(); });
+        auto vehicles = countIn<VehicleSelectionController>(engine.scene(),
+                                                            [](auto& c) { return c.Tanks.size(); });
         if (levels && size_t(game.level) > *levels)
-            return usageError(ctx, "--level " + std::to_string(game.level) + ": the level screen has " +
-                                       std::to_string(*levels) + " levels");
+            return usageError(ctx, "--level " + std::to_string(game.level) +
+                                       ": the level screen has " + std::to_string(*levels) +
+                                       " levels");
         if (vehicles && size_t(game.vehicle) >= *vehicles)
-            return usageError(ctx, "--vehicle " + std::to_string(game.vehicle) + ": the garage has " +
-                                       std::to_string(*vehicles) + " vehicles, 0 to " +
-                                       std::to_string(int(*vehicles) - 1));
+            return usageError(ctx, "--vehicle " + std::to_string(game.vehicle) +
+                                       ": the garage has " + std::to_string(*vehicles) +
+                                       " vehicles, 0 to " + std::to_string(int(*vehicles) - 1));
     }
     return runHeadlessGame(ctx, engine, game);
 }

@@ -13,8 +13,8 @@
 #include "combat/mech_ai_controller.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/physics/physics.h"
 #include "platform/engine/scene.h"
+#include "platform/physics/physics.h"
 #include "platform/tracks/mobile_dashboard.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -36,16 +36,24 @@ constexpr float kTankReachHeight = 3.5f;
 /// Shots at one target without a hit before the bot tries the robot.
 constexpr int kMissesBeforeRobot = 3;
 
-float yawOf(Vec3 v) { return (std::atan2(v.x, v.z) * math::kRadToDeg); }
+float yawOf(Vec3 v) {
+    return (std::atan2(v.x, v.z) * math::kRadToDeg);
+}
 
 /// Degrees to turn right (negative: left) from `forward` to face `to`, seen from above.
-float turnTo(Vec3 forward, Vec3 to) { return math::deltaAngle(yawOf(forward), yawOf(to)); }
+float turnTo(Vec3 forward, Vec3 to) {
+    return math::deltaAngle(yawOf(forward), yawOf(to));
+}
 
-Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+Vec3 flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
 
 /// The health a player sees on an enemy's bar; below 0 once it is destroyed.
 /// Controls move in steps a thumb can tell apart; finer changes would only fill recordings.
-float quantised(float v) { return std::round(v * 20.0f) / 20.0f; }
+float quantised(float v) {
+    return std::round(v * 20.0f) / 20.0f;
+}
 
 float healthOf(const SceneObject& o) {
     if (auto* m = o.get<MechAIController>()) return m->isDead ? -1 : m->HitPoints;
@@ -102,8 +110,8 @@ void PlayerBot::look(InputContext& input, Vec2 axes) {
 
 bool PlayerBot::panels(Scene& scene, InputContext& input) {
     GameManager* gm = GameManager::instance.get();
-    if (gm && (screen::shown(gm->GameCompletePanel.get()) || screen::shown(gm->GameOverPanel.get()) ||
-               screen::shown(gm->TimeUpPanel.get()))) {
+    if (gm && (screen::shown(gm->GameCompletePanel.get()) ||
+               screen::shown(gm->GameOverPanel.get()) || screen::shown(gm->TimeUpPanel.get()))) {
         if (!battleOver_) {
             battleOver_ = true;
             endSeenFrame_ = frame_;
@@ -117,8 +125,10 @@ bool PlayerBot::panels(Scene& scene, InputContext& input) {
             tap(scene, input, "later");
             return true;
         }
-        if (screen::button(scene, "next")) tap(scene, input, "next");
-        else complain("the battle's end panel shows no \"next\"");
+        if (screen::button(scene, "next"))
+            tap(scene, input, "next");
+        else
+            complain("the battle's end panel shows no \"next\"");
         return true;
     }
     if (ObjectivePanelController* obj = ObjectivePanelController::instance.get();
@@ -203,9 +213,11 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     const SceneObject* goalObject = zone ? zone : enemy;
     if (std::getenv("IRONSHIFT_BOT_TRACE") && frame_ % 60 == 0) {
         std::ostringstream t;
-        t << "bot: frame " << frame_ << " form " << form << " at " << me << " facing " << body->forward() << " goal "
-          << goal << (enemy ? " enemy " + enemy->path() : std::string()) << " health "
-          << (enemy ? healthOf(*enemy) : 0) << " shots " << shotsAtTarget_ << " kills " << gm->Kills;
+        t << "bot: frame " << frame_ << " form " << form << " at " << me << " facing "
+          << body->forward() << " goal " << goal
+          << (enemy ? " enemy " + enemy->path() : std::string()) << " health "
+          << (enemy ? healthOf(*enemy) : 0) << " shots " << shotsAtTarget_ << " kills "
+          << gm->Kills;
         log::plain(t.str());
     }
     bool engage = enemy != nullptr;
@@ -239,11 +251,11 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     // its shot (out of the gun's height, misses, a sight that stays blocked), back once no
     // enemy is near.
     const float height = goal.y - me.y;
-    const bool robotWanted =
-        form == 0 ? engage && enemyDistance < kTankFireRange &&
-                        (goal_.robotFights || std::fabs(height) > kTankReachHeight || shotsAtTarget_ >= kMissesBeforeRobot ||
-                         blockedAims_ > 0)
-                  : engage && enemyDistance < kTankFireRange + 20;
+    const bool robotWanted = form == 0
+                                 ? engage && enemyDistance < kTankFireRange &&
+                                       (goal_.robotFights || std::fabs(height) > kTankReachHeight ||
+                                        shotsAtTarget_ >= kMissesBeforeRobot || blockedAims_ > 0)
+                                 : engage && enemyDistance < kTankFireRange + 20;
     if (frame_ >= nextTransformFrame_ && (form == 1) != robotWanted) {
         SceneObject* btnObject = at(tf->TransformBtns, form == 0 ? 0 : 1);
         Button* btn = btnObject ? btnObject->get<Button>() : nullptr;
@@ -259,8 +271,10 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
             }
         }
     }
-    if (form == 0) tank(scene, input, *body, goal, goalObject, engage);
-    else robot(scene, input, *body, goal, goalObject, engage);
+    if (form == 0)
+        tank(scene, input, *body, goal, goalObject, engage);
+    else
+        robot(scene, input, *body, goal, goalObject, engage);
 }
 
 namespace {
@@ -286,8 +300,8 @@ bool lineToEnemy(Scene& scene, Vec3 from, Vec3 to, const SceneObject& self) {
 
 /// Free way ahead along `yaw` for a vehicle `halfWidth` wide, up to `reach`: rays from the
 /// middle and both sides.
-float freeWay(Scene& scene, const SceneObject& self, Vec3 at, float yaw, float halfWidth, float reach,
-              const SceneObject* goal) {
+float freeWay(Scene& scene, const SceneObject& self, Vec3 at, float yaw, float halfWidth,
+              float reach, const SceneObject* goal) {
     const Vec3 dir{std::sin(yaw * math::kDegToRad), 0, std::cos(yaw * math::kDegToRad)};
     const Vec3 side{dir.z, 0, -dir.x};
     float free = reach;
@@ -305,8 +319,8 @@ float freeWay(Scene& scene, const SceneObject& self, Vec3 at, float yaw, float h
 
 }  // namespace
 
-float PlayerBot::steerAround(Scene& scene, const SceneObject& body, Vec3 goal, const SceneObject* goalObject,
-                             float halfWidth) {
+float PlayerBot::steerAround(Scene& scene, const SceneObject& body, Vec3 goal,
+                             const SceneObject* goalObject, float halfWidth) {
     const Vec3 me = body.position();
     const float want = yawOf(flat(goal - me));
     const float dist = distance(flat(goal), flat(me));
@@ -345,14 +359,15 @@ Vec3 PlayerBot::waypoint(Scene& scene, Vec3 me, Vec3 goal) {
         pathFrame_ = frame_;
         pathGoal_ = goal;
     }
-    while (path_.size() > 1 && distance(flat(path_.front()), flat(me)) < 3.5f) path_.erase(path_.begin());
+    while (path_.size() > 1 && distance(flat(path_.front()), flat(me)) < 3.5f)
+        path_.erase(path_.begin());
     if (path_.empty()) return goal;
     // A few cells ahead, so the turns come smoothly.
     return path_[std::min<size_t>(2, path_.size() - 1)];
 }
 
-void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, const SceneObject* goalObject,
-                     bool engage) {
+void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal,
+                     const SceneObject* goalObject, bool engage) {
     stick(input, {});
     look(input, {});
     const Vec3 me = body.position();
@@ -368,7 +383,8 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     // Stuck: the drive asks for movement or a turn and the hull does neither.
     const float yawNow = yawOf(body.forward());
     if (std::fabs(drive_.throttle) > 0.3f || std::fabs(drive_.steering) > 0.25f) {
-        const bool moved = distance(me, lastPosition_) > 0.02f || std::fabs(math::deltaAngle(lastYaw_, yawNow)) > 0.1f;
+        const bool moved = distance(me, lastPosition_) > 0.02f ||
+                           std::fabs(math::deltaAngle(lastYaw_, yawNow)) > 0.1f;
         stuckFrames_ = moved ? 0 : stuckFrames_ + 1;
         if (stuckFrames_ > 60) {
             stuckFrames_ = 0;
@@ -395,7 +411,8 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
 
     MobileDashboard* dash = MobileDashboard::instance();
     TankGun* gun = dash ? dash->gun() : nullptr;
-    SceneObject* muzzle = gun ? (gun->muzzle.get() ? gun->muzzle.get() : gun->mainGun.get()) : nullptr;
+    SceneObject* muzzle =
+        gun ? (gun->muzzle.get() ? gun->muzzle.get() : gun->mainGun.get()) : nullptr;
     if (engage && dist < kTankFireRange && muzzle && frame_ >= repositionUntil_ &&
         lineToEnemy(scene, muzzle->position(), goal + Vec3::up() * 1.0f, body)) {
         // In sight and in range: stand, turn the hull onto it, fire when the sight is on an enemy.
@@ -407,8 +424,8 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
         RayHit hit;
         RayOptions options;
         options.ignore = &body;
-        const bool onEnemy = physics::rayCast(scene, muzzle->position(), muzzle->forward(), kTankFireRange + 10, hit,
-                                              options) &&
+        const bool onEnemy = physics::rayCast(scene, muzzle->position(), muzzle->forward(),
+                                              kTankFireRange + 10, hit, options) &&
                              isEnemy(hit.collider ? &hit.collider->object() : hit.object);
         if (onEnemy && gun && !gun->isReloading() && frame_ >= nextFireFrame_) {
             if (tap(scene, input, "TankFireButton")) {
@@ -431,12 +448,14 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     const float steerTurn = grid_.built() ? turnTo(body.forward(), flat(next - me))
                                           : steerAround(scene, body, goal, goalObject, 1.9f);
     const float steer = math::clamp(steerTurn / 25.0f, -1.0f, 1.0f);
-    const float throttle = std::fabs(steerTurn) > 70 ? 0.15f : std::fabs(steerTurn) > 35 ? 0.5f : 1.0f;
+    const float throttle = std::fabs(steerTurn) > 70   ? 0.15f
+                           : std::fabs(steerTurn) > 35 ? 0.5f
+                                                       : 1.0f;
     drive(input, quantised(throttle), quantised(steer), 0);
 }
 
-void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, const SceneObject* goalObject,
-                      bool engage) {
+void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal,
+                      const SceneObject* goalObject, bool engage) {
     drive(input, 0, 0, 0);
     MouseOrbitImproved* orbit = MouseOrbitImproved::instance.get();
     if (!orbit) {
@@ -445,20 +464,24 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     }
     const Vec3 eye = orbit->object().position() + Vec3::up();
     const float dist = distance(flat(goal), flat(body.position()));
-    const bool inSight = engage && dist < kRobotFireRange + 15 &&
-                         lineToEnemy(scene, body.position() + Vec3::up() * 1.5f, goal + Vec3::up(), body);
+    const bool inSight =
+        engage && dist < kRobotFireRange + 15 &&
+        lineToEnemy(scene, body.position() + Vec3::up() * 1.5f, goal + Vec3::up(), body);
     Vec3 aimAt = goal + Vec3::up();
     if (!inSight) {
         // On the way: the camera looks where the robot should walk.
         const Vec3 next = waypoint(scene, body.position(), goal);
         const float yaw = grid_.built() ? yawOf(flat(next - body.position()))
-                                        : yawOf(body.forward()) + steerAround(scene, body, goal, goalObject, 0.9f);
-        aimAt = orbit->object().position() + Vec3{std::sin(yaw * math::kDegToRad), 0, std::cos(yaw * math::kDegToRad)} * 20;
+                                        : yawOf(body.forward()) +
+                                              steerAround(scene, body, goal, goalObject, 0.9f);
+        aimAt = orbit->object().position() +
+                Vec3{std::sin(yaw * math::kDegToRad), 0, std::cos(yaw * math::kDegToRad)} * 20;
     }
     const Vec3 to = aimAt - eye;
     const float yawError = turnTo(orbit->object().forward(), flat(to));
     // A positive pitch looks down.
-    const float wantPitch = inSight ? std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * math::kRadToDeg : 8.0f;
+    const float wantPitch =
+        inSight ? std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * math::kRadToDeg : 8.0f;
     const float pitchError = wantPitch - orbit->y;
     auto axis = [](float error, float full) {
         if (std::fabs(error) < 0.4f) return 0.0f;
@@ -473,7 +496,8 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     auto* walker = body.get<LeftJoystickPlayerController>();
     Button* fire = walker ? walker->FireButton.get() : nullptr;
     const Image* cross = orbit->CrossHair.get();
-    const bool onEnemy = cross ? cross->color == Color::red() : std::fabs(yawError) < 2 && std::fabs(pitchError) < 2;
+    const bool onEnemy =
+        cross ? cross->color == Color::red() : std::fabs(yawError) < 2 && std::fabs(pitchError) < 2;
     const Image* fill = fire ? fire->object().get<Image>() : nullptr;
     const bool loaded = !fill || fill->fillAmount() >= 1;
     if (fire && onEnemy && loaded && frame_ >= nextFireFrame_ && frame_ >= nextTapFrame_) {

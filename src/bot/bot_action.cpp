@@ -35,11 +35,16 @@ void applyAction(const BotAction& action, InputContext& input) {
 
 const char* actionKindName(BotAction::Kind kind) {
     switch (kind) {
-        case BotAction::Kind::Press: return "press";
-        case BotAction::Kind::Stick: return "stick";
-        case BotAction::Kind::Release: return "release";
-        case BotAction::Kind::Look: return "look";
-        case BotAction::Kind::Drive: return "drive";
+        case BotAction::Kind::Press:
+            return "press";
+        case BotAction::Kind::Stick:
+            return "stick";
+        case BotAction::Kind::Release:
+            return "release";
+        case BotAction::Kind::Look:
+            return "look";
+        case BotAction::Kind::Drive:
+            return "drive";
     }
     return "?";
 }

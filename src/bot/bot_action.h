@@ -23,7 +23,9 @@ struct BotAction {
     float throttle = 0, steering = 0, brake = 0;
     std::string label;
 
-    static BotAction press(Vec2 at, std::string label = {}) { return {Kind::Press, at, 0, 0, 0, std::move(label)}; }
+    static BotAction press(Vec2 at, std::string label = {}) {
+        return {Kind::Press, at, 0, 0, 0, std::move(label)};
+    }
     static BotAction stick(Vec2 deflection) { return {Kind::Stick, deflection, 0, 0, 0, {}}; }
     static BotAction release() { return {Kind::Release, {}, 0, 0, 0, {}}; }
     static BotAction look(Vec2 axes) { return {Kind::Look, axes, 0, 0, 0, {}}; }

@@ -8,7 +8,9 @@ namespace iron {
 
 FrameClockAds::FrameClockAds(int readyAfterFrames) : readyAfter_(readyAfterFrames) {}
 
-void FrameClockAds::install() { installAdNetworks(asAdNetworks(doubles_)); }
+void FrameClockAds::install() {
+    installAdNetworks(asAdNetworks(doubles_));
+}
 
 void FrameClockAds::tick() {
     ++frame_;
@@ -36,8 +38,9 @@ void FrameClockAds::tick() {
     }
     for (; journalSeen_ < journal.size(); ++journalSeen_) {
         const std::string& call = journal[journalSeen_];
-        if (call == "interstitial.show" || call == "preload.showInterstitial" || call.starts_with("cached.showInterstitial") ||
-            call.starts_with("video.show") || call == "preload.showRewardedVideo")
+        if (call == "interstitial.show" || call == "preload.showInterstitial" ||
+            call.starts_with("cached.showInterstitial") || call.starts_with("video.show") ||
+            call == "preload.showRewardedVideo")
             log::plain("ad: " + call);
     }
     // The journal is only for reading here; keep it short in long runs.
@@ -48,8 +51,9 @@ void FrameClockAds::tick() {
 }
 
 int FrameClockAds::shows() const {
-    int n = doubles_.preload->interstitialShows + doubles_.preload->rewardedShows + doubles_.video->shows +
-            int(doubles_.video->placements.size()) + int(doubles_.cached->shownAt.size());
+    int n = doubles_.preload->interstitialShows + doubles_.preload->rewardedShows +
+            doubles_.video->shows + int(doubles_.video->placements.size()) +
+            int(doubles_.cached->shownAt.size());
     for (const auto& i : doubles_.adUnits->interstitials) n += i->shows;
     return n;
 }

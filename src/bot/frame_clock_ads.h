@@ -15,7 +15,7 @@
 namespace iron {
 
 class FrameClockAds {
-public:
+  public:
     explicit FrameClockAds(int readyAfterFrames = 60);
     /// Makes these doubles the game's ad networks.
     void install();
@@ -24,7 +24,7 @@ public:
     /// Ads shown so far (interstitials and videos of every network).
     int shows() const;
 
-private:
+  private:
     ScriptedAdNetworks doubles_;
     int readyAfter_;
     int frame_ = 0;

@@ -1,8 +1,8 @@
 // PlayerBot in the menu: environment, garage, level screen, loading screen, and the way back.
 #include <string>
 
-#include "bot/player_bot.h"
 #include "battle/loading_controller.h"
+#include "bot/player_bot.h"
 #include "bot/screen.h"
 #include "menus/level_selection_controller.h"
 #include "menus/vehicle_selection_controller.h"
@@ -15,9 +15,12 @@ namespace {
 
 const char* environmentButton(int mode) {
     switch (mode) {
-        case 2: return "industrial";
-        case 3: return "snow";
-        default: return "desert";
+        case 2:
+            return "industrial";
+        case 3:
+            return "snow";
+        default:
+            return "desert";
     }
 }
 
@@ -66,7 +69,8 @@ void PlayerBot::menu(Scene& scene, InputContext& input) {
 bool PlayerBot::garage(Scene& scene, InputContext& input) {
     if (screen::button(scene, "yes")) return tap(scene, input, "yes");
     if (screen::button(scene, "back")) {
-        complain("the garage says the wallets do not cover vehicle " + std::to_string(goal_.vehicle));
+        complain("the garage says the wallets do not cover vehicle " +
+                 std::to_string(goal_.vehicle));
         return false;
     }
     // Page to the vehicle wanted, as a person would: the model on the turntable tells.

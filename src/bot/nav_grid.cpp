@@ -29,8 +29,8 @@ void NavGrid::build(Scene& scene, float halfExtent, float cell, int clearance) {
         for (int x = 0; x < size_; ++x) {
             const Vec3 c = centre(x, z);
             RayHit hit;
-            if (physics::rayCast(scene, c + Vec3{0, 60, 0}, Vec3::down(), 120, hit) && !isGround(hit) &&
-                hit.point.y > 0.4f)
+            if (physics::rayCast(scene, c + Vec3{0, 60, 0}, Vec3::down(), 120, hit) &&
+                !isGround(hit) && hit.point.y > 0.4f)
                 solid[size_t(index(x, z))] = 1;
         }
     blocked_.assign(solid.size(), 0);
@@ -40,12 +40,15 @@ void NavGrid::build(Scene& scene, float halfExtent, float cell, int clearance) {
             for (int dz = -clearance; dz <= clearance; ++dz)
                 for (int dx = -clearance; dx <= clearance; ++dx) {
                     int nx = x + dx, nz = z + dz;
-                    if (nx >= 0 && nz >= 0 && nx < size_ && nz < size_) blocked_[size_t(index(nx, nz))] = 1;
+                    if (nx >= 0 && nz >= 0 && nx < size_ && nz < size_)
+                        blocked_[size_t(index(nx, nz))] = 1;
                 }
         }
 }
 
-int NavGrid::cellOf(float v) const { return std::clamp(int(std::floor((v - origin_) / cell_)), 0, size_ - 1); }
+int NavGrid::cellOf(float v) const {
+    return std::clamp(int(std::floor((v - origin_) / cell_)), 0, size_ - 1);
+}
 
 Vec3 NavGrid::centre(int x, int z) const {
     return {origin_ + (float(x) + 0.5f) * cell_, 0, origin_ + (float(z) + 0.5f) * cell_};
@@ -61,7 +64,8 @@ int NavGrid::nearestFree(int x, int z) const {
             for (int dx = -r; dx <= r; ++dx) {
                 if (std::max(std::abs(dx), std::abs(dz)) != r) continue;
                 int nx = x + dx, nz = z + dz;
-                if (nx >= 0 && nz >= 0 && nx < size_ && nz < size_ && !blocked_[size_t(index(nx, nz))])
+                if (nx >= 0 && nz >= 0 && nx < size_ && nz < size_ &&
+                    !blocked_[size_t(index(nx, nz))])
                     return index(nx, nz);
             }
     return -1;
@@ -78,7 +82,8 @@ std::vector<Vec3> NavGrid::path(Vec3 from, Vec3 to) const {
     using Entry = std::pair<float, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
     auto heuristic = [&](int i) {
-        const float dx = float(std::abs(i % size_ - goal % size_)), dz = float(std::abs(i / size_ - goal / size_));
+        const float dx = float(std::abs(i % size_ - goal % size_)),
+                    dz = float(std::abs(i / size_ - goal / size_));
         return std::max(dx, dz) + 0.41421356f * std::min(dx, dz);
     };
     cost[size_t(start)] = 0;
@@ -97,7 +102,9 @@ std::vector<Vec3> NavGrid::path(Vec3 from, Vec3 to) const {
                 const int j = index(nx, nz);
                 if (blocked_[size_t(j)]) continue;
                 // No cutting corners between two blocked cells.
-                if (dx && dz && (blocked_[size_t(index(x + dx, z))] || blocked_[size_t(index(x, z + dz))])) continue;
+                if (dx && dz &&
+                    (blocked_[size_t(index(x + dx, z))] || blocked_[size_t(index(x, z + dz))]))
+                    continue;
                 const float c = cost[size_t(i)] + (dx && dz ? 1.41421356f : 1.0f);
                 if (c < cost[size_t(j)]) {
                     cost[size_t(j)] = c;
@@ -108,7 +115,8 @@ std::vector<Vec3> NavGrid::path(Vec3 from, Vec3 to) const {
     }
     if (came[size_t(goal)] < 0 && goal != start) return {};
     std::vector<Vec3> way;
-    for (int i = goal; i != start && i >= 0; i = came[size_t(i)]) way.push_back(centre(i % size_, i / size_));
+    for (int i = goal; i != start && i >= 0; i = came[size_t(i)])
+        way.push_back(centre(i % size_, i / size_));
     std::reverse(way.begin(), way.end());
     return way;
 }

@@ -16,7 +16,7 @@ namespace iron {
 class Scene;
 
 class NavGrid {
-public:
+  public:
     /// Maps a square `2 * halfExtent` wide around the origin; `clearance` cells around each
     /// blocked one are blocked too.
     void build(Scene& scene, float halfExtent = 150, float cell = 2, int clearance = 1);
@@ -27,7 +27,7 @@ public:
     std::vector<Vec3> path(Vec3 from, Vec3 to) const;
     bool blockedAt(Vec3 p) const;
 
-private:
+  private:
     int cellOf(float v) const;
     int index(int x, int z) const { return z * size_ + x; }
     Vec3 centre(int x, int z) const;

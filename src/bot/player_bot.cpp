@@ -15,7 +15,8 @@ constexpr int kLookFrames = 12;
 
 }  // namespace
 
-PlayerBot::PlayerBot(BotGoal goal, ActionSink onAction) : goal_(goal), onAction_(std::move(onAction)) {}
+PlayerBot::PlayerBot(BotGoal goal, ActionSink onAction)
+    : goal_(goal), onAction_(std::move(onAction)) {}
 
 void PlayerBot::poll(InputContext& input) {
     Scene* scene = input.scene();

@@ -1,4 +1,5 @@
-// PlayerBot: plays the game as a person would, through taps, the joystick, the camera drag and the drive.
+// PlayerBot: plays the game as a person would, through taps, the joystick, the camera drag and the
+// drive.
 //
 // It looks at the running scene the way a player looks at the screen (which buttons are up,
 // where the enemies, coins and the save zone are, what the crosshair shows) and answers with
@@ -37,7 +38,7 @@ struct BotGoal {
 };
 
 class PlayerBot : public InputSource {
-public:
+  public:
     using ActionSink = std::function<void(const BotAction&)>;
     explicit PlayerBot(BotGoal goal, ActionSink onAction = {});
 
@@ -50,7 +51,7 @@ public:
     /// Why the bot cannot go on (a button it needs is missing or covered); empty while fine.
     const std::string& trouble() const { return trouble_; }
 
-private:
+  private:
     // player_bot.cpp
     void act(const BotAction& action, InputContext& input);
     /// Taps the shown button called `name`; false when there is none that a finger can reach.
@@ -63,14 +64,14 @@ private:
     // battle_moves.cpp
     void battle(Scene& scene, InputContext& input);
     bool panels(Scene& scene, InputContext& input);
-    void tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, const SceneObject* goalObject,
-              bool engage);
-    void robot(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal, const SceneObject* goalObject,
-               bool engage);
+    void tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal,
+              const SceneObject* goalObject, bool engage);
+    void robot(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal,
+               const SceneObject* goalObject, bool engage);
     /// Degrees to turn (right positive) for a way toward `goal` that nothing blocks, looking
     /// ahead with rays for a body `halfWidth` wide; `goalObject` itself does not block.
-    float steerAround(Scene& scene, const SceneObject& body, Vec3 goal, const SceneObject* goalObject,
-                      float halfWidth);
+    float steerAround(Scene& scene, const SceneObject& body, Vec3 goal,
+                      const SceneObject* goalObject, float halfWidth);
     /// The next point on the way to `goal`, planned over the grid (the goal itself when there
     /// is no grid or no way).
     Vec3 waypoint(Scene& scene, Vec3 me, Vec3 goal);

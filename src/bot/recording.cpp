@@ -49,7 +49,7 @@ bool real(const std::string& text, float& into) {
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string& error) : error_(error) {}
 
     bool fail(size_t line, const std::string& message) {
@@ -58,18 +58,19 @@ public:
     }
 
     /// `w[at]` as a float within [lo, hi].
-    bool realIn(size_t line, const std::vector<std::string>& w, size_t at, float lo, float hi, float& into,
-                const char* what) {
+    bool realIn(size_t line, const std::vector<std::string>& w, size_t at, float lo, float hi,
+                float& into, const char* what) {
         if (!real(w[at], into) || into < lo || into > hi)
-            return fail(line, std::string(what) + " must be a number from " + number(lo) + " to " + number(hi) +
-                                  ", not \"" + w[at] + "\"");
+            return fail(line, std::string(what) + " must be a number from " + number(lo) + " to " +
+                                  number(hi) + ", not \"" + w[at] + "\"");
         return true;
     }
 
     bool action(size_t line, const std::vector<std::string>& w, RecordedAction& a) {
         if (!whole(w[0], a.frame) || a.frame < 0 || a.frame > kMaxRecordedFrames)
-            return fail(line, "expected a frame number from 0 to " + std::to_string(kMaxRecordedFrames) +
-                                  " or a keyword, not \"" + w[0] + "\"");
+            return fail(line, "expected a frame number from 0 to " +
+                                  std::to_string(kMaxRecordedFrames) + " or a keyword, not \"" +
+                                  w[0] + "\"");
         if (w.size() < 2) return fail(line, "frame " + w[0] + " has no action");
         const std::string& kind = w[1];
         auto count = [&](size_t lo, size_t hi) {
@@ -92,7 +93,8 @@ public:
         } else if (kind == "stick" || kind == "look") {
             if (!count(2, 2)) return false;
             b.kind = kind == "stick" ? BotAction::Kind::Stick : BotAction::Kind::Look;
-            if (!realIn(line, w, 2, -1, 1, b.point.x, "x") || !realIn(line, w, 3, -1, 1, b.point.y, "y"))
+            if (!realIn(line, w, 2, -1, 1, b.point.x, "x") ||
+                !realIn(line, w, 3, -1, 1, b.point.y, "y"))
                 return false;
         } else if (kind == "release") {
             if (!count(0, 0)) return false;
@@ -105,17 +107,19 @@ public:
                 !realIn(line, w, 4, 0, 1, b.brake, "the brake"))
                 return false;
         } else {
-            return fail(line, "unknown action \"" + kind + "\" (press, stick, release, look, drive)");
+            return fail(line,
+                        "unknown action \"" + kind + "\" (press, stick, release, look, drive)");
         }
         return true;
     }
 
     bool run(size_t line, const std::vector<std::string>& w, Recording& r) {
-        if (w.size() != 11 || w[1] != "mode" || w[3] != "level" || w[5] != "vehicle" || w[7] != "seed" ||
-            w[9] != "from" || (w[10] != "menu" && w[10] != "battle"))
+        if (w.size() != 11 || w[1] != "mode" || w[3] != "level" || w[5] != "vehicle" ||
+            w[7] != "seed" || w[9] != "from" || (w[10] != "menu" && w[10] != "battle"))
             return fail(line, "expected \"run mode M level L vehicle V seed S from menu|battle\"");
         r.fromMenu = w[10] == "menu";
-        if (!whole(w[2], r.mode) || r.mode < 1 || r.mode > 3) return fail(line, "the mode must be 1, 2 or 3");
+        if (!whole(w[2], r.mode) || r.mode < 1 || r.mode > 3)
+            return fail(line, "the mode must be 1, 2 or 3");
         if (!whole(w[4], r.level) || r.level < 1 || r.level > 1000)
             return fail(line, "the level must be a whole number from 1 to 1000");
         if (!whole(w[6], r.vehicle) || r.vehicle < 0 || r.vehicle > 1000)
@@ -124,7 +128,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string& error_;
 };
 
@@ -132,8 +136,8 @@ private:
 
 void Recording::write(std::ostream& to) const {
     to << kMagic << ' ' << kVersion << '\n';
-    to << "run mode " << mode << " level " << level << " vehicle " << vehicle << " seed " << seed << " from "
-       << (fromMenu ? "menu" : "battle") << '\n';
+    to << "run mode " << mode << " level " << level << " vehicle " << vehicle << " seed " << seed
+       << " from " << (fromMenu ? "menu" : "battle") << '\n';
     for (const PrefsEntry& e : store) to << "store " << e.key << ' ' << e.value << '\n';
     for (const RecordedAction& r : actions) {
         const BotAction& a = r.action;
@@ -150,7 +154,8 @@ void Recording::write(std::ostream& to) const {
             case BotAction::Kind::Release:
                 break;
             case BotAction::Kind::Drive:
-                to << ' ' << number(a.throttle) << ' ' << number(a.steering) << ' ' << number(a.brake);
+                to << ' ' << number(a.throttle) << ' ' << number(a.steering) << ' '
+                   << number(a.brake);
                 break;
         }
         to << '\n';
@@ -168,7 +173,8 @@ std::optional<Recording> Recording::read(std::istream& from, std::string& error)
     while (std::getline(from, line)) {
         ++lineNo;
         if (line.size() > kLongestLine) {
-            reader.fail(lineNo, "the line is longer than " + std::to_string(kLongestLine) + " characters");
+            reader.fail(lineNo,
+                        "the line is longer than " + std::to_string(kLongestLine) + " characters");
             return std::nullopt;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -181,13 +187,14 @@ std::optional<Recording> Recording::read(std::istream& from, std::string& error)
         if (!sawMagic) {
             int version = 0;
             if (w.size() != 2 || w[0] != kMagic || !whole(w[1], version)) {
-                reader.fail(lineNo, "not an ironshift recording (it must start with \"" + std::string(kMagic) +
-                                        " " + std::to_string(kVersion) + "\")");
+                reader.fail(lineNo, "not an ironshift recording (it must start with \"" +
+                                        std::string(kMagic) + " " + std::to_string(kVersion) +
+                                        "\")");
                 return std::nullopt;
             }
             if (version != kVersion) {
-                reader.fail(lineNo, "a recording of version " + w[1] + "; this game reads version " +
-                                        std::to_string(kVersion));
+                reader.fail(lineNo, "a recording of version " + w[1] +
+                                        "; this game reads version " + std::to_string(kVersion));
                 return std::nullopt;
             }
             sawMagic = true;
@@ -226,7 +233,8 @@ std::optional<Recording> Recording::read(std::istream& from, std::string& error)
             continue;
         }
         if (w[0] == "end") {
-            if (w.size() != 2 || !whole(w[1], r.frames) || r.frames < lastFrame || r.frames > kMaxRecordedFrames) {
+            if (w.size() != 2 || !whole(w[1], r.frames) || r.frames < lastFrame ||
+                r.frames > kMaxRecordedFrames) {
                 reader.fail(lineNo, "expected \"end FRAMES\", at or after the last action's frame");
                 return std::nullopt;
             }
@@ -259,7 +267,8 @@ std::optional<Recording> Recording::read(std::istream& from, std::string& error)
         reader.fail(lineNo + 1, "the \"end\" line is missing: the recording was cut short");
         return std::nullopt;
     }
-    std::sort(r.store.begin(), r.store.end(), [](const PrefsEntry& a, const PrefsEntry& b) { return a.key < b.key; });
+    std::sort(r.store.begin(), r.store.end(),
+              [](const PrefsEntry& a, const PrefsEntry& b) { return a.key < b.key; });
     return r;
 }
 

@@ -4,7 +4,8 @@
 namespace iron {
 
 void ReplayInput::poll(InputContext& input) {
-    while (next_ < actions_.size() && actions_[next_].frame <= frame_) applyAction(actions_[next_++].action, input);
+    while (next_ < actions_.size() && actions_[next_].frame <= frame_)
+        applyAction(actions_[next_++].action, input);
     ++frame_;
 }
 

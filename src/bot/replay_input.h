@@ -9,13 +9,13 @@
 namespace iron {
 
 class ReplayInput : public InputSource {
-public:
+  public:
     explicit ReplayInput(std::vector<RecordedAction> actions) : actions_(std::move(actions)) {}
     void poll(InputContext& input) override;
     /// Frames polled so far.
     int frame() const { return frame_; }
 
-private:
+  private:
     std::vector<RecordedAction> actions_;
     size_t next_ = 0;
     int frame_ = 0;

@@ -8,7 +8,9 @@
 
 namespace iron::screen {
 
-bool shown(const SceneObject* object) { return object && object->isActive(); }
+bool shown(const SceneObject* object) {
+    return object && object->isActive();
+}
 
 Button* button(const Scene& scene, std::string_view name) {
     Button* found = nullptr;

@@ -1,4 +1,5 @@
-// Recordings: what is written reads back exactly, and every kind of bad file is refused with its line.
+// Recordings: what is written reads back exactly, and every kind of bad file is refused with its
+// line.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -88,31 +89,42 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"empty", "", "1: the file is empty"},
         BadFile{"another file", "PK\x03\x04 zip\n", "1: not an ironshift recording"},
         BadFile{"a later version", "ironshift-recording 2\n", "1: a recording of version 2"},
-        BadFile{"no run line", "ironshift-recording 1\n0 release\nend 1\n", "2: the \"run\" line must come"},
-        BadFile{"a bad mode", "ironshift-recording 1\nrun mode 4 level 1 vehicle 0 seed 1 from menu\n",
+        BadFile{"no run line", "ironshift-recording 1\n0 release\nend 1\n",
+                "2: the \"run\" line must come"},
+        BadFile{"a bad mode",
+                "ironshift-recording 1\nrun mode 4 level 1 vehicle 0 seed 1 from menu\n",
                 "2: the mode must be"},
-        BadFile{"a bad start", "ironshift-recording 1\nrun mode 1 level 1 vehicle 0 seed 1 from moon\n",
+        BadFile{"a bad start",
+                "ironshift-recording 1\nrun mode 1 level 1 vehicle 0 seed 1 from moon\n",
                 "2: expected \"run mode"},
-        BadFile{"two run lines", head + "run mode 1 level 1 vehicle 0 seed 1 from menu\n", "3: a second"},
+        BadFile{"two run lines", head + "run mode 1 level 1 vehicle 0 seed 1 from menu\n",
+                "3: a second"},
         BadFile{"cut short", head + "0 release\n", "4: the \"end\" line is missing"},
-        BadFile{"frames going back", head + "5 release\n4 release\nend 6\n", "4: frame 4 comes after frame 5"},
+        BadFile{"frames going back", head + "5 release\n4 release\nend 6\n",
+                "4: frame 4 comes after frame 5"},
         BadFile{"a negative frame", head + "-1 release\nend 1\n", "3: expected a frame number"},
-        BadFile{"a huge frame", head + "99999999999 release\nend 1\n", "3: expected a frame number"},
+        BadFile{"a huge frame", head + "99999999999 release\nend 1\n",
+                "3: expected a frame number"},
         BadFile{"an unknown action", head + "0 jump 1 2\nend 1\n", "3: unknown action \"jump\""},
         BadFile{"too few values", head + "0 drive 1 0\nend 1\n", "3: \"drive\" takes 3 values"},
         BadFile{"a stick past its rim", head + "0 stick 0 1.5\nend 1\n", "3: y must be a number"},
         BadFile{"not a number", head + "0 look nan 0\nend 1\n", "3: x must be a number"},
         BadFile{"an infinite press", head + "0 press inf 3\nend 1\n", "3: a press's x must be"},
         BadFile{"brake below 0", head + "0 drive 0 0 -1\nend 1\n", "3: the brake must be"},
-        BadFile{"a key stored twice", head + "store A 1\nstore A 2\nend 0\n", "4: the key A is stored twice"},
-        BadFile{"store after actions", head + "0 release\nstore A 1\nend 1\n", "4: \"store\" lines must come"},
-        BadFile{"a value too big", head + "store A 2147483648\nend 0\n", "3: expected \"store KEY VALUE\""},
-        BadFile{"an end before the last action", head + "9 release\nend 3\n", "4: expected \"end FRAMES\""},
+        BadFile{"a key stored twice", head + "store A 1\nstore A 2\nend 0\n",
+                "4: the key A is stored twice"},
+        BadFile{"store after actions", head + "0 release\nstore A 1\nend 1\n",
+                "4: \"store\" lines must come"},
+        BadFile{"a value too big", head + "store A 2147483648\nend 0\n",
+                "3: expected \"store KEY VALUE\""},
+        BadFile{"an end before the last action", head + "9 release\nend 3\n",
+                "4: expected \"end FRAMES\""},
         BadFile{"lines after the end", head + "end 0\n0 release\n", "4: nothing may follow"},
         BadFile{"a very long line", head + std::string(5000, 'x') + "\n", "3: the line is longer"}),
     [](const testing::TestParamInfo<BadFile>& param) {
         std::string name;
-        for (char c : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        for (char c : std::string(param.param.what))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
 

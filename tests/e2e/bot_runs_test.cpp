@@ -1,10 +1,11 @@
-// The bot plays the real game headless: first runs won and paid, replays to the same hash, bad input refused.
+// The bot plays the real game headless: first runs won and paid, replays to the same hash, bad
+// input refused.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <regex>
+#include <sstream>
 
 #include "e2e/program_runs.h"
 #include "platform/prefs/prefs.h"
@@ -24,7 +25,8 @@ std::optional<Result> parseResult(const std::string& out) {
         R"(^(win|time-up|destroyed) kills=(\d+)/(\d+) coins=(\d+) time=\d+:[0-5]\d cash=\+(\d+) coins=\+(\d+)$)");
     std::smatch m;
     if (!std::regex_match(*line, m, form)) return std::nullopt;
-    return Result{m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
+    return Result{
+        m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
 }
 
 class FirstRun : public testing::TestWithParam<int> {};
@@ -33,7 +35,8 @@ TEST_P(FirstRun, TheBotWinsLevelOneAndTheStoreHoldsThePayoutAndTheUnlock) {
     const int mode = GetParam();
     TempDir dir;
     const std::string store = (dir / "prefs.sqlite3").string();
-    ProgramRun r = ironshift(dir, {"sim", "--mode", std::to_string(mode), "--level", "1", "--bot", "--prefs", store});
+    ProgramRun r = ironshift(
+        dir, {"sim", "--mode", std::to_string(mode), "--level", "1", "--bot", "--prefs", store});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     auto result = parseResult(r.out);
     ASSERT_TRUE(result) << r.out;
@@ -69,10 +72,12 @@ INSTANTIATE_TEST_SUITE_P(Environments, FirstRun, testing::Values(1, 2, 3), envir
 
 TEST(Replay, ARecordedRunReplaysToTheSameResultAndHash) {
     TempDir dir;
-    const std::string store = (dir / "prefs.sqlite3").string(), recording = (dir / "run.txt").string();
+    const std::string store = (dir / "prefs.sqlite3").string(),
+                      recording = (dir / "run.txt").string();
     // A second level on a store that is not new: the unlock shortcut is part of the recording.
-    ProgramRun played = ironshift(dir, {"sim", "--mode", "2", "--level", "2", "--vehicle", "1", "--seed", "9", "--bot",
-                                        "--prefs", store, "--record", recording, "--hash"});
+    ProgramRun played =
+        ironshift(dir, {"sim", "--mode", "2", "--level", "2", "--vehicle", "1", "--seed", "9",
+                        "--bot", "--prefs", store, "--record", recording, "--hash"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_TRUE(lineAfter(played.out, "unlocked level 2 of environment 2")) << played.out;
     ProgramRun replayed = ironshift(dir, {"sim", "--replay", recording, "--hash"});
@@ -95,8 +100,8 @@ TEST(Replay, ARecordedRunReplaysToTheSameResultAndHash) {
 TEST(RobotForm, TheBotCanWinFightingAsTheRobotAndDrivingBetweenFights) {
     TempDir dir;
     const std::string recording = (dir / "run.txt").string();
-    ProgramRun r = ironshift(dir, {"sim", "--mode", "1", "--level", "1", "--bot", "--robot", "--prefs",
-                                   (dir / "p.sqlite3").string(), "--record", recording});
+    ProgramRun r = ironshift(dir, {"sim", "--mode", "1", "--level", "1", "--bot", "--robot",
+                                   "--prefs", (dir / "p.sqlite3").string(), "--record", recording});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     auto result = parseResult(r.out);
     ASSERT_TRUE(result) << r.out;
@@ -112,12 +117,14 @@ TEST(RobotForm, TheBotCanWinFightingAsTheRobotAndDrivingBetweenFights) {
     EXPECT_GT(presses["TankToRobotBtn"], 0);
     EXPECT_GT(presses["RoboFireBtn"], 0);
     EXPECT_GT(presses["RobotToTankBtn"], 0);
-    EXPECT_EQ(presses["TankToRobotBtn"], presses["RobotToTankBtn"]) << "it ends each fight back in the tank";
+    EXPECT_EQ(presses["TankToRobotBtn"], presses["RobotToTankBtn"])
+        << "it ends each fight back in the tank";
 }
 
 TEST(IdleBattle, WithoutTheBotNobodyDrivesAndTheBattleIsLost) {
     TempDir dir;
-    ProgramRun r = ironshift(dir, {"sim", "--mode", "1", "--level", "1", "--prefs", (dir / "p.sqlite3").string()});
+    ProgramRun r = ironshift(
+        dir, {"sim", "--mode", "1", "--level", "1", "--prefs", (dir / "p.sqlite3").string()});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     auto result = parseResult(r.out);
     ASSERT_TRUE(result) << r.out;
@@ -143,17 +150,23 @@ struct BadLine {
     const char* message;
 };
 
-void PrintTo(const BadLine& b, std::ostream* os) { *os << b.what; }
+void PrintTo(const BadLine& b, std::ostream* os) {
+    *os << b.what;
+}
 
 class BadCommandLine : public testing::TestWithParam<BadLine> {};
 
-std::string badLineName(const testing::TestParamInfo<BadLine>& p) { return p.param.what; }
+std::string badLineName(const testing::TestParamInfo<BadLine>& p) {
+    return p.param.what;
+}
 
 TEST_P(BadCommandLine, IsRefusedWithStatusTwoAndSaysWhy) {
     TempDir dir;
-    std::ofstream(dir / "bad.txt") << "ironshift-recording 1\nrun mode 1 level 1 vehicle 0 seed 1 from menu\n"
-                                      "0 jump 3 4\nend 1\n";
-    std::ofstream(dir / "good.txt") << "ironshift-recording 1\nrun mode 1 level 1 vehicle 0 seed 1 from menu\nend 1\n";
+    std::ofstream(dir / "bad.txt")
+        << "ironshift-recording 1\nrun mode 1 level 1 vehicle 0 seed 1 from menu\n"
+           "0 jump 3 4\nend 1\n";
+    std::ofstream(dir / "good.txt")
+        << "ironshift-recording 1\nrun mode 1 level 1 vehicle 0 seed 1 from menu\nend 1\n";
     std::vector<std::string> args;
     for (std::string a : GetParam().args) {
         if (a.rfind("DIR/", 0) == 0) a = (dir / a.substr(4)).string();
@@ -169,23 +182,40 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
     testing::Values(
         BadLine{"no_level", {"sim", "--mode", "1"}, "sim needs --mode M and --level L"},
-        BadLine{"mode_out_of_range", {"sim", "--mode", "4", "--level", "1"}, "--mode takes a whole number from 1 to 3"},
-        BadLine{"level_not_a_number", {"sim", "--mode", "1", "--level", "one"}, "--level takes a whole number"},
+        BadLine{"mode_out_of_range",
+                {"sim", "--mode", "4", "--level", "1"},
+                "--mode takes a whole number from 1 to 3"},
+        BadLine{"level_not_a_number",
+                {"sim", "--mode", "1", "--level", "one"},
+                "--level takes a whole number"},
         BadLine{"level_the_menu_lacks",
                 {"sim", "--mode", "1", "--level", "999", "--bot", "--prefs", "DIR/p.sqlite3"},
                 "--level 999: the level screen has"},
         BadLine{"vehicle_the_garage_lacks",
-                {"sim", "--mode", "1", "--level", "1", "--vehicle", "99", "--bot", "--prefs", "DIR/p.sqlite3"},
+                {"sim", "--mode", "1", "--level", "1", "--vehicle", "99", "--bot", "--prefs",
+                 "DIR/p.sqlite3"},
                 "--vehicle 99: the garage has"},
-        BadLine{"robot_without_bot", {"sim", "--mode", "1", "--level", "1", "--robot"}, "it needs --bot"},
-        BadLine{"unknown_option", {"sim", "--mode", "1", "--level", "1", "--fast"}, "sim does not know '--fast'"},
-        BadLine{"missing_recording", {"sim", "--replay", "DIR/none.txt"}, "none.txt:cannot be opened"},
-        BadLine{"broken_recording", {"sim", "--replay", "DIR/bad.txt"}, "bad.txt:3: unknown action \"jump\""},
+        BadLine{"robot_without_bot",
+                {"sim", "--mode", "1", "--level", "1", "--robot"},
+                "it needs --bot"},
+        BadLine{"unknown_option",
+                {"sim", "--mode", "1", "--level", "1", "--fast"},
+                "sim does not know '--fast'"},
+        BadLine{
+            "missing_recording", {"sim", "--replay", "DIR/none.txt"}, "none.txt:cannot be opened"},
+        BadLine{"broken_recording",
+                {"sim", "--replay", "DIR/bad.txt"},
+                "bad.txt:3: unknown action \"jump\""},
         BadLine{"replay_with_bot", {"sim", "--replay", "DIR/good.txt", "--bot"}, "leave out --bot"},
-        BadLine{"replay_with_settings", {"sim", "--replay", "DIR/good.txt", "--mode", "2"}, "from the recording"},
-        BadLine{"replay_with_prefs", {"sim", "--replay", "DIR/good.txt", "--prefs", "DIR/p.sqlite3"},
+        BadLine{"replay_with_settings",
+                {"sim", "--replay", "DIR/good.txt", "--mode", "2"},
+                "from the recording"},
+        BadLine{"replay_with_prefs",
+                {"sim", "--replay", "DIR/good.txt", "--prefs", "DIR/p.sqlite3"},
                 "leave out --prefs"},
-        BadLine{"record_and_replay", {"sim", "--replay", "DIR/good.txt", "--record", "DIR/x.txt"}, "one at a time"}),
+        BadLine{"record_and_replay",
+                {"sim", "--replay", "DIR/good.txt", "--record", "DIR/x.txt"},
+                "one at a time"}),
     badLineName);
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <spawn.h>
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <sys/wait.h>
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -24,7 +24,8 @@ std::string readAll(const std::filesystem::path& p) {
 }  // namespace
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ironshift-e2e-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "ironshift-e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     std::filesystem::create_directories(path_ / "home");
@@ -39,12 +40,15 @@ ProgramRun run(const TempDir& dir, const std::string& program, const std::vector
                const std::map<std::string, std::string>& env) {
     static int counter = 0;
     const std::string tag = std::to_string(++counter);
-    const std::string outPath = (dir / ("stdout" + tag)).string(), errPath = (dir / ("stderr" + tag)).string();
+    const std::string outPath = (dir / ("stdout" + tag)).string(),
+                      errPath = (dir / ("stderr" + tag)).string();
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
 
     std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
@@ -54,7 +58,8 @@ ProgramRun run(const TempDir& dir, const std::string& program, const std::vector
     std::vector<std::string> vars = {"HOME=" + (dir / "home").string()};
     // Sanitizer runs pass their settings on (the suppressions of the display libraries).
     for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
-        if (const char* value = std::getenv(name); value && !env.count(name)) vars.push_back(std::string(name) + "=" + value);
+        if (const char* value = std::getenv(name); value && !env.count(name))
+            vars.push_back(std::string(name) + "=" + value);
     for (const auto& [k, v] : env) vars.push_back(k + "=" + v);
     std::vector<char*> envp;
     for (auto& v : vars) envp.push_back(v.data());

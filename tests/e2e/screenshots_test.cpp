@@ -1,4 +1,5 @@
-// The game in a real window under Xvfb: the main panel, the garage and a battle show their text and scene.
+// The game in a real window under Xvfb: the main panel, the garage and a battle show their text and
+// scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +24,7 @@ struct Region {
 };
 
 class Shot {
-public:
+  public:
     explicit Shot(const std::string& path) {
         std::string error;
         picture_ = loadPicture(path, &error);
@@ -50,7 +51,7 @@ public:
         return seen.size();
     }
 
-private:
+  private:
     Rgb at(int x, int y) const {
         const uint8_t* p = &picture_->pixels[(size_t(y) * size_t(picture_->width) + size_t(x)) * 4];
         return {p[0], p[1], p[2]};
@@ -58,20 +59,32 @@ private:
     std::shared_ptr<const Picture> picture_;
 };
 
-bool white(Rgb c) { return c.r > 215 && c.g > 215 && c.b > 215; }
+bool white(Rgb c) {
+    return c.r > 215 && c.g > 215 && c.b > 215;
+}
 /// Interface text: light and without much colour (it is drawn smoothed, so a little grey).
-bool lightText(Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 50; }
-bool orange(Rgb c) { return c.r > 200 && c.g > 100 && c.g < 170 && c.b < 70; }
-bool green(Rgb c) { return c.g > 120 && c.r < 90 && c.b < 110; }
+bool lightText(Rgb c) {
+    return c.r > 180 && c.g > 180 && c.b > 180 &&
+           std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 50;
+}
+bool orange(Rgb c) {
+    return c.r > 200 && c.g > 100 && c.g < 170 && c.b < 70;
+}
+bool green(Rgb c) {
+    return c.g > 120 && c.r < 90 && c.b < 110;
+}
 
 /// `ironshift play ARGS --frames N --screenshot FILE` in a 1280 x 720 window under Xvfb.
-Shot playTo(const TempDir& dir, std::vector<std::string> args, int frames, const std::string& name) {
+Shot playTo(const TempDir& dir, std::vector<std::string> args, int frames,
+            const std::string& name) {
     const std::string file = (dir / name).string();
-    std::vector<std::string> words = {"-a", "-s", "-screen 0 1280x720x24", IRONSHIFT_PROGRAM, "play"};
+    std::vector<std::string> words = {"-a", "-s", "-screen 0 1280x720x24", IRONSHIFT_PROGRAM,
+                                      "play"};
     words.insert(words.end(), args.begin(), args.end());
     words.insert(words.end(), {"--frames", std::to_string(frames), "--screenshot", file});
     const char* path = std::getenv("PATH");
-    ProgramRun r = run(dir, XVFB_RUN, words, {{"PATH", path ? path : "/usr/bin:/bin"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
+    ProgramRun r = run(dir, XVFB_RUN, words,
+                       {{"PATH", path ? path : "/usr/bin:/bin"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     return Shot(file);
 }
@@ -98,7 +111,8 @@ TEST(Screenshot, TheGarageShowsTheVehicleOnItsTurntableWithNameStatsAndSelect) {
     int selectFrame = -1;
     std::ifstream in(recording);
     for (std::string line; std::getline(in, line) && selectFrame < 0;)
-        if (line.size() > 7 && line.compare(line.size() - 7, 7, " select") == 0) selectFrame = std::stoi(line);
+        if (line.size() > 7 && line.compare(line.size() - 7, 7, " select") == 0)
+            selectFrame = std::stoi(line);
     ASSERT_GT(selectFrame, 0);
 
     Shot shot = playTo(dir, {"--replay", recording}, selectFrame, "garage.png");
@@ -113,8 +127,9 @@ TEST(Screenshot, TheGarageShowsTheVehicleOnItsTurntableWithNameStatsAndSelect) {
 
 TEST(Screenshot, TheBattleShowsItsInterfaceOverTheBattlefield) {
     TempDir dir;
-    Shot shot = playTo(dir, {"--mode", "1", "--level", "1", "--prefs", (dir / "p.sqlite3").string()}, 200,
-                       "battle.png");
+    Shot shot =
+        playTo(dir, {"--mode", "1", "--level", "1", "--prefs", (dir / "p.sqlite3").string()}, 200,
+               "battle.png");
     ASSERT_TRUE(shot.ok());
     EXPECT_GT(shot.share({540, 10, 740, 70}, lightText), 0.02) << "the countdown";
     EXPECT_GT(shot.share({520, 76, 760, 124}, lightText), 0.004) << "the kill counter";
