@@ -1,7 +1,11 @@
 // Reading the interface as a player sees it.
 #include "bot/screen.h"
 
+#include <string>
+#include <variant>
+
 #include "platform/engine/scene.h"
+#include "platform/engine/values.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
@@ -13,12 +17,24 @@ bool shown(const SceneObject* object) {
 }
 
 Button* button(const Scene& scene, std::string_view name) {
-    Button* found = nullptr;
+    Button* byName = nullptr;
+    Button* byHandler = nullptr;
     scene.forEachObject([&](SceneObject& o) {
-        if (found || o.name() != name || !o.isActive()) return;
-        if (auto* b = o.get<Button>(); b && b->interactable && UiSystem::isShown(*b)) found = b;
+        if (byName || !o.isActive()) return;
+        auto* b = o.get<Button>();
+        if (!b || !b->interactable || !UiSystem::isShown(*b)) return;
+        if (o.name() == name) {
+            byName = b;
+            return;
+        }
+        // A button that passes the word to its handler says it too ("next" on a NextBtn).
+        if (!byHandler)
+            for (const Binding& binding : b->onPress)
+                if (const auto* word = std::get_if<std::string>(&binding.arg);
+                    word && *word == name)
+                    byHandler = b;
     });
-    return found;
+    return byName ? byName : byHandler;
 }
 
 std::optional<Vec2> tapPoint(Scene& scene, Button& button) {
