@@ -74,13 +74,21 @@ TEST(Program, ExitStatusesReachTheShell) {
         {{"--version"}, 0},
         {{"prefs", "set", "TotalCash", "12abc", "--prefs", (dir / "p.sqlite3").string()}, 2},
         {{"nonsense"}, 2},
-        {{"play"}, 1},
+        {{"play", "--mode", "9", "--level", "1"}, 2},
+        {{"check", "--assets", (dir / "nowhere").string()}, 1},
     };
     for (const auto& c : cases) {
         ProgramRun run = runProgram(dir, c.args);
         EXPECT_EQ(run.status, c.status) << c.args[0] << ": " << run.err;
     }
     EXPECT_EQ(runProgram(dir, {"--version"}).out, "ironshift " IRON_VERSION "\n");
+}
+
+TEST(Program, TheGamesAssetsPassTheirCheck) {
+    PrefsTempDir dir;
+    ProgramRun run = runProgram(dir, {"check", "--assets", std::string(IRON_SOURCE_DIR) + "/assets"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(": all valid"), std::string::npos) << run.out;
 }
 
 TEST(Program, TheDefaultPlaceIsUnderHome) {

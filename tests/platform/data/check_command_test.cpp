@@ -20,12 +20,13 @@ CheckRun check(std::vector<std::string> args) {
     return {status, out.str(), err.str()};
 }
 
-TEST(CheckCommand, TheGamesAssetsPass) {
-    CheckRun r = check({"--assets", std::string(IRON_SOURCE_DIR) + "/assets"});
+TEST(CheckCommand, TheTestAssetsPass) {
+    // The game's own assets need every game module registered; the program's tests check
+    // them (`ironshift check` in tests/app). Here the data module's own fixture folder.
+    CheckRun r = check({"--assets", test::fixtureAssets(), test::fixtureAssets() + "/scenes",
+                        test::fixtureAssets() + "/templates/Crate.json"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find(": all valid"), std::string::npos) << r.out;
-    // Without --assets the program finds the source tree's assets/ on its own.
-    EXPECT_EQ(check({}).status, 0);
 }
 
 TEST(CheckCommand, ABrokenFileFailsWithItsProblemLines) {
