@@ -166,7 +166,7 @@ def main_panel():
 
 def mode_selection():
     cards = [("desert", "DESERT", [0.80, 0.60, 0.30, 1], -400), ("industrial", "INDUSTRIAL", [0.45, 0.48, 0.52, 1], 0),
-             ("snow", "SNOW", [0.70, 0.82, 0.92, 1], 400)]
+             ("snow", "SNOW", [0.36, 0.56, 0.74, 1], 400)]
     kids = [text("Title", "CHOOSE YOUR BATTLEFIELD", at=(0, 250), size=(1000, 60), font=44)]
     for name, words, color, x in cards:
         kids.append(menu_button(name, words, (x, 0), size=(340, 260), color=color, font=36))

@@ -1,0 +1,85 @@
+// NavGrid: the way round a wall, ends inside blocked cells, the ground and moving bodies not in the
+// way.
+#include <gtest/gtest.h>
+
+#include "bot/nav_grid.h"
+#include "platform/physics/physics.h"
+#include "testkit/harness.h"
+
+namespace iron {
+namespace {
+
+class NavGridTest : public testing::Test {
+  protected:
+    NavGridTest() {
+        registerPhysicsComponents();
+        SceneObject& ground = h.make("Terrain");
+        ground.setPosition({0, -0.5f, 0});
+        ground.add<BoxCollider>().size = {60, 1, 60};
+    }
+    /// A wall 2 m thick and 3 m high across x from `x0` to `x1` at `z`.
+    void wall(float x0, float x1, float z) {
+        SceneObject& w = h.make("Wall");
+        w.setPosition({(x0 + x1) / 2, 1.5f, z});
+        w.add<BoxCollider>().size = {x1 - x0, 3, 2};
+    }
+    test::Harness h;
+    NavGrid grid;
+};
+
+/// The longest step between two points of the way.
+float longestStep(const std::vector<Vec3>& way) {
+    float longest = 0;
+    for (size_t i = 1; i < way.size(); ++i)
+        longest = std::max(longest, distance(way[i - 1], way[i]));
+    return longest;
+}
+
+TEST_F(NavGridTest, TheWayGoesRoundAWallAndNeverThroughIt) {
+    wall(-20, 10, 0);
+    grid.build(h.scene(), 30, 1, 1);
+    ASSERT_TRUE(grid.built());
+    EXPECT_TRUE(grid.blockedAt({0, 0, 0}));
+    EXPECT_FALSE(grid.blockedAt({0, 0, -10}));
+    const Vec3 from{0, 0, -10}, to{0, 0, 10};
+    std::vector<Vec3> way = grid.path(from, to);
+    ASSERT_FALSE(way.empty());
+    EXPECT_LT(distance(way.back(), to), 1.0f);
+    EXPECT_LT(distance(from, way.front()), 2.0f);
+    EXPECT_LT(longestStep(way), 1.5f) << "neighbouring cells only";
+    for (const Vec3& p : way) EXPECT_FALSE(grid.blockedAt(p)) << p;
+    // Round the open end at x = 10, not the far one at -20.
+    float east = -100;
+    for (const Vec3& p : way) east = std::max(east, p.x);
+    EXPECT_GT(east, 10.0f);
+}
+
+TEST_F(NavGridTest, EndsInsideSomethingStartAndStopAtTheNearestFreeCell) {
+    wall(-5, 5, 0);
+    grid.build(h.scene(), 30, 1, 1);
+    std::vector<Vec3> way = grid.path({0, 0, 0}, {0, 0, 8});
+    ASSERT_FALSE(way.empty());
+    EXPECT_LT(distance(way.back(), {0, 0, 8}), 1.0f);
+}
+
+TEST_F(NavGridTest, TheGroundAndMovingBodiesAreNotObstacles) {
+    SceneObject& tank = h.make("EnemyTank");
+    tank.setPosition({0, 1, 0});
+    tank.add<Body>();
+    tank.add<BoxCollider>().size = {3, 2, 5};
+    h.step();
+    grid.build(h.scene(), 30, 1, 1);
+    EXPECT_FALSE(grid.blockedAt({0, 0, 0}));
+    EXPECT_FALSE(grid.blockedAt({20, 0, 20}));
+    EXPECT_EQ(grid.path({0, 0, -10}, {0, 0, 10}).size(), 20u) << "straight through";
+}
+
+TEST(NavGrid, WithoutAMapThereIsNoWay) {
+    NavGrid grid;
+    EXPECT_FALSE(grid.built());
+    EXPECT_TRUE(grid.path({0, 0, 0}, {5, 0, 5}).empty());
+    EXPECT_FALSE(grid.blockedAt({0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace iron
