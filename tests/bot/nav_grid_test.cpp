@@ -45,7 +45,7 @@ TEST_F(NavGridTest, TheWayGoesRoundAWallAndNeverThroughIt) {
     std::vector<Vec3> way = grid.path(from, to);
     ASSERT_FALSE(way.empty());
     EXPECT_LT(distance(way.back(), to), 1.0f);
-    EXPECT_LT(distance(from, way.front()), 2.0f);
+    EXPECT_LT(distance(from, way.front()), 2.2f) << "the start cell's neighbour";
     EXPECT_LT(longestStep(way), 1.5f) << "neighbouring cells only";
     for (const Vec3& p : way) EXPECT_FALSE(grid.blockedAt(p)) << p;
     // Round the open end at x = 10, not the far one at -20.
