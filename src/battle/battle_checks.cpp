@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/game_manager.h"
+#include "battle/gameplay_checks.h"
 #include "platform/data/data.h"
 #include "platform/engine/scene_object.h"
 
@@ -22,6 +23,7 @@ void registerBattleChecks() {
                              std::to_string(GameManager::kMostCoins) + " a battle may scatter");
         }
     });
+    registerGameplayChecks();
 }
 
 }  // namespace iron
