@@ -83,8 +83,14 @@ Shot playTo(const TempDir& dir, std::vector<std::string> args, int frames,
     words.insert(words.end(), args.begin(), args.end());
     words.insert(words.end(), {"--frames", std::to_string(frames), "--screenshot", file});
     const char* path = std::getenv("PATH");
-    ProgramRun r = run(dir, XVFB_RUN, words,
-                       {{"PATH", path ? path : "/usr/bin:/bin"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
+    ProgramRun r;
+    // Several tests at once may pick the same free display number and one X server then fails
+    // to start: that try says nothing about the game, so it is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        r = run(dir, XVFB_RUN, words,
+                {{"PATH", path ? path : "/usr/bin:/bin"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
+        if (r.status == 0 || r.err.find("Xvfb failed to start") == std::string::npos) break;
+    }
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     return Shot(file);
 }
