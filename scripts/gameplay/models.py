@@ -191,9 +191,11 @@ def transform_rig(v, robot_to_tank):
         obj("Flash", (0, 2.5, 0), comps=[comp("Light", color=vec(core), intensity=2, directional=False, range=14)]),
     ]
     if robot_to_tank:
-        # The robot folds down into the hull: its body shrinks into a turret that spins in.
-        kids.append(spinner("Folding", "Y", -300, (0, 0, 0), [robot_model(v, "RobotShape")]))
-        kids[-1]["scale"] = [0.8, 0.6, 0.8]
+        # The robot folds down onto the tracks that come out under it, spinning into a turret.
+        tank = tank_model(v)
+        kids.append(obj("Tracks", children=[k for k in tank["children"] if k["name"] in ("TrackL", "TrackR")]))
+        kids.append(spinner("Folding", "Y", -300, (0, 0.9, 0), [robot_model(v, "RobotShape")]))
+        kids[-1]["scale"] = [0.75, 0.5, 0.75]
     else:
         kids.append(tank_model(v))
         kids[-1]["name"] = "TankShape"

@@ -138,9 +138,9 @@ def hud():
         ui("Minimap", (1, 1), (-116, -116), (200, 200), [comp("MinimapView", range=110)]),
     ])
     transform = ui_stretch("TransformBtns", children=[
-        button("TankToRobotBtn", "ROBOT", binding(TRANSFORMER, "Transformer.TankToRobotCR"), (1, 0.5), (-108, -20),
+        button("TankToRobotBtn", "ROBOT", binding(TRANSFORMER, "Transformer.TankToRobotCR"), (1, 0), (-128, 262),
                (170, 64), [0.15, 0.35, 0.5, 0.95], 26),
-        button("RobotToTankBtn", "TANK", binding(TRANSFORMER, "Transformer.RobotToTankCR"), (1, 0.5), (-108, -20),
+        button("RobotToTankBtn", "TANK", binding(TRANSFORMER, "Transformer.RobotToTankCR"), (1, 0), (-128, 262),
                (170, 64), [0.35, 0.4, 0.2, 0.95], 26, active=False),
     ])
     fire_fill = {"fillMode": "Radial360", "fillOrigin": "Top"}

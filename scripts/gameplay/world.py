@@ -336,18 +336,14 @@ def industrial(clear):
 
 
 def snow_extras():
-    """Shown only in the snow: drifts and falling snow around the player's part of the map."""
+    """Shown only in the snow: drifts off the streets."""
     kids = []
     rng = random.Random(9)
-    for i in range(10):
+    for i in range(24):
         x, z = rng.uniform(-130, 130), rng.uniform(-130, 130)
         if min(abs(x - l) for l in LANES) < 12 or min(abs(z - l) for l in LANES) < 12:
             continue
         kids.append(part("Drift%d" % i, "Sphere", (8, 1.2, 5), [0.95, 0.97, 1.0], (x, 0.1, z), (0, rng.uniform(0, 180), 0)))
-    for i, (x, z) in enumerate([(0, 0), (90, 90), (-90, -90), (90, -90), (-90, 90)]):
-        kids.append(obj("Snowfall%d" % i, (x, 30, z), comps=[
-            comp("ParticleRenderer", effect="Smoke", looping=True, maxParticleSize=0.5, emissionRate=60,
-                 particleLifetime=6, color=[1, 1, 1, 0.9])]))
     return obj("SnowExtras", active=False, children=kids)
 
 
@@ -458,7 +454,8 @@ def save_zone(path, x, z, vehicle_paths):
                                              emissionRate=16, particleLifetime=4, color=[0.2, 0.2, 0.2, 0.85])]),
         obj("Flash", (0, 6, 0), comps=[comp("Light", color=[1, 0.6, 0.2], intensity=3, directional=False,
                                             range=40)]),
-        part("Bunker", "Box", (10, 3, 6), grey(0.15), (0, 1.5, 0)),
+        part("Bunker", "Box", (9, 2.6, 5), grey(0.32), (0, 1.3, 0)),
+        part("Rubble", "Box", (3, 1, 2.5), grey(0.25), (4, 0.5, 2.5), (0, 30, 12)),
     ])
     marker = obj("Marker", children=[
         part("Beam", "Cylinder", (12, 40, 12), green + [0.18], (0, 20, 0)),
