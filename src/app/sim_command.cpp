@@ -95,6 +95,21 @@ std::optional<size_t> countIn(Scene* scene, F count) {
     return n;
 }
 
+/// Both wallets cover the garage's price of `vehicle`.
+bool affordable(Scene* scene, int32_t vehicle, PrefsStore& prefs) {
+    bool can = false;
+    if (scene)
+        scene->forEachObject([&](SceneObject& o) {
+            auto* g = o.get<VehicleSelectionController>();
+            if (!g || size_t(vehicle) >= g->CashToBuy.size() ||
+                size_t(vehicle) >= g->CoinsToBuy.size())
+                return;
+            can = prefs.read("TotalCash", 200) >= g->CashToBuy[size_t(vehicle)] &&
+                  prefs.read("TotalCoins", 0) >= g->CoinsToBuy[size_t(vehicle)];
+        });
+    return can;
+}
+
 }  // namespace
 
 int simCommand(CommandContext& ctx) {
@@ -135,21 +150,7 @@ int simCommand(CommandContext& ctx) {
     Engine engine;
     auto files = useSceneFiles(engine, assets);
     PrefsStore& prefs = PrefsStore::shared();
-    if (!replay && game.bot) {
-        // Designer's shortcuts: the level and the vehicle asked for are made available first.
-        const std::string progress = composedKey("LevelCompleted", game.mode);
-        if (prefs.read(progress, 1) < game.level) {
-            prefs.write(progress, game.level);
-            ctx.out << "unlocked level " << game.level << " of environment " << game.mode
-                    << " for this run (" << progress << " = " << game.level << ")\n";
-        }
-        const std::string owned = composedKey("GunUnlcked", game.vehicle);
-        if (game.vehicle != 0 && prefs.read(owned, 0) == 0) {
-            prefs.write(owned, 1);
-            ctx.out << "unlocked vehicle " << game.vehicle << " for this run (" << owned
-                    << " = 1)\n";
-        }
-    } else if (!replay) {
+    if (!replay && !game.bot) {
         // Straight into the battle, with the keys the menu would have written.
         prefs.write("Mode", game.mode);
         prefs.write("LevelNo", game.level);
@@ -171,6 +172,24 @@ int simCommand(CommandContext& ctx) {
             return usageError(ctx, "--vehicle " + std::to_string(game.vehicle) +
                                        ": the garage has " + std::to_string(*vehicles) +
                                        " vehicles, 0 to " + std::to_string(int(*vehicles) - 1));
+    }
+    if (!replay && game.bot) {
+        // Designer's shortcuts, once the command line has proved good: a level not open yet is
+        // opened; a vehicle not owned is bought by the bot when the wallets cover it, as a
+        // player would, and unlocked otherwise.
+        const std::string progress = composedKey("LevelCompleted", game.mode);
+        if (prefs.read(progress, 1) < game.level) {
+            prefs.write(progress, game.level);
+            ctx.out << "unlocked level " << game.level << " of environment " << game.mode
+                    << " for this run (" << progress << " = " << game.level << ")\n";
+        }
+        const std::string owned = composedKey("GunUnlcked", game.vehicle);
+        if (game.vehicle != 0 && prefs.read(owned, 0) == 0 &&
+            !affordable(engine.scene(), game.vehicle, prefs)) {
+            prefs.write(owned, 1);
+            ctx.out << "unlocked vehicle " << game.vehicle << " for this run (" << owned
+                    << " = 1)\n";
+        }
     }
     return runHeadlessGame(ctx, engine, game);
 }

@@ -2,6 +2,7 @@
 // input refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -121,6 +122,25 @@ TEST(RobotForm, TheBotCanWinFightingAsTheRobotAndDrivingBetweenFights) {
         << "it ends each fight back in the tank";
 }
 
+TEST(Garage, TheBotBuysTheVehicleItWantsWhenTheWalletsCoverIt) {
+    TempDir dir;
+    const std::string store = (dir / "prefs.sqlite3").string();
+    ASSERT_EQ(ironshift(dir, {"prefs", "set", "TotalCash", "2000", "--prefs", store}).status, 0);
+    ProgramRun r = ironshift(
+        dir, {"sim", "--mode", "1", "--level", "1", "--vehicle", "1", "--bot", "--prefs", store});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_FALSE(lineAfter(r.out, "unlocked vehicle")) << "bought, not unlocked: " << r.out;
+    auto result = parseResult(r.out);
+    ASSERT_TRUE(result) << r.out;
+    std::string error;
+    auto prefs = PrefsStore::open(store, error);
+    ASSERT_TRUE(prefs) << error;
+    EXPECT_EQ(prefs->read("GunUnlcked1", 0), 1);
+    EXPECT_EQ(prefs->read("Equiped", -1), 1);
+    // The garage's price of vehicle 1 is 1500 cash.
+    EXPECT_EQ(prefs->read("TotalCash", -1), 2000 - 1500 + result->cash);
+}
+
 TEST(IdleBattle, WithoutTheBotNobodyDrivesAndTheBattleIsLost) {
     TempDir dir;
     ProgramRun r = ironshift(
@@ -176,6 +196,13 @@ TEST_P(BadCommandLine, IsRefusedWithStatusTwoAndSaysWhy) {
     EXPECT_EQ(r.status, 2) << r.out << r.err;
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("result:"), std::string::npos);
+    // A refused command line changes no saved progress.
+    if (std::filesystem::exists(dir / "p.sqlite3")) {
+        std::string error;
+        auto prefs = PrefsStore::open(dir / "p.sqlite3", error);
+        ASSERT_TRUE(prefs) << error;
+        EXPECT_TRUE(prefs->entries().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
