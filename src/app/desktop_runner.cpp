@@ -104,7 +104,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
         Uint64 now = SDL_GetPerformanceCounter();
         float step = float(double(now - last) / frequency);
         last = now;
-        engine.frame(options.frames > 0 ? engine.config().fixedFrameStep : step);
+        engine.frame(options.frames > 0 || options.fixedStep ? engine.config().fixedFrameStep : step);
         ++frame;
         if (options.frames > 0 && frame >= options.frames) {
             if (!options.screenshot.empty() && !renderer->saveScreenshot(options.screenshot, drawable, error))

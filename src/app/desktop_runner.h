@@ -22,6 +22,9 @@ struct DesktopOptions {
     std::string screenshot;
     /// Adds input sources of its own (a replay) after the device input.
     std::function<void(InputSystem&)> addInput;
+    /// Every frame takes the fixed frame step, whatever the display's rate (a replay keeps the
+    /// recorded run's time this way).
+    bool fixedStep = false;
 };
 
 inline constexpr int kExitNoDisplay = 3;

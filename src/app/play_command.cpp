@@ -96,6 +96,7 @@ int playCommand(CommandContext& ctx) {
         if (!replay) return usageError(ctx, error);
         startFromRecording(*replay);
         o.scene = replay->fromMenu ? "MainMenuNew" : "GamePlay";
+        o.desktop.fixedStep = true;
         o.desktop.addInput = [&replay](InputSystem& input) {
             input.add(std::make_unique<ReplayInput>(replay->actions));
         };
