@@ -67,7 +67,7 @@ def robot(v):
         comp("AnimationController", graph="animations/robot.animgraph"),
     ], children=[
         inst("Model", "models/Robot%d.json" % v, (0, 0, 0)),   # 0
-        obj("RobotPOV", (1.9, 3.1, 0)),                         # 1: the orbit point, over the shoulder
+        obj("RobotPOV", (2.2, 3.2, 0)),                         # 1: the orbit point, over the shoulder
         models.robot_barrel(v),                                  # 2
         models.robot_glow(v),                                    # 3: dark from the swap to the fade's end
     ])
@@ -99,7 +99,7 @@ def cameras():
         obj("RobotCamera", active=False, comps=[
             comp("Camera", isMain=True, fieldOfView=60, farClip=900),
             comp("MouseOrbitImproved", CrossHair="/HUD/RobotControls/Crosshair", target="/Player/Robot0/RobotPOV",
-                 distance=9, xSpeed=13, ySpeed=60, yMinLimit=4, yMaxLimit=30),
+                 distance=11, xSpeed=11, ySpeed=60, yMinLimit=4, yMaxLimit=30),
             comp("EnemyStatsEnabler", PowerSlider="/HUD/TopBar/EnemyStats/EnemyHealthBar",
                  EnemyNameText="/HUD/TopBar/EnemyStats/EnemyHealthBar/EnemyName"),
         ]),
