@@ -30,7 +30,8 @@ namespace iron {
 struct DeviceBindings {
     std::vector<std::string> fireButtons{"TankFireButton", "RoboFireBtn", "FireBtn"};
     std::vector<std::string> transformButtons{"TankToRobotBtn", "RobotToTankBtn"};
-    std::vector<std::string> backButtons{"PauseBtn", "BackBtn", "Back", "CloseBtn"};
+    // The game's buttons are named after the word they pass to their handler ("pause", "back").
+    std::vector<std::string> backButtons{"pause", "back", "PauseBtn", "BackBtn", "Back", "CloseBtn"};
 };
 
 /// The tank's drive from keys or a gamepad: throttle and steering from -1 to 1.
