@@ -31,7 +31,8 @@ def tank(v):
         comp("TankAmmunition", shell="projectiles/PlayerShell.json", speed=170, reloadTime=3, count=-1,
              shellLifetime=3),
         comp("TankGun", mainGun=p + "/Model/Turret", muzzle=p + "/Model/Turret/Muzzle"),
-        comp("TankAudio"),
+        comp("TankAudio", engineClip=clip("engine_loop.wav"), trackClip=clip("track_loop.wav"),
+             engineVolume=0.35, trackVolumeScale=0.3),
         comp("DamageController", ExplosionEffect="effects/Explosion.json", DamageClip=clip("hit_impact.wav"),
              HealthSilder=HEALTH_BAR),
         audio(),
@@ -41,11 +42,6 @@ def tank(v):
         obj("GunSight", (0, 0.8, 3.4), comps=[
             comp("EnemyStatsEnabler", PowerSlider="/HUD/TopBar/EnemyStats/EnemyHealthBar",
                  EnemyNameText="/HUD/TopBar/EnemyStats/EnemyHealthBar/EnemyName")]),
-        # Made here rather than by TankAudio, so the engine and tracks have their sounds.
-        obj("All Audio Sources", children=[
-            obj("Engine", comps=[audio("engine_loop.wav", loop=True, play=True, volume=0.35)]),
-            obj("Tracks", comps=[audio("track_loop.wav", loop=True, play=True, volume=0.25)]),
-        ]),
     ])
 
 
