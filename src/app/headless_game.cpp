@@ -1,24 +1,20 @@
 // The headless run: frames at a fixed step, loads waited for, ads by frame count, the report.
 #include "app/headless_game.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "battle/game_manager.h"
-#include "battle/loading_controller.h"
 #include "bot/bot.h"
 #include "menus/level_selection_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_system.h"
-#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "vehicle/transformer.h"
 
@@ -58,27 +54,6 @@ int32_t stored(const char* key, int32_t fallback) {
     return PrefsStore::shared().read(key, fallback);
 }
 
-/// A background load is built on a worker thread; waiting for it after each frame makes the
-/// loading screen take the same frames in every run, however busy the machine is.
-bool waitForLoad(std::string& problem) {
-    LoadingController* loading = LoadingController::instance.get();
-    const std::shared_ptr<SceneLoad> load = loading ? loading->operatios : nullptr;
-    if (!load) return true;
-    if (load->failed()) {
-        problem = "the scene \"" + load->sceneName() + "\" could not be loaded";
-        return false;
-    }
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!load->failed() && !load->isDone() && load->progress() < 0.9f) {
-        if (std::chrono::steady_clock::now() > giveUp) {
-            problem = "the scene \"" + load->sceneName() + "\" took more than two minutes to load";
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 Vec3 playerPosition(int32_t vehicle) {
     Transformer* tf = Transformer::instance.get();
     if (!tf) return {};
@@ -114,19 +89,6 @@ std::string openLevels(Scene& scene) {
     if (open.empty()) return "no level open";
     return (open.find_first_of(",-") == std::string::npos ? "level " : "levels ") + open + " open";
 }
-
-/// Brings the physics world up to date at the start of every input step. A ray cast builds the
-/// colliders that joined since the last step; the bot casts rays to look around and a replay
-/// does not, so without this the colliders would join the simulation at different moments in
-/// the two runs, in a different order, and the runs would drift apart.
-class SettleWorld : public InputSource {
-  public:
-    void poll(InputContext& input) override {
-        RayHit hit;
-        if (Scene* scene = input.scene())
-            physics::rayCast(*scene, Vec3{0, -1e5f, 0}, Vec3::down(), 1e-3f, hit);
-    }
-};
 
 /// FNV-1a, 64 bits: the same text gives the same hash on every machine.
 uint64_t fnv1a(const std::string& text) {
@@ -191,8 +153,6 @@ HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode,
 
 int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& game) {
     const Recording* replay = game.replay;
-    FrameClockAds ads;
-    ads.install();
 
     Recording record;
     record.mode = game.mode;
@@ -203,7 +163,7 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
     record.store = PrefsStore::shared().entries();
 
     InputSystem input(engine);
-    input.add(std::make_unique<SettleWorld>());
+    RunPacer& pacer = input.add(std::make_unique<RunPacer>(std::make_shared<FrameClockAds>()));
     PlayerBot* bot = nullptr;
     if (replay) {
         input.add(std::make_unique<ReplayInput>(replay->actions));
@@ -226,9 +186,10 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
         const size_t before = record.actions.size();
         engine.frame();
         for (size_t i = before; i < record.actions.size(); ++i) record.actions[i].frame = frames;
-        if (!waitForLoad(problem)) break;
-        ads.tick();
-
+        if (!pacer.problem().empty()) {
+            problem = pacer.problem();
+            break;
+        }
         Scene* scene = engine.scene();
         if (std::getenv("IRONSHIFT_SIM_TRACE") && frames % 30 == 0) {
             std::ostringstream t;

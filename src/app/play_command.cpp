@@ -6,6 +6,7 @@
 #include "app/game_setup.h"
 #include "app/headless_game.h"
 #include "bot/replay_input.h"
+#include "bot/run_pacer.h"
 #include "platform/input/input_system.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -98,6 +99,7 @@ int playCommand(CommandContext& ctx) {
         o.scene = replay->fromMenu ? "MainMenuNew" : "GamePlay";
         o.desktop.fixedStep = true;
         o.desktop.addInput = [&replay](InputSystem& input) {
+            input.add(std::make_unique<RunPacer>(std::make_shared<FrameClockAds>()));
             input.add(std::make_unique<ReplayInput>(replay->actions));
         };
     } else {

@@ -18,3 +18,4 @@
 #include "bot/player_bot.h"
 #include "bot/recording.h"
 #include "bot/replay_input.h"
+#include "bot/run_pacer.h"

@@ -1,0 +1,43 @@
+// RunPacer: the waits and the settling at the start of each input step.
+#include "bot/run_pacer.h"
+
+#include <chrono>
+#include <thread>
+
+#include "battle/loading_controller.h"
+#include "platform/physics/physics.h"
+
+namespace iron {
+
+RunPacer::RunPacer(std::shared_ptr<FrameClockAds> ads) : ads_(std::move(ads)) {
+    if (ads_) ads_->install();
+}
+
+void RunPacer::poll(InputContext& input) {
+    if (problem_.empty()) waitForLoad();
+    if (ads_) ads_->tick();
+    RayHit hit;
+    if (Scene* scene = input.scene())
+        physics::rayCast(*scene, Vec3{0, -1e5f, 0}, Vec3::down(), 1e-3f, hit);
+}
+
+bool RunPacer::waitForLoad() {
+    LoadingController* loading = LoadingController::instance.get();
+    const std::shared_ptr<SceneLoad> load = loading ? loading->operatios : nullptr;
+    if (!load) return true;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!load->failed() && !load->isDone() && load->progress() < 0.9f) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            problem_ = "the scene \"" + load->sceneName() + "\" took more than two minutes to load";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (load->failed()) {
+        problem_ = "the scene \"" + load->sceneName() + "\" could not be loaded";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace iron
