@@ -3,6 +3,7 @@
 
 #include "app/commands.h"
 #include "app/desktop_runner.h"
+#include "app/option_reader.h"
 #include "app/game_setup.h"
 #include "app/headless_game.h"
 #include "bot/replay_input.h"
@@ -27,48 +28,23 @@ struct PlayOptions {
 
 /// Reads the words of `play`; an error message, or empty.
 std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            return args[++i];
-        };
-        auto number = [&](std::optional<int32_t>& into, int32_t lo, int32_t hi) -> std::string {
-            auto v = value();
-            auto n = v ? parseInt32(*v) : std::nullopt;
-            if (!n || *n < lo || *n > hi)
-                return a + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
-            into = n;
-            return {};
-        };
+    OptionReader r(args);
+    while (r.next()) {
+        const std::string& a = r.word();
         std::string problem;
-        if (a == "--mode") problem = number(o.mode, 1, 3);
-        else if (a == "--level") problem = number(o.level, 1, 1000);
-        else if (a == "--vehicle") problem = number(o.vehicle, 0, 1000);
+        if (a == "--mode") problem = r.number(o.mode, 1, 3);
+        else if (a == "--level") problem = r.number(o.level, 1, 1000);
+        else if (a == "--vehicle") problem = r.number(o.vehicle, 0, 1000);
         else if (a == "--fullscreen") o.desktop.fullscreen = true;
         else if (a == "--frames") {
             std::optional<int32_t> f;
-            problem = number(f, 1, 1000000);
+            problem = r.number(f, 1, 1000000);
             if (f) o.desktop.frames = *f;
-        } else if (a == "--screenshot") {
-            auto v = value();
-            if (!v || v->empty()) problem = "--screenshot needs a file";
-            else o.desktop.screenshot = *v;
-        } else if (a == "--scene") {
-            auto v = value();
-            if (!v || v->empty()) problem = "--scene needs a scene name";
-            else o.scene = *v;
-        } else if (a == "--replay") {
-            auto v = value();
-            if (!v || v->empty()) problem = "--replay needs a recording";
-            else o.replay = *v;
-        } else if (a == "--assets") {
-            auto v = value();
-            if (!v || v->empty()) problem = "--assets needs a folder";
-            else o.assets = *v;
-        } else {
-            problem = "play does not know '" + a + "'";
-        }
+        } else if (a == "--screenshot") problem = r.text(o.desktop.screenshot, "a file");
+        else if (a == "--scene") problem = r.text(o.scene, "a scene name");
+        else if (a == "--replay") problem = r.text(o.replay, "a recording");
+        else if (a == "--assets") problem = r.text(o.assets, "a folder");
+        else problem = "play does not know '" + a + "'";
         if (!problem.empty()) return problem;
     }
     bool any = o.mode || o.level || o.vehicle;

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "app/commands.h"
+#include "app/option_reader.h"
 #include "app/game_setup.h"
 #include "app/headless_game.h"
 #include "menus/level_selection_controller.h"
@@ -23,37 +24,19 @@ struct SimOptions {
 };
 
 std::string parse(const std::vector<std::string>& args, SimOptions& o) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            return args[++i];
-        };
-        auto number = [&](std::optional<int32_t>& into, int32_t lo, int32_t hi) -> std::string {
-            auto v = value();
-            auto n = v ? parseInt32(*v) : std::nullopt;
-            if (!n || *n < lo || *n > hi)
-                return a + " takes a whole number from " + std::to_string(lo) + " to " +
-                       std::to_string(hi);
-            into = n;
-            return {};
-        };
-        auto file = [&](std::string& into) -> std::string {
-            auto v = value();
-            if (!v || v->empty()) return a + " needs a file";
-            into = *v;
-            return {};
-        };
+    OptionReader r(args);
+    while (r.next()) {
+        const std::string& a = r.word();
         std::string problem;
         if (a == "--mode")
-            problem = number(o.mode, 1, 3);
+            problem = r.number(o.mode, 1, 3);
         else if (a == "--level")
-            problem = number(o.level, 1, 1000);
+            problem = r.number(o.level, 1, 1000);
         else if (a == "--vehicle")
-            problem = number(o.vehicle, 0, 1000);
+            problem = r.number(o.vehicle, 0, 1000);
         else if (a == "--seed") {
             std::optional<int32_t> s;
-            problem = number(s, 0, 2147483647);
+            problem = r.number(s, 0, 2147483647);
             if (s) o.seed = uint64_t(*s);
         } else if (a == "--bot")
             o.game.bot = true;
@@ -62,11 +45,11 @@ std::string parse(const std::vector<std::string>& args, SimOptions& o) {
         else if (a == "--hash")
             o.game.hash = true;
         else if (a == "--record")
-            problem = file(o.game.record);
+            problem = r.text(o.game.record, "a file");
         else if (a == "--replay")
-            problem = file(o.replayFile);
+            problem = r.text(o.replayFile, "a file");
         else if (a == "--assets")
-            problem = file(o.assets);
+            problem = r.text(o.assets, "a file");
         else
             problem = "sim does not know '" + a + "'";
         if (!problem.empty()) return problem;

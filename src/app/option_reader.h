@@ -1,0 +1,34 @@
+// OptionReader: walks a command's options (`--name [value]`) and reads their values, with the
+// messages every command gives for a missing or wrong one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace iron::app {
+
+class OptionReader {
+public:
+    explicit OptionReader(const std::vector<std::string>& args) : args_(args) {}
+
+    /// Moves to the next option word; false when there is none.
+    bool next();
+    const std::string& word() const { return word_; }
+
+    /// Takes the word after the option into `into`. Returns an error message such as
+    /// "--record needs a file" when there is none or it is empty (`what`: "a file"), else empty.
+    std::string text(std::string& into, std::string_view what);
+    /// Takes a whole number from `lo` to `hi`; otherwise the message
+    /// "--mode takes a whole number from 1 to 3".
+    std::string number(std::optional<int32_t>& into, int32_t lo, int32_t hi);
+
+private:
+    const std::vector<std::string>& args_;
+    size_t next_ = 0;
+    std::string word_;
+};
+
+}  // namespace iron::app
