@@ -126,14 +126,14 @@ MeshData makePlane() {
     return m;
 }
 
-MeshData makeTerrain(int cells, const std::function<float(float, float)>& height) {
+MeshData makeTerrain(int cells, float extentX, float extentZ, const std::function<float(float, float)>& height) {
     MeshData m;
     cells = cells < 1 ? 1 : cells;
     int n = cells + 1;
     std::vector<float> h(size_t(n * n));
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) h[size_t(j * n + i)] = height(float(i) / float(cells), float(j) / float(cells));
-    float step = 1.0f / float(cells);
+    float stepX = extentX / float(cells), stepZ = extentZ / float(cells);
     auto at = [&](int i, int j) {
         i = i < 0 ? 0 : (i >= n ? n - 1 : i);
         j = j < 0 ? 0 : (j >= n ? n - 1 : j);
@@ -141,11 +141,12 @@ MeshData makeTerrain(int cells, const std::function<float(float, float)>& height
     };
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
-            // Heights are metres while x and z are fractions; the renderer scales x and z by the
-            // terrain's size, so normals here assume a terrain of `cells` metres a side.
-            Vec3 normal = Vec3(at(i - 1, j) - at(i + 1, j), 2.0f, at(i, j - 1) - at(i, j + 1)).normalized();
-            m.vertices.push_back({-0.5f + float(i) * step, at(i, j), -0.5f + float(j) * step, normal.x, normal.y,
-                                  normal.z});
+            // Central differences, everything in metres.
+            Vec3 normal = Vec3((at(i - 1, j) - at(i + 1, j)) * stepZ, 2.0f * stepX * stepZ,
+                               (at(i, j - 1) - at(i, j + 1)) * stepX)
+                              .normalized();
+            m.vertices.push_back({-extentX / 2 + float(i) * stepX, at(i, j), -extentZ / 2 + float(j) * stepZ,
+                                  normal.x, normal.y, normal.z});
         }
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {

@@ -32,9 +32,9 @@ MeshData makeCone(int segments = 24);
 MeshData makeSphere(int rings = 12, int segments = 24);
 MeshData makeCapsule(float capRatio, int rings = 12, int segments = 24);
 MeshData makePlane();
-/// A grid of `cells` x `cells` squares over x, z in [-0.5, 0.5]; heights in metres from
-/// `height(u, v)` with u, v in [0, 1]; normals from the neighbours.
-MeshData makeTerrain(int cells, const std::function<float(float u, float v)>& height);
+/// A grid of `cells` x `cells` squares centred on the origin, `extentX` by `extentZ` metres;
+/// heights in metres from `height(u, v)` with u, v in [0, 1]; normals from the neighbours.
+MeshData makeTerrain(int cells, float extentX, float extentZ, const std::function<float(float u, float v)>& height);
 
 /// A mesh on the GPU.
 struct GpuMesh {

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/scene.h"
 #include "platform/physics/body.h"
+#include "platform/physics/terrain_collider.h"
 #include "platform/ui/picture.h"
 #include "platform/visual/visual.h"
 #include "platform/visual/camera.h"
@@ -170,6 +171,18 @@ ScenePass::~ScenePass() {
 
 void ScenePass::forgetScene() { meshes_.forgetAll(); }
 
+void ScenePass::drawMesh(const GpuMesh& g, const glm::mat4& model, Color c, GLuint tex) {
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniform1i(mesh_.uniform("uTextured"), tex ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniformMatrix4fv(mesh_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(mesh_.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(mesh_.uniform("uColor"), c.r, c.g, c.b, c.a);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+}
+
 GLuint ScenePass::textureFor(const std::string& file) {
     if (file.empty()) return 0;
     auto it = textures_.find(file);
@@ -272,11 +285,28 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
                 break;
             case MeshShape::Plane: scaleBy = {size.x, 1, size.z}; g = &meshes_.get(m->shape); break;
             case MeshShape::Terrain:
-                scaleBy = {size.x, 1, size.z};
+                if (const TerrainCollider* ground = o.get<TerrainCollider>(); ground && ground->problem().empty()) {
+                    // Drawn over the collider's own grid, which starts at the object and lies
+                    // level, with the very heights bodies stand on.
+                    Vec3 origin = o.position();
+                    Vec3 extent = ground->size;
+                    g = &meshes_.custom(m, [&] {
+                        return makeTerrain(std::clamp(std::max(ground->columns, ground->rows) - 1, 1, 256),
+                                           extent.x, extent.z, [&](float u, float v) {
+                                               return ground->heightAt(origin.x + u * extent.x, origin.z + v * extent.z) -
+                                                      origin.y;
+                                           });
+                    });
+                    glm::mat4 flat = glm::translate(glm::mat4(1), toGlm(origin + Vec3(extent.x / 2, 0, extent.z / 2)));
+                    drawMesh(*g, flat, m->surfaceColor(), m->material ? textureFor(m->material->texture) : 0);
+                    return;
+                }
+                scaleBy = Vec3::one();
                 g = &meshes_.custom(m, [&] {
                     const SceneObject& terrain = o;
                     auto heights = terrainHeights_;
-                    return makeTerrain(96, [&](float u, float v) { return heights ? heights(terrain, u, v) : 0.0f; });
+                    return makeTerrain(96, size.x, size.z,
+                                       [&](float u, float v) { return heights ? heights(terrain, u, v) : 0.0f; });
                 });
                 break;
             default: g = &meshes_.get(m->shape); break;
@@ -292,17 +322,7 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
                                glm::mat4_cast(toGlm(body->interpolatedRotation()));
             model = smooth * glm::inverse(actual) * model;
         }
-        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        Color c = m->surfaceColor();
-        GLuint tex = m->material ? textureFor(m->material->texture) : 0;
-        glUniform1i(mesh_.uniform("uTextured"), tex ? 1 : 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glUniformMatrix4fv(mesh_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(mesh_.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4f(mesh_.uniform("uColor"), c.r, c.g, c.b, c.a);
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        drawMesh(*g, model, m->surfaceColor(), m->material ? textureFor(m->material->texture) : 0);
     };
     for (MeshRenderer* m : renderers) {
         if (!m->isActive()) continue;

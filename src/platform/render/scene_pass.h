@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/math.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/meshes.h"
@@ -39,6 +41,7 @@ private:
     void drawSky(Scene& scene);
     void drawParticles(Scene& scene, const float* viewProj, Vec3 camRight, Vec3 camUp);
     GLuint textureFor(const std::string& file);
+    void drawMesh(const GpuMesh& g, const glm::mat4& model, Color c, GLuint texture);
     std::string assetsDir_;
     std::map<std::string, GLuint> textures_;
     GlProgram mesh_, sky_, particle_;
