@@ -58,7 +58,9 @@ void AdDelivery::run() {
                 return a.due != b.due ? a.due < b.due : a.order < b.order;
             });
         if (next->due > std::chrono::steady_clock::now()) {
-            wake_.wait_until(lock, next->due);
+            // A copy: while this waits the lock is free, and a new task may move the vector.
+            const auto due = next->due;
+            wake_.wait_until(lock, due);
             continue;
         }
         std::function<void()> event = std::move(next->event);
