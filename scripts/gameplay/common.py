@@ -92,6 +92,22 @@ def mesh(shape, size, color, **extra):
     return comp("MeshRenderer", shape=shape, size=vec(size), color=vec(color), **extra)
 
 
+def limb(name, at, parts, swing):
+    """A limb that swings about `at` (a hip): `parts`, placed in the model's frame, are moved
+    under a pivot object there, which carries the LimbSwing component `swing`."""
+    kids = []
+    for p in parts:
+        q = dict(p)
+        pos = q.get("position", [0, 0, 0])
+        moved = [pos[i] - at[i] for i in range(3)]
+        if any(abs(c) > 1e-9 for c in moved):
+            q["position"] = vec(moved)
+        else:
+            q.pop("position", None)
+        kids.append(q)
+    return obj(name, at, comps=[swing], children=kids)
+
+
 def part(name, shape, size, color, pos=None, rot=None, children=None, comps=None, active=True):
     """A visible piece of a model: one primitive at a pose."""
     cs = [mesh(shape, size, color)] + (comps or [])

@@ -4,7 +4,7 @@ Every model's origin sits on the ground at its centre, +Z ahead. Models carry no
 behaviour: the templates and the scene put those around them.
 """
 
-from common import comp, grey, mesh, obj, part, segment, shade, vec
+from common import comp, grey, limb, mesh, obj, part, segment, shade, vec
 
 TRACK = grey(0.13)
 WHEEL = grey(0.22)
@@ -103,12 +103,14 @@ def robot_model(v, name="Model"):
     sw = 1.15 if heavy else 1.0  # shoulder width factor
     kids = []
     for side, x in (("L", -0.55), ("R", 0.55)):
-        kids += [
+        # The legs swing from the hips while the robot walks (its controller's SpeedMultiplier).
+        kids.append(limb("Leg" + side, (x, 2.35, 0), [
             part("Foot" + side, "Box", (0.8, 0.3, 1.3), DARK, (x, 0.15, 0.15)),
             segment("Shin" + side, (x, 0.3, 0.05), (x, 1.35, 0.2), (0.6, 0.7), a),
             part("Knee" + side, "Sphere", (0.55, 0.55, 0.55), STEEL, (x, 1.4, 0.25)),
             segment("Thigh" + side, (x, 1.45, 0.2), (x, 2.35, 0), (0.62, 0.72), b),
-        ]
+        ], comp("LimbSwing", amplitude=28, cyclesPerSecond=1.6, phase=0 if side == "L" else 180,
+                floatParameter="SpeedMultiplier")))
     kids += [
         part("Pelvis", "Box", (1.5, 0.5, 0.9), a, (0, 2.45, 0)),
         part("Torso", "Box", (2.0 * sw, 1.3, 1.2), b, (0, 3.25, 0)),
@@ -270,14 +272,16 @@ def mech_model():
     hull = shade(ENEMY_BODY, 0.95)
     legs = []
     for side, x in (("L", -0.85), ("R", 0.85)):
-        legs.append(obj("Leg" + side, children=[
+        # The legs stride from the hips while the mech runs ("Run_InPlace").
+        legs.append(limb("Leg" + side, (x, 2.55, 0), [
             part("Hip", "Sphere", (0.7, 0.7, 0.7), grey(0.3), (x, 2.55, 0)),
             segment("Thigh", (x, 2.55, 0), (x, 1.45, 0.75), (0.5, 0.6), ENEMY_ACCENT),
             part("Knee", "Sphere", (0.55, 0.55, 0.55), grey(0.3), (x, 1.45, 0.75)),
             segment("Shin", (x, 1.45, 0.75), (x, 0.35, -0.15), (0.42, 0.5), hull),
             part("Foot", "Box", (0.9, 0.25, 1.5), DARK, (x, 0.13, 0.1)),
             part("Toe", "Box", (0.7, 0.2, 0.5), grey(0.3), (x, 0.12, 0.95)),
-        ]))
+        ], comp("LimbSwing", amplitude=22, cyclesPerSecond=1.8, phase=0 if side == "L" else 180,
+                clip="Run_InPlace")))
     hips_up = obj("Upright", None, (0, 0, -90), children=[
         part("Hull", "Box", (2.2, 1.0, 1.9), hull, (0, 0, 0)),
         part("Belly", "Box", (1.6, 0.4, 1.5), grey(0.22), (0, -0.6, 0)),

@@ -439,7 +439,7 @@ def save_zone(path, x, z, vehicle_paths):
     robot = inst("ZoneRobot", "models/Robot0.json", (0, 0, 0), active=False, comps=[
         comp("CutSceneRobomaterialSet", RoboMaterial=["materials/robot_ironclad.material",
                                                       "materials/robot_thunderbolt.material"],
-             RoboRenderer=[path + "/ZoneRobot/" + p for p in ("Torso", "ChestPlate", "ThighL", "ThighR", "Head")]),
+             RoboRenderer=[path + "/ZoneRobot/" + p for p in ("Torso", "ChestPlate", "LegL/ThighL", "LegR/ThighR", "Head")]),
     ], children=[
         obj("ZoneCamera", (2.5, 3.6, 13), (8, 190, 0), comps=[comp("Camera", isMain=True, farClip=900,
                                                                    fieldOfView=55)]),

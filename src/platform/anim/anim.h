@@ -14,10 +14,11 @@
 #include "platform/anim/animation_controller.h"
 #include "platform/anim/animation_graph.h"
 #include "platform/anim/animation_player.h"
+#include "platform/anim/limb_swing.h"
 
 namespace iron {
 
-/// Registers AnimationController, AnimationPlayer and the "animgraph" media loader. Safe to
+/// Registers AnimationController, AnimationPlayer, LimbSwing and the "animgraph" media loader. Safe to
 /// call more than once.
 void registerAnimComponents();
 

@@ -18,6 +18,14 @@ void registerAnimComponents() {
         t.method("play", &AnimationPlayer::play);
         t.method("stop", &AnimationPlayer::stop);
     });
+    registry().add<LimbSwing>("LimbSwing", [](TypeBuilder<LimbSwing>& t) {
+        t.field("amplitude", &LimbSwing::amplitude);
+        t.field("cyclesPerSecond", &LimbSwing::cyclesPerSecond);
+        t.field("phase", &LimbSwing::phase);
+        t.field("axis", &LimbSwing::axis);
+        t.field("floatParameter", &LimbSwing::floatParameter);
+        t.field("clip", &LimbSwing::clip);
+    });
     registry().setMediaLoader(
         AnimationGraph::kMediaKind, [](const std::string& path, std::string* error) {
             return std::static_pointer_cast<const void>(loadAnimationGraph(path, error));

@@ -1,0 +1,39 @@
+// LimbSwing: swings a model part (a leg, an arm) to and fro while its model walks.
+#pragma once
+
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/engine/component.h"
+
+namespace iron {
+
+/// On the pivot object of a limb (placed at the hip or shoulder). It swings the object about
+/// `axis` by up to `amplitude` degrees while the model walks: while the float parameter
+/// `floatParameter` of the nearest animation controller on it or above it is away from 0, or
+/// while the nearest animation player plays `clip`. Otherwise it eases back to rest. Scaled
+/// time: a frozen game holds the limbs where they are.
+class LimbSwing : public Component {
+  public:
+    float amplitude = 25;
+    float cyclesPerSecond = 1.5f;
+    /// Degrees of the cycle this limb is ahead of the others (180 for the other leg).
+    float phase = 0;
+    Vec3 axis = Vec3::right();
+    std::string floatParameter;
+    std::string clip;
+
+    /// Whether the model walks now, as the controller or player tells.
+    bool walking() const;
+    float angle() const { return angle_; }
+
+    void onCreate() override;
+    void onFrame() override;
+
+  private:
+    Quat rest_;
+    float time_ = 0;
+    float angle_ = 0;
+};
+
+}  // namespace iron
