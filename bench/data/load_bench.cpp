@@ -1,6 +1,8 @@
 // Loading a generated 5,000-object scene (build, references, templates) against a bare nlohmann
 // parse of the same text. The target: loading costs at most 3x the parse alone.
 #include <benchmark/benchmark.h>
+
+#include "common/ratio_reporter.h"
 #include <unistd.h>
 
 #include <iomanip>
@@ -74,38 +76,16 @@ void sceneLoad(benchmark::State& state) {
 BENCHMARK(bareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(sceneLoad)->Unit(benchmark::kMillisecond);
 
-/// The console table, then the load's time as a multiple of the bare parse.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, so logs of `make bench` stay plain text.
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto parse = times_.find("bareParse"), load = times_.find("sceneLoad");
-        if (parse == times_.end() || load == times_.end() || parse->second <= 0) return;
-        double ratio = load->second / parse->second;
-        GetOutputStream() << "sceneLoad: " << std::fixed << std::setprecision(2) << ratio
-                          << "x a bare JSON parse of the same 5,000-object scene (target: at most 3x)"
-                          << (ratio <= 3.0 ? "" : "  ABOVE TARGET") << "\n";
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    // The load's time as a multiple of the bare parse.
+    iron::bench::RatioReporter reporter([](std::ostream& out, const iron::bench::RatioReporter& runs) {
+        auto ratio = runs.ratio("sceneLoad", "bareParse");
+        if (!ratio) return;
+        out << "sceneLoad: " << std::fixed << std::setprecision(2) << *ratio
+            << "x a bare JSON parse of the same 5,000-object scene (target: at most 3x)"
+            << (*ratio <= 3.0 ? "" : "  ABOVE TARGET") << "\n";
+    });
+    return iron::bench::runBenchmarks(argc, argv, reporter);
 }

@@ -1,6 +1,8 @@
 // Frame dispatch and routine resume against hand-written baselines (targets: at most 1.5x).
 #include <benchmark/benchmark.h>
 
+#include "common/ratio_reporter.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -143,35 +145,24 @@ BENCHMARK(BM_PlainVirtualLoop);
 BENCHMARK(BM_RoutineResume);
 BENCHMARK(BM_StateMachine);
 
-// Prints the ratios the targets are stated in, from the runs above.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        ratio("frame dispatch vs plain virtual loop", "BM_FrameDispatch", "BM_PlainVirtualLoop", 1.5);
-        ratio("routine resume vs state machine", "BM_RoutineResume", "BM_StateMachine", 1.5);
-    }
-
-private:
-    void ratio(const char* what, const char* a, const char* b, double target) {
-        if (!times_.count(a) || !times_.count(b) || times_[b] <= 0) return;
-        double r = times_[a] / times_[b];
-        std::printf("ratio %s: %.2fx (target at most %.1fx)%s\n", what, r, target,
-                    r <= target ? "" : "  ABOVE TARGET");
-    }
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 }  // namespace iron
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    iron::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    // The ratios the targets are stated in, from the runs above.
+    iron::bench::RatioReporter reporter(
+        [](std::ostream& out, const iron::bench::RatioReporter& runs) {
+            auto line = [&](const char* what, const char* a, const char* b, double target) {
+                auto r = runs.ratio(a, b);
+                if (!r) return;
+                char text[160];
+                std::snprintf(text, sizeof text, "ratio %s: %.2fx (target at most %.1fx)%s\n", what, *r, target,
+                              *r <= target ? "" : "  ABOVE TARGET");
+                out << text;
+            };
+            line("frame dispatch vs plain virtual loop", "BM_FrameDispatch", "BM_PlainVirtualLoop", 1.5);
+            line("routine resume vs state machine", "BM_RoutineResume", "BM_StateMachine", 1.5);
+        },
+        true);
+    return iron::bench::runBenchmarks(argc, argv, reporter);
 }

@@ -4,6 +4,8 @@
 // game pays per call; the in-memory store is the baseline without the file. The ratios are
 // printed after the table.
 #include <benchmark/benchmark.h>
+
+#include "common/ratio_reporter.h"
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -62,39 +64,17 @@ BENCHMARK_CAPTURE(readPerCall, wal_file, true);
 BENCHMARK_CAPTURE(writePerCall, in_memory, false);
 BENCHMARK_CAPTURE(writePerCall, wal_file, true);
 
-/// The console table, then each file benchmark's time as a multiple of its in-memory one.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    // Colours only on a terminal, so logs of `make bench` stay plain text.
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred) perCall_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* what : {"readPerCall", "writePerCall"}) {
-            auto file = perCall_.find(std::string(what) + "/wal_file");
-            auto memory = perCall_.find(std::string(what) + "/in_memory");
-            if (file == perCall_.end() || memory == perCall_.end() || memory->second <= 0) continue;
-            GetOutputStream() << what << ": WAL file " << std::fixed << std::setprecision(1)
-                              << file->second / memory->second << "x the in-memory store\n";
-        }
-    }
-
-  private:
-    std::map<std::string, double> perCall_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    // Each file benchmark's time as a multiple of its in-memory one.
+    iron::bench::RatioReporter reporter([](std::ostream& out, const iron::bench::RatioReporter& runs) {
+        for (const char* what : {"readPerCall", "writePerCall"}) {
+            auto ratio = runs.ratio(std::string(what) + "/wal_file", std::string(what) + "/in_memory");
+            if (ratio)
+                out << what << ": WAL file " << std::fixed << std::setprecision(1) << *ratio
+                    << "x the in-memory store\n";
+        }
+    });
+    return iron::bench::runBenchmarks(argc, argv, reporter);
 }

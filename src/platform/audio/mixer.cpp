@@ -53,6 +53,11 @@ void Mixer::setMasterVolume(float volume) {
     masterVolume_ = std::max(0.0f, volume);
 }
 
+void Mixer::reportAllStopped(const Source& s) {
+    if (s.hasMain) reportStopped(s.main, s.pitch, &stopped_);
+    for (const Voice& v : s.oneShots) reportStopped(v, s.pitch, &stopped_);
+}
+
 Mixer::SourceId Mixer::addSource() {
     std::lock_guard lock(mutex_);
     SourceId id = nextSource_++;
@@ -64,9 +69,7 @@ void Mixer::removeSource(SourceId id) {
     std::lock_guard lock(mutex_);
     auto it = sources_.find(id);
     if (it == sources_.end()) return;
-    Source& s = it->second;
-    if (s.hasMain) reportStopped(s.main, s.pitch, &stopped_);
-    for (const Voice& v : s.oneShots) reportStopped(v, s.pitch, &stopped_);
+    reportAllStopped(it->second);
     sources_.erase(it);
 }
 
@@ -117,8 +120,7 @@ void Mixer::stop(SourceId id) {
     auto it = sources_.find(id);
     if (it == sources_.end()) return;
     Source& s = it->second;
-    if (s.hasMain) reportStopped(s.main, s.pitch, &stopped_);
-    for (const Voice& v : s.oneShots) reportStopped(v, s.pitch, &stopped_);
+    reportAllStopped(s);
     s.hasMain = false;
     s.main = Voice{};
     s.oneShots.clear();

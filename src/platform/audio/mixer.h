@@ -102,6 +102,8 @@ class Mixer {
     bool mixVoice(Voice& v, const Source& s, float* out, int frames,
                   std::vector<VoiceReport>* report) const;
     static void reportStopped(const Voice& v, float pitch, std::vector<VoiceReport>* pending);
+    /// Reports the main sound and every one-shot of `s` as stopped (the mutex is held).
+    void reportAllStopped(const Source& s);
 
     mutable std::mutex mutex_;
     int sampleRate_;
