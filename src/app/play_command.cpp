@@ -12,6 +12,9 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/prefs.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web.h"
+#endif
 
 namespace iron::app {
 
@@ -81,8 +84,14 @@ int playCommand(CommandContext& ctx) {
     } else {
         openSharedPrefs(ctx);
     }
-    Engine engine;
-    auto files = useSceneFiles(engine, assets);
+    // On the heap: in the browser the frames run after this function's stack has gone.
+    struct Run {
+        Engine engine;
+        std::shared_ptr<SceneFiles> files;
+    };
+    auto run = std::make_unique<Run>();
+    Engine& engine = run->engine;
+    run->files = useSceneFiles(engine, assets);
     if (o.mode && !replay) {
         // Straight into a battle, with the keys the menu would have written.
         PrefsStore& prefs = PrefsStore::shared();
@@ -96,6 +105,11 @@ int playCommand(CommandContext& ctx) {
     std::string why;
     int status = runDesktop(engine, o.desktop, ctx, why);
     if (status == kExitNoDisplay) {
+#ifdef __EMSCRIPTEN__
+        // A browser that cannot draw the game: say so on the page; commands still work there.
+        web::showNotice(why);
+        return failure(ctx, why);
+#endif
         if (o.scene != "MainMenuNew" && o.scene != "GamePlay")
             return failure(ctx, why + "; without a display, run the game headless with `ironshift sim`");
         ctx.err << "ironshift: " << why << "; the bot plays a battle headless instead\n";

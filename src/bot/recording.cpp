@@ -6,6 +6,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/float_text.h"
+
 namespace iron {
 
 namespace {
@@ -17,7 +19,7 @@ constexpr size_t kMostActions = 10'000'000;
 
 std::string number(float v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = floatToChars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, end) : "0";
 }
 
@@ -44,7 +46,7 @@ bool whole(const std::string& text, T& into) {
 
 bool real(const std::string& text, float& into) {
     const char* end = text.data() + text.size();
-    auto [stop, ec] = std::from_chars(text.data(), end, into);
+    auto [stop, ec] = floatFromChars(text.data(), end, into);
     return !text.empty() && ec == std::errc{} && stop == end && std::isfinite(into);
 }
 

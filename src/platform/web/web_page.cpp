@@ -1,0 +1,62 @@
+// The page side of the browser build: storage copies, the exit status, notices, opening pages
+// and the main loop, through the page's script (pre.js).
+#include <emscripten.h>
+
+#include "platform/prefs/prefs.h"
+#include "platform/web/web.h"
+
+namespace iron::web {
+
+namespace {
+
+EM_JS(int, ironStorageAvailable, (), { return Module.ironStorage && Module.ironStorage.ok ? 1 : 0; });
+EM_JS(void, ironFlush, (), { if (Module.ironStorage) Module.ironStorage.flush(); });
+EM_JS(void, ironReportExit, (int status), {
+    var done = function() { document.body.dataset.exit = String(status); };
+    if (Module.ironStorage) Module.ironStorage.whenKept(done); else done();
+});
+EM_JS(void, ironNotice, (const char* text), {
+    if (Module.ironNotice) Module.ironNotice(UTF8ToString(text));
+});
+EM_JS(int, ironOpenPage, (const char* url), {
+    var w = window.open(UTF8ToString(url), "_blank", "noopener");
+    return 1;
+});
+
+EM_JS(void, ironFrameDrawn, (), {
+    Module.ironFrames = (Module.ironFrames | 0) + 1;
+    if (Module.ironFrames === 1) document.body.dataset.firstFrame = String(performance.now());
+});
+
+void callFrame(void* frame) {
+    auto& f = *static_cast<std::function<bool()>*>(frame);
+    if (!f()) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+bool storageAvailable() { return ironStorageAvailable() != 0; }
+
+void flushStore() { ironFlush(); }
+
+void keepStoreInBrowser() {
+    PrefsStore::setAfterCommit([] { flushStore(); });
+    flushStore();
+}
+
+void reportExit(int status) { ironReportExit(status); }
+
+void showNotice(const std::string& text) { ironNotice(text.c_str()); }
+
+void frameDrawn() { ironFrameDrawn(); }
+
+void runMainLoop(std::function<bool()> frame) {
+    // Kept for the rest of the page's life: the loop calls it until it says stop.
+    auto* kept = new std::function<bool()>(std::move(frame));
+    emscripten_set_main_loop_arg(callFrame, kept, 0, 1);
+    __builtin_unreachable();
+}
+
+bool WebPlatform::launchBrowser(const std::string& url) { return ironOpenPage(url.c_str()) != 0; }
+
+}  // namespace iron::web
