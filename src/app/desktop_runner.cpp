@@ -4,14 +4,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
+#include "platform/adnet/ad_presenter.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_system.h"
-#include "platform/adnet/ad_presenter.h"
 #include "platform/render/ad_panel.h"
+#include "platform/render/gl.h"
 #include "platform/render/render.h"
 #include "platform/tracks/tracks.h"
 #include "platform/ui/layout.h"
@@ -47,14 +50,17 @@ const char* const kHelp[] = {
 
 }  // namespace
 
-const char* const* helpLines() { return kHelp; }
+const char* const* helpLines() {
+    return kHelp;
+}
 
 namespace {
 
 /// Everything a windowed run keeps from frame to frame. On the heap: in the browser the page
 /// calls each frame after runDesktop's stack is gone, so the run stays for the page's life.
 struct WindowRun {
-    WindowRun(Engine& e, const DesktopOptions& o, CommandContext& c) : engine(e), options(o), ctx(c) {}
+    WindowRun(Engine& e, const DesktopOptions& o, CommandContext& c)
+        : engine(e), options(o), ctx(c) {}
 
     /// Opens the window and everything drawn in it; a status other than kExitOk when it cannot.
     int open(std::string& why);
@@ -79,6 +85,8 @@ struct WindowRun {
     int frame = 0;
     int status = kExitOk;
     std::string error;
+    /// With `frameTimes`: the sum and the worst of the frames' times, in seconds.
+    double frameSum = 0, frameWorst = 0;
 };
 
 int WindowRun::open(std::string& why) {
@@ -145,11 +153,18 @@ bool WindowRun::frameOnce() {
     engine.frame(options.frames > 0 || options.fixedStep ? engine.config().fixedFrameStep : step);
     ++frame;
     if (options.frames > 0 && frame >= options.frames) {
-        if (!options.screenshot.empty() && !renderer->saveScreenshot(options.screenshot, drawable, error))
+        if (!options.screenshot.empty() &&
+            !renderer->saveScreenshot(options.screenshot, drawable, error))
             status = failure(ctx, error);
         else if (!options.screenshot.empty())
             ctx.out << "screenshot: " << options.screenshot << '\n';
         return false;
+    }
+    if (options.frameTimes) {
+        glFinish();
+        double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
+        frameSum += spent;
+        frameWorst = std::max(frameWorst, spent);
     }
     window->swap();
 #ifdef __EMSCRIPTEN__
@@ -165,6 +180,13 @@ bool WindowRun::frameOnce() {
 }
 
 void WindowRun::close() {
+    if (options.frameTimes && frame > 0) {
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "frame times: mean %.2f ms, worst %.2f ms over %d frames\n",
+                      1000 * frameSum / frame, 1000 * frameWorst, frame);
+        ctx.out << line << std::flush;
+    }
     if (drawHook >= 0) engine.removePhaseHook(drawHook);
     setAdPresenter(nullptr);
     sound.stop();
@@ -172,7 +194,8 @@ void WindowRun::close() {
 
 }  // namespace
 
-int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ctx, std::string& why) {
+int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ctx,
+               std::string& why) {
     auto run = std::make_unique<WindowRun>(engine, options, ctx);
     if (int status = run->open(why); status != kExitOk) {
         run->close();
@@ -183,7 +206,16 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
     // (and the engine, which the caller keeps on the heap) stay for the page's life.
     engine.setPlatform(std::make_unique<web::WebPlatform>());
     WindowRun* kept = run.release();
-    web::runMainLoop([kept] { return kept->frameOnce(); });
+    web::runMainLoop([kept] {
+        if (kept->frameOnce()) return true;
+        // The run is over (its frames are done, or the player quit): the page hears its end.
+        kept->close();
+        if (kept->engine.quitRequested())
+            web::showNotice("The game has ended. Reload the page to play again.");
+        web::flushStore();
+        web::reportExit(kept->status);
+        return false;
+    });
 #else
     while (run->frameOnce()) {
     }

@@ -27,8 +27,9 @@ int runInPage(std::vector<std::string> args) {
     // The page without a command plays the game from the main menu.
     if (args.empty()) args.push_back("play");
     web::keepStoreInBrowser();
-    int status = runCommandLine(args, std::cout, std::cerr,
-                                [](const char* name) { return std::getenv(name); }, "./ironshift");
+    int status = runCommandLine(
+        args, std::cout, std::cerr, [](const char* name) { return std::getenv(name); },
+        "./ironshift");
     std::cout.flush();
     std::cerr.flush();
     web::flushStore();

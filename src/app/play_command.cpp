@@ -39,6 +39,7 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
         else if (a == "--level") problem = r.number(o.level, 1, 1000);
         else if (a == "--vehicle") problem = r.number(o.vehicle, 0, 1000);
         else if (a == "--fullscreen") o.desktop.fullscreen = true;
+        else if (a == "--frame-times") o.desktop.frameTimes = true;
         else if (a == "--frames") {
             std::optional<int32_t> f;
             problem = r.number(f, 1, 1000000);

@@ -75,3 +75,28 @@ export async function runCommand(page, base, words, timeout = 300000) {
 export async function framesDrawn(page, n, timeout = 60000) {
   await page.waitForFunction((k) => (window.Module && Module.ironFrames) >= k, { timeout, polling: 50 }, n);
 }
+
+/// Looks at what the page shows: for each named colour, how many screen pixels are within
+/// `tolerance` of it and where their middle is, in CSS pixels.
+export async function colours(page, named, tolerance = 40) {
+  const shot = await page.screenshot({ encoding: 'base64', type: 'png' });
+  return page.evaluate(async (data, wanted, tol) => {
+    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = canvas.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const px = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const scale = bitmap.width / window.innerWidth;
+    const out = {};
+    for (const [name, [r, gr, b]] of Object.entries(wanted)) {
+      let n = 0, sx = 0, sy = 0;
+      for (let i = 0; i < px.length; i += 16) {  // every fourth pixel is plenty
+        if (Math.abs(px[i] - r) + Math.abs(px[i + 1] - gr) + Math.abs(px[i + 2] - b) > tol) continue;
+        const p = i / 4;
+        n++; sx += p % bitmap.width; sy += Math.floor(p / bitmap.width);
+      }
+      out[name] = { share: n * 4 / (bitmap.width * bitmap.height), x: n ? sx / n / scale : 0, y: n ? sy / n / scale : 0 };
+    }
+    return out;
+  }, shot, named, tolerance);
+}

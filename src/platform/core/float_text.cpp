@@ -2,8 +2,8 @@
 #include "platform/core/float_text.h"
 
 #include <cerrno>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +52,8 @@ std::to_chars_result detail::portableFloatToChars(char* first, char* last, float
             std::snprintf(whole, sizeof whole, "%.0f", std::fabs(double(value)));
             plain = whole;
         } else {
-            plain = digits.substr(0, size_t(exponent) + 1) + "." + digits.substr(size_t(exponent) + 1);
+            plain =
+                digits.substr(0, size_t(exponent) + 1) + "." + digits.substr(size_t(exponent) + 1);
         }
         text = sign + (plain.size() <= scientific.size() ? plain : scientific);
     }
@@ -61,12 +62,14 @@ std::to_chars_result detail::portableFloatToChars(char* first, char* last, float
     return {first + text.size(), std::errc{}};
 }
 
-std::from_chars_result detail::portableFloatFromChars(const char* first, const char* last, float& value) {
+std::from_chars_result detail::portableFloatFromChars(const char* first, const char* last,
+                                                      float& value) {
     // strtof would also take blanks, '+', hexadecimal and text past `last`: refuse those first.
     std::string text(first, last);
     size_t at = (!text.empty() && text[0] == '-') ? 1 : 0;
-    if (at >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.' ||
-                               text[at] == 'i' || text[at] == 'I' || text[at] == 'n' || text[at] == 'N'))
+    if (at >= text.size() ||
+        !(std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.' ||
+          text[at] == 'i' || text[at] == 'I' || text[at] == 'n' || text[at] == 'N'))
         return {first, std::errc::invalid_argument};
     if (text.find_first_of("xXpP") != std::string::npos && text.compare(at, 3, "nan") != 0)
         text = text.substr(0, text.find_first_of("xXpP"));

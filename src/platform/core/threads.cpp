@@ -9,8 +9,12 @@ namespace {
 std::atomic<bool> gThreads{kThreadsBuilt};
 }
 
-bool backgroundThreads() { return gThreads.load(); }
+bool backgroundThreads() {
+    return gThreads.load();
+}
 
-void setBackgroundThreads(bool on) { gThreads.store(on && kThreadsBuilt); }
+void setBackgroundThreads(bool on) {
+    gThreads.store(on && kThreadsBuilt);
+}
 
 }  // namespace iron

@@ -9,11 +9,19 @@ namespace iron::web {
 
 namespace {
 
-EM_JS(int, ironStorageAvailable, (), { return Module.ironStorage && Module.ironStorage.ok ? 1 : 0; });
-EM_JS(void, ironFlush, (), { if (Module.ironStorage) Module.ironStorage.flush(); });
+EM_JS(int, ironStorageAvailable, (),
+      { return Module.ironStorage && Module.ironStorage.ok ? 1 : 0; });
+EM_JS(void, ironFlush, (), {
+    if (Module.ironStorage) Module.ironStorage.flush();
+});
 EM_JS(void, ironReportExit, (int status), {
-    var done = function() { document.body.dataset.exit = String(status); };
-    if (Module.ironStorage) Module.ironStorage.whenKept(done); else done();
+    var done = function() {
+        document.body.dataset.exit = String(status);
+    };
+    if (Module.ironStorage)
+        Module.ironStorage.whenKept(done);
+    else
+        done();
 });
 EM_JS(void, ironNotice, (const char* text), {
     if (Module.ironNotice) Module.ironNotice(UTF8ToString(text));
@@ -25,7 +33,7 @@ EM_JS(int, ironOpenPage, (const char* url), {
 
 EM_JS(void, ironFrameDrawn, (), {
     Module.ironFrames = (Module.ironFrames | 0) + 1;
-    if (Module.ironFrames === 1) document.body.dataset.firstFrame = String(performance.now());
+    if (Module.ironFrames == = 1) document.body.dataset.firstFrame = String(performance.now());
 });
 
 void callFrame(void* frame) {
@@ -35,20 +43,30 @@ void callFrame(void* frame) {
 
 }  // namespace
 
-bool storageAvailable() { return ironStorageAvailable() != 0; }
+bool storageAvailable() {
+    return ironStorageAvailable() != 0;
+}
 
-void flushStore() { ironFlush(); }
+void flushStore() {
+    ironFlush();
+}
 
 void keepStoreInBrowser() {
     PrefsStore::setAfterCommit([] { flushStore(); });
     flushStore();
 }
 
-void reportExit(int status) { ironReportExit(status); }
+void reportExit(int status) {
+    ironReportExit(status);
+}
 
-void showNotice(const std::string& text) { ironNotice(text.c_str()); }
+void showNotice(const std::string& text) {
+    ironNotice(text.c_str());
+}
 
-void frameDrawn() { ironFrameDrawn(); }
+void frameDrawn() {
+    ironFrameDrawn();
+}
 
 void runMainLoop(std::function<bool()> frame) {
     // Kept for the rest of the page's life: the loop calls it until it says stop.
@@ -57,6 +75,8 @@ void runMainLoop(std::function<bool()> frame) {
     __builtin_unreachable();
 }
 
-bool WebPlatform::launchBrowser(const std::string& url) { return ironOpenPage(url.c_str()) != 0; }
+bool WebPlatform::launchBrowser(const std::string& url) {
+    return ironOpenPage(url.c_str()) != 0;
+}
 
 }  // namespace iron::web

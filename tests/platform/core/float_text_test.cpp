@@ -27,11 +27,31 @@ std::string portableText(float v) {
 
 TEST(FloatText, WritesWhatTheLibraryWritesAndReadsItBack) {
     // Ties between the plain and exponent forms, powers of two and ten, the ends of the range.
-    const float table[] = {0.0f, -0.0f, 1.0f, -1.5f, 0.1f, 0.3f, 1e-4f, 1e-3f, 1.5e-4f, 1e-5f,
-                           1000.0f, 1e5f, 123456.0f, 1234567.0f, 1.5e10f, 16777216.0f, 0.02f,
-                           1.0f / 3.0f, 3.14159265f, std::numeric_limits<float>::max(),
-                           std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
-                           std::numeric_limits<float>::lowest(), 8388608.5f, 2.0f / 60.0f};
+    const float table[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           -1.5f,
+                           0.1f,
+                           0.3f,
+                           1e-4f,
+                           1e-3f,
+                           1.5e-4f,
+                           1e-5f,
+                           1000.0f,
+                           1e5f,
+                           123456.0f,
+                           1234567.0f,
+                           1.5e10f,
+                           16777216.0f,
+                           0.02f,
+                           1.0f / 3.0f,
+                           3.14159265f,
+                           std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::min(),
+                           std::numeric_limits<float>::denorm_min(),
+                           std::numeric_limits<float>::lowest(),
+                           8388608.5f,
+                           2.0f / 60.0f};
     for (float v : table) EXPECT_EQ(portableText(v), libraryText(v)) << v;
 
     std::mt19937 random(16);
@@ -41,7 +61,8 @@ TEST(FloatText, WritesWhatTheLibraryWritesAndReadsItBack) {
         std::string text = portableText(v);
         ASSERT_EQ(text, libraryText(v));
         float back = 0;
-        auto [stop, ec] = detail::portableFloatFromChars(text.data(), text.data() + text.size(), back);
+        auto [stop, ec] =
+            detail::portableFloatFromChars(text.data(), text.data() + text.size(), back);
         ASSERT_EQ(ec, std::errc{}) << text;
         ASSERT_EQ(stop, text.data() + text.size());
         ASSERT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(v)) << text;
@@ -54,9 +75,10 @@ TEST(FloatText, ReadsOnlyWhatTheLibraryReads) {
         bool ok;
         size_t used;  // characters taken
     };
-    const Case cases[] = {{"1.5", true, 3},   {"-2e3", true, 4}, {"7x", true, 1},  {"0x10", true, 1},
-                          {" 1", false, 0},   {"+1", false, 0},  {"", false, 0},   {"-", false, 0},
-                          {"abc", false, 0},  {".5", true, 2},   {"1e", true, 1},  {"3.25e-2z", true, 7}};
+    const Case cases[] = {{"1.5", true, 3},  {"-2e3", true, 4}, {"7x", true, 1},
+                          {"0x10", true, 1}, {" 1", false, 0},  {"+1", false, 0},
+                          {"", false, 0},    {"-", false, 0},   {"abc", false, 0},
+                          {".5", true, 2},   {"1e", true, 1},   {"3.25e-2z", true, 7}};
     for (const Case& c : cases) {
         std::string text = c.text;
         float lib = -1, ours = -1;
