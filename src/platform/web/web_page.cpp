@@ -9,32 +9,30 @@ namespace iron::web {
 
 namespace {
 
-EM_JS(int, ironStorageAvailable, (),
-      { return Module.ironStorage && Module.ironStorage.ok ? 1 : 0; });
+// JavaScript bodies: clang-format does not know their syntax.
+// clang-format off
+EM_JS(int, ironStorageAvailable, (), {
+    return Module.ironStorage && Module.ironStorage.ok ? 1 : 0;
+});
 EM_JS(void, ironFlush, (), {
     if (Module.ironStorage) Module.ironStorage.flush();
 });
 EM_JS(void, ironReportExit, (int status), {
-    var done = function() {
-        document.body.dataset.exit = String(status);
-    };
-    if (Module.ironStorage)
-        Module.ironStorage.whenKept(done);
-    else
-        done();
+    var done = function() { document.body.dataset.exit = String(status); };
+    if (Module.ironStorage) Module.ironStorage.whenKept(done); else done();
 });
 EM_JS(void, ironNotice, (const char* text), {
     if (Module.ironNotice) Module.ironNotice(UTF8ToString(text));
 });
-EM_JS(int, ironOpenPage, (const char* url), {
-    var w = window.open(UTF8ToString(url), "_blank", "noopener");
-    return 1;
+// With "noopener" the browser tells nothing back; a blocked pop-up is the player's choice.
+EM_JS(void, ironOpenPage, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
 });
-
 EM_JS(void, ironFrameDrawn, (), {
     Module.ironFrames = (Module.ironFrames | 0) + 1;
-    if (Module.ironFrames == = 1) document.body.dataset.firstFrame = String(performance.now());
+    if (Module.ironFrames === 1) document.body.dataset.firstFrame = String(performance.now());
 });
+// clang-format on
 
 void callFrame(void* frame) {
     auto& f = *static_cast<std::function<bool()>*>(frame);
@@ -76,7 +74,8 @@ void runMainLoop(std::function<bool()> frame) {
 }
 
 bool WebPlatform::launchBrowser(const std::string& url) {
-    return ironOpenPage(url.c_str()) != 0;
+    ironOpenPage(url.c_str());
+    return true;
 }
 
 }  // namespace iron::web
