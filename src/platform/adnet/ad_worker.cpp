@@ -103,9 +103,10 @@ void AdDelivery::run() {
         std::function<void()> event = takeDue(std::chrono::steady_clock::now());
         if (!event) {
             // A copy: while this waits the lock is free, and a new task may move the vector.
-            const auto due = std::min_element(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) {
-                                 return a.due < b.due;
-                             })->due;
+            const auto due =
+                std::min_element(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) {
+                    return a.due < b.due;
+                })->due;
             wake_.wait_until(lock, due);
             continue;
         }

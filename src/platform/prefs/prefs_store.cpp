@@ -123,7 +123,9 @@ std::function<void()>& afterCommitHook() {
 }
 }  // namespace
 
-void PrefsStore::setAfterCommit(std::function<void()> hook) { afterCommitHook() = std::move(hook); }
+void PrefsStore::setAfterCommit(std::function<void()> hook) {
+    afterCommitHook() = std::move(hook);
+}
 
 void PrefsStore::committed() const {
     if (!path_.empty() && afterCommitHook()) afterCommitHook()();

@@ -17,7 +17,8 @@ namespace iron::render {
 
 /// The first line of every shader of this build's OpenGL, with the default precisions ES needs.
 #ifdef __EMSCRIPTEN__
-inline constexpr const char* kShaderVersionLine = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+inline constexpr const char* kShaderVersionLine =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 #else
 inline constexpr const char* kShaderVersionLine = "#version 330 core\n";
 #endif
