@@ -289,6 +289,10 @@ struct BulletLife {
     float lives;
 };
 
+void PrintTo(const BulletLife& l, std::ostream* os) {
+    *os << "template " << l.templateLifetime << " s, lives " << l.lives << " s";
+}
+
 class MechBulletTest : public MechTest, public testing::WithParamInterface<BulletLife> {};
 
 TEST_P(MechBulletTest, ItsBulletsLiveTheirTemplatesLifetime) {

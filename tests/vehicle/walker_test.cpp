@@ -219,6 +219,10 @@ struct ShellLife {
     float lives;
 };
 
+void PrintTo(const ShellLife& l, std::ostream* os) {
+    *os << "template " << l.templateLifetime << " s, lives " << l.lives << " s";
+}
+
 class WalkerShellTest : public WalkerTest, public testing::WithParamInterface<ShellLife> {};
 
 TEST_P(WalkerShellTest, ShellsLiveTheirTemplatesLifetimeAndSmokeIsCleanedUp) {
