@@ -100,3 +100,14 @@ export async function colours(page, named, tolerance = 40) {
     return out;
   }, shot, named, tolerance);
 }
+
+/// Looks again and again (for at most `timeout` ms) until what the page shows passes `ok`;
+/// returns the last look. The menus fade and slide in, so a fixed frame count would guess.
+export async function waitForColours(page, named, ok, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const seen = await colours(page, named);
+    if (ok(seen) || Date.now() > end) return seen;
+    await new Promise((r) => setTimeout(r, 250));
+  }
+}

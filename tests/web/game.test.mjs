@@ -2,11 +2,13 @@
 // progress kept across reloads, a damaged store kept aside, and the game offline.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { colours, framesDrawn, launch, phonePage, runCommand, serve } from './browser.mjs';
+import { framesDrawn, launch, phonePage, runCommand, serve, waitForColours } from './browser.mjs';
 
 // Colours of the main menu's PLAY button and of the environment screen's snow panel.
 const PLAY = [237, 135, 30];
 const SNOW = [93, 144, 190];
+const menuShows = (c) => c.play.share > 0.01 && c.snow.share < 0.001;
+const environmentsShow = (c) => c.snow.share > 0.02 && c.play.share < 0.001;
 
 let server, browser;
 before(async () => {
@@ -32,17 +34,47 @@ describe('the page plays the game', () => {
     assert.equal(canvas.width, 844 * 3);
     assert.equal(canvas.height, 390 * 3);
 
-    const menu = await colours(page, { play: PLAY, snow: SNOW });
-    assert.ok(menu.play.share > 0.01, `the PLAY button shows (${JSON.stringify(menu)})`);
-    assert.ok(menu.snow.share < 0.001);
+    const menu = await waitForColours(page, { play: PLAY, snow: SNOW }, menuShows);
+    assert.ok(menuShows(menu), `the main menu with its PLAY button shows (${JSON.stringify(menu)})`);
 
     await page.touchscreen.tap(menu.play.x, menu.play.y);
-    await framesDrawn(page, (await page.evaluate(() => Module.ironFrames)) + 30);
-    const environments = await colours(page, { play: PLAY, snow: SNOW });
-    assert.ok(environments.snow.share > 0.02, `the environment screen shows (${JSON.stringify(environments)})`);
-    assert.ok(environments.play.share < 0.001, 'the PLAY button is gone');
+    const environments = await waitForColours(page, { play: PLAY, snow: SNOW }, environmentsShow);
+    assert.ok(environmentsShow(environments), `the environment screen shows (${JSON.stringify(environments)})`);
+
+    // The back gesture (the browser's back) goes back in the game, as Esc does, and the page stays.
+    const url = page.url();
+    await page.goBack();
+    const back = await waitForColours(page, { play: PLAY, snow: SNOW }, menuShows);
+    assert.equal(page.url(), url);
+    assert.ok(menuShows(back), `back at the main menu (${JSON.stringify(back)})`);
     assert.deepEqual(page.logs.filter((l) => /error/i.test(l)), []);
     await page.close();
+  });
+
+  test('a browser that refuses storage, or has no WebGL 2, says so on the page', async () => {
+    const page = await phonePage(browser);
+    await page.evaluateOnNewDocument(() => { Object.defineProperty(window, 'indexedDB', { get: () => undefined }); });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await framesDrawn(page, 10);
+    const notice = await page.$eval('#notice', (n) => ({ hidden: n.hidden, text: n.textContent }));
+    assert.equal(notice.hidden, false);
+    assert.match(notice.text, /progress lasts only until the page is closed/);
+    const menu = await waitForColours(page, { play: PLAY, snow: SNOW }, menuShows);
+    assert.ok(menuShows(menu), `the game plays all the same (${JSON.stringify(menu)})`);
+    await page.close();
+
+    const flat = await phonePage(browser);
+    await flat.evaluateOnNewDocument(() => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+      };
+    });
+    await flat.goto(server.url, { waitUntil: 'load' });
+    await flat.waitForFunction(() => document.body.dataset.exit !== undefined);
+    assert.equal(await flat.$eval('#nogl', (n) => n.hidden), false);
+    assert.equal(await flat.evaluate(() => typeof window.Module === 'undefined' || !Module.ironFrames), true);
+    await flat.close();
   });
 });
 
@@ -126,9 +158,8 @@ describe('offline and installable', () => {
     server.offline.on = true;
     try {
       await page.reload({ waitUntil: 'load' });
-      await framesDrawn(page, 10);
-      const menu = await colours(page, { play: PLAY });
-      assert.ok(menu.play.share > 0.01, 'the menu draws offline');
+      const menu = await waitForColours(page, { play: PLAY, snow: SNOW }, menuShows);
+      assert.ok(menuShows(menu), `the menu draws offline (${JSON.stringify(menu)})`);
     } finally {
       server.offline.on = false;
     }

@@ -50,6 +50,13 @@
   Module.preRun.push(function () {
     ENV.XDG_DATA_HOME = kept;
     FS.mkdir(kept);
+    // Without IndexedDB at all, mounting would stop the program: the folder stays in memory.
+    var idb = null;
+    try { idb = window.indexedDB; } catch (e) { idb = null; }
+    if (!idb) {
+      console.error('ironshift: this browser keeps no files (no IndexedDB)');
+      return;
+    }
     try {
       FS.mount(IDBFS, {}, kept);
     } catch (e) {
