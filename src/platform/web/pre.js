@@ -6,9 +6,13 @@
   var kept = '/persistent';
   var outputElement = function () { return document.getElementById('output'); };
 
+  // A long game keeps only the last lines; a command's output is far shorter than this.
+  var kMostOutput = 1 << 20;
   function append(text) {
     var out = outputElement();
-    if (out) out.textContent += text + '\n';
+    if (!out) return;
+    var all = out.textContent + text + '\n';
+    out.textContent = all.length > kMostOutput ? all.slice(all.length - kMostOutput / 2) : all;
   }
   Module.print = function (text) { console.log(text); append(text); };
   Module.printErr = function (text) { console.error(text); append(text); };
