@@ -111,6 +111,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
                 status = failure(ctx, error);
             else if (!options.screenshot.empty())
                 ctx.out << "screenshot: " << options.screenshot << '\n';
+            ctx.out << render::describe(renderer->lastFrameStats()) << '\n';
             break;
         }
         window->swap();

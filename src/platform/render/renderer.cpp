@@ -17,6 +17,8 @@ std::unique_ptr<Renderer> Renderer::create(const std::string& assetsDir, std::st
 }
 
 void Renderer::draw(Scene* scene, Vec2 size) {
+    scene_.resetStats();
+    ui_.resetStats();
     glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
     if (scene != lastScene_) {
         scene_.forgetScene();
@@ -30,6 +32,12 @@ void Renderer::draw(Scene* scene, Vec2 size) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (showHelp_ && !help_.empty()) ui_.drawOverlay(help_, size);
+}
+
+render::DrawStats Renderer::lastFrameStats() const {
+    render::DrawStats s = scene_.stats();
+    s.interface = ui_.stats().interface;
+    return s;
 }
 
 std::vector<unsigned char> readPixels(int width, int height) {

@@ -25,6 +25,9 @@ public:
     /// Writes what was last drawn (the back buffer) as a PNG; false with a reason.
     bool saveScreenshot(const std::string& path, Vec2 drawableSize, std::string& error);
 
+    /// What the last frame drew, from the start of the last `draw` until now.
+    render::DrawStats lastFrameStats() const;
+
     void setHelp(std::vector<std::string> lines) { help_ = std::move(lines); }
     void toggleHelp() { showHelp_ = !showHelp_; }
     bool helpShown() const { return showHelp_; }

@@ -181,6 +181,7 @@ void ScenePass::drawMesh(const GpuMesh& g, const glm::mat4& model, Color c, GLui
     glUniform4f(mesh_.uniform("uColor"), c.r, c.g, c.b, c.a);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.scene;
 }
 
 GLuint ScenePass::textureFor(const std::string& file) {
@@ -218,6 +219,7 @@ void ScenePass::drawSky(Scene& scene) {
     glUniform3f(sky_.uniform("uBottom"), bottom.r, bottom.g, bottom.b);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.scene;
     glBindVertexArray(0);
 }
 
@@ -384,6 +386,7 @@ void ScenePass::drawParticles(Scene& scene, const float* viewProj, Vec3 camRight
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(ParticleVertex)), verts.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
+    ++stats_.scene;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/math.h"
+#include "platform/render/draw_stats.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/meshes.h"
 
@@ -32,6 +33,9 @@ public:
     void setTerrainHeights(TerrainHeights heights) { terrainHeights_ = std::move(heights); }
     /// Forgets meshes made for one scene (terrains), when the scene changes.
     void forgetScene();
+    /// The draws since the last `resetStats`.
+    const DrawStats& stats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
 
     /// Fog from this distance to `fogEnd`, fading into the sky's horizon colour.
     float fogStart = 80;
@@ -48,6 +52,7 @@ private:
     GLuint skyVao_ = 0, quadVao_ = 0, quadVbo_ = 0;
     MeshCache meshes_;
     TerrainHeights terrainHeights_;
+    DrawStats stats_;
 };
 
 }  // namespace iron::render

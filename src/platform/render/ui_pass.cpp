@@ -138,6 +138,7 @@ void UiPass::drawQuad(const Quad& q, Color c, const Shape& s) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.texture ? s.texture : white_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.interface;
 }
 
 void UiPass::rect(float x, float y, float w, float h, Color c) { drawQuad({x, y, x + w, y + h}, c, Shape{}); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/draw_stats.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl_program.h"
 
@@ -38,6 +39,9 @@ public:
     /// Text with its first baseline at (x, y), `pixelSize` tall.
     void text(const std::string& s, float x, float y, int pixelSize, Color c);
     float textWidth(const std::string& s, int pixelSize) { return font_.measure(s, pixelSize); }
+    /// The draws since the last `resetStats`.
+    const DrawStats& stats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
 
 private:
     struct Quad {
@@ -64,6 +68,7 @@ private:
     Vec2 screen_;
     FontAtlas font_;
     std::map<const Picture*, GLuint> pictures_;
+    DrawStats stats_;
 };
 
 }  // namespace iron::render
