@@ -5,9 +5,8 @@ namespace iron::render {
 
 std::string describe(const DrawStats& s) {
     return "draw calls: " + std::to_string(s.total()) + " (scene " + std::to_string(s.scene) +
-           " with " + std::to_string(s.staticBatches) + " batches of " +
-           std::to_string(s.batchedMeshes) + " meshes, interface " + std::to_string(s.interface) +
-           ")";
+           " with " + std::to_string(s.batches) + " batches of " + std::to_string(s.batchedMeshes) +
+           " meshes, interface " + std::to_string(s.interface) + ")";
 }
 
 }  // namespace iron::render

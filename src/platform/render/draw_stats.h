@@ -12,9 +12,9 @@ struct DrawStats {
     int scene = 0;
     /// Interface widgets, texts, the help and the ad panel.
     int interface = 0;
-    /// Of the scene's draws, those that each drew a batch of merged still meshes, and how many
-    /// mesh renderers those batches hold.
-    int staticBatches = 0;
+    /// Of the scene's draws, those that each drew a batch of merged meshes (MeshBatches), and
+    /// how many mesh renderers those batches hold.
+    int batches = 0;
     int batchedMeshes = 0;
 
     int total() const { return scene + interface; }

@@ -1,6 +1,7 @@
 // Building the procedural shapes and uploading them.
 #include "platform/render/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace iron::render {
@@ -69,6 +70,20 @@ void sphereBand(MeshData& m, int rings, int segments, float r, float cy, float l
 }
 
 }  // namespace
+
+ShapeMesh shapeMeshOf(const MeshRenderer& m) {
+    Vec3 size = m.size;
+    switch (m.shape) {
+        case MeshShape::Sphere:
+            return {m.shape, 0, {size.x, size.x, size.x}};
+        case MeshShape::Capsule:
+            return {m.shape, size.y > 0 ? std::min(0.5f, size.x * 0.5f / size.y) : 0.5f, size};
+        case MeshShape::Plane:
+            return {m.shape, 0, {size.x, 1, size.z}};
+        default:
+            return {m.shape, 0, size};
+    }
+}
 
 MeshData makeBox() {
     MeshData m;
@@ -191,22 +206,36 @@ void MeshCache::release(GpuMesh& m) {
     m = GpuMesh();
 }
 
-const GpuMesh& MeshCache::get(MeshShape shape, float param) {
+std::pair<int, int> MeshCache::keyOf(MeshShape shape, float param) {
     // Capsules differ by how much of their height the caps take; keep a few ratios.
     int key = shape == MeshShape::Capsule ? int(std::lround(param * 20)) : 0;
-    auto it = shapes_.find({int(shape), key});
-    if (it != shapes_.end()) return it->second;
+    return {int(shape), key};
+}
+
+const MeshData& MeshCache::data(MeshShape shape, float param) {
+    auto key = keyOf(shape, param);
+    auto it = shapeData_.find(key);
+    if (it != shapeData_.end()) return it->second;
     MeshData data;
     switch (shape) {
         case MeshShape::Box: data = makeBox(); break;
         case MeshShape::Cylinder: data = makeCylinder(); break;
         case MeshShape::Sphere: data = makeSphere(); break;
-        case MeshShape::Capsule: data = makeCapsule(float(key) / 20.0f); break;
+        case MeshShape::Capsule:
+            data = makeCapsule(float(key.second) / 20.0f);
+            break;
         case MeshShape::Cone: data = makeCone(); break;
         case MeshShape::Plane:
         case MeshShape::Terrain: data = makePlane(); break;
     }
-    return shapes_.emplace(std::make_pair(int(shape), key), upload(data)).first->second;
+    return shapeData_.emplace(key, std::move(data)).first->second;
+}
+
+const GpuMesh& MeshCache::get(MeshShape shape, float param) {
+    auto key = keyOf(shape, param);
+    auto it = shapes_.find(key);
+    if (it != shapes_.end()) return it->second;
+    return shapes_.emplace(key, upload(data(shape, param))).first->second;
 }
 
 const GpuMesh& MeshCache::custom(const void* key, const std::function<MeshData()>& make) {

@@ -58,6 +58,8 @@ private:
         bool circle = false;
     };
     void drawQuad(const Quad& q, Color c, const Shape& shape);
+    /// Quads of one colour and shape in one draw (the glyphs of a line of text).
+    void drawQuads(const Quad* quads, size_t count, Color c, const Shape& shape);
     void drawObject(SceneObject& o, Vec2 screen);
     void drawText(SceneObject& o, Vec2 screen);
     void drawMinimap(const MinimapView& view, const ScreenRect& area);
@@ -65,6 +67,8 @@ private:
 
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
+    GLsizeiptr vboBytes_ = 0;
+    std::vector<float> vertices_;
     Vec2 screen_;
     FontAtlas font_;
     std::map<const Picture*, GLuint> pictures_;
