@@ -141,15 +141,17 @@ def hud():
     ])
     fire_fill = {"fillMode": "Radial360", "fillOrigin": "Top"}
     tank_controls = ui_stretch("TankControls", [comp("MobileDashboard")], children=[
-        button("SteerLeftBtn", "<", dash("SetSteering", -1.0), (0, 0), (86, 96), (118, 100), font=44),
-        button("SteerStraightBtn", "|", dash("SetSteering", 0.0), (0, 0), (206, 96), (96, 100), font=36),
-        button("SteerRightBtn", ">", dash("SetSteering", 1.0), (0, 0), (326, 96), (118, 100), font=44),
+        # The drive pad is held: each control acts while a finger stays on it.
+        button("SteerLeftBtn", "<", dash("SetSteering", -1.0), (0, 0), (86, 96), (118, 100), font=44,
+               on_release=dash("SetSteering", 0.0)),
+        button("SteerRightBtn", ">", dash("SetSteering", 1.0), (0, 0), (226, 96), (118, 100), font=44,
+               on_release=dash("SetSteering", 0.0)),
         button("BrakeBtn", "STOP", [dash("SetThrottle", 0.0), dash("SetBrake", 1.0)], (1, 0), (-452, 96), (120, 90),
-               WARN_RED, 24),
+               WARN_RED, 24, on_release=dash("SetBrake", 0.0)),
         button("GasBtn", "GO", [dash("SetBrake", 0.0), dash("SetThrottle", 1.0)], (1, 0), (-316, 150), (126, 90),
-               GO_GREEN, 28),
+               GO_GREEN, 28, on_release=dash("SetThrottle", 0.0)),
         button("ReverseBtn", "REV", [dash("SetBrake", 0.0), dash("SetThrottle", -1.0)], (1, 0), (-316, 52),
-               (126, 72), BUTTON, 22),
+               (126, 72), BUTTON, 22, on_release=dash("SetThrottle", 0.0)),
         ui("TankFireBack", (1, 0), (-128, 128), (170, 170), [image([0.1, 0.06, 0.04, 0.75])]),
         button("TankFireButton", "FIRE", binding(DASHBOARD, "MobileDashboard.Fire"), (1, 0), (-128, 128), (170, 170),
                [0.92, 0.45, 0.12, 0.95], 32, image_extra=fire_fill),

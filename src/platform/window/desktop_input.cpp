@@ -174,7 +174,8 @@ void DesktopInput::pressFirstShown(InputContext& input, const std::vector<std::s
 void DesktopInput::poll(InputContext& input) {
     for (const Action& a : actions_) {
         bool blocked = overlayBlocks && overlayBlocks();
-        if (blocked) {
+        // A finger that lifts while something covers the game still lets go of what it held.
+        if (blocked && a.kind != Action::Up) {
             if (a.kind == Action::Down && overlayTap) overlayTap(a.point);
             else if (a.kind == Action::Press && a.buttons == &bindings_.backButtons && overlayBack) overlayBack();
             continue;
