@@ -44,6 +44,7 @@ void registerUiComponents() {
 
 void resetUiState() {
     setUiScreenSize(kDefaultUiScreenSize);
+    setUiSafeArea({});
 }
 
 }  // namespace iron
