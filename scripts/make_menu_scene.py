@@ -151,8 +151,8 @@ def splash():
 
 def main_panel():
     return panel("MainMenuPanel", [
-        text("Title", "IRONSHIFT", at=(0, -76), anchor=(0.5, 1), size=(900, 110), font=84, color=PLAY),
-        text("Tagline", "Transform. Fight. Survive.", at=(0, -144), anchor=(0.5, 1), size=(900, 40), font=26),
+        text("Title", "IRONSHIFT", at=(0, -96), anchor=(0.5, 1), size=(900, 110), font=84, color=PLAY),
+        text("Tagline", "Transform. Fight. Survive.", at=(0, -166), anchor=(0.5, 1), size=(900, 40), font=26),
         wallets("Main"),
         menu_button("play", "PLAY", (0, 10), size=(320, 90), color=PLAY, font=40),
         menu_button("setting", "SETTINGS", (-170, -95), size=(300, 70)),
