@@ -49,28 +49,10 @@ bool hasZero(Vec3 v) {
 }
 
 GpuMesh upload(const BatchData& data) {
-    GpuMesh g;
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ebo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(BatchVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<const void*>(offsetof(BatchVertex, nx)));
-    glEnableVertexAttribArray(kVertexColorAttribute);
-    glVertexAttribPointer(kVertexColorAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<const void*>(offsetof(BatchVertex, r)));
-    glBindVertexArray(0);
-    g.count = GLsizei(data.indices.size());
-    return g;
+    return uploadMesh(data.vertices.data(), data.vertices.size(), sizeof(BatchVertex), data.indices,
+                      {{0, 3, offsetof(BatchVertex, px)},
+                       {1, 3, offsetof(BatchVertex, nx)},
+                       {kVertexColorAttribute, 4, offsetof(BatchVertex, r)}});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace iron::render {
 
@@ -177,26 +178,32 @@ MeshCache::~MeshCache() {
     for (auto& [k, m] : custom_) release(m);
 }
 
-GpuMesh MeshCache::upload(const MeshData& data) {
+GpuMesh uploadMesh(const void* vertices, size_t vertexCount, size_t stride,
+                   const std::vector<uint32_t>& indices,
+                   std::initializer_list<VertexAttribute> attributes) {
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ebo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * stride), vertices, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    for (const VertexAttribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                              reinterpret_cast<const void*>(a.offset));
+    }
     glBindVertexArray(0);
-    g.count = GLsizei(data.indices.size());
+    g.count = GLsizei(indices.size());
     return g;
+}
+
+GpuMesh MeshCache::upload(const MeshData& data) {
+    return uploadMesh(data.vertices.data(), data.vertices.size(), sizeof(MeshVertex), data.indices,
+                      {{0, 3, offsetof(MeshVertex, px)}, {1, 3, offsetof(MeshVertex, nx)}});
 }
 
 void MeshCache::release(GpuMesh& m) {

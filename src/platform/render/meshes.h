@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -54,6 +55,18 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
 };
+
+/// One float attribute of a vertex: its shader location, how many floats, where in the vertex.
+struct VertexAttribute {
+    GLuint location;
+    GLint floats;
+    size_t offset;
+};
+/// Uploads `vertexCount` vertices of `stride` bytes each and the triangles' indices into a new
+/// vertex array with the given attributes.
+GpuMesh uploadMesh(const void* vertices, size_t vertexCount, size_t stride,
+                   const std::vector<uint32_t>& indices,
+                   std::initializer_list<VertexAttribute> attributes);
 
 /// Uploads meshes once and keeps them, keyed by shape and shape parameter.
 class MeshCache {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "drawing.h"
 #include "image_compare.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
@@ -17,33 +18,16 @@ namespace {
 
 constexpr int kWidth = 480, kHeight = 270;
 
-MeshRenderer& mesh(Scene& s, const std::string& name, MeshShape shape, Vec3 at, Vec3 size, Color c,
-                   SceneObject* parent = nullptr) {
-    auto& o = s.createObject(name, parent);
-    o.setLocalPosition(at);
-    auto& m = o.add<MeshRenderer>();
-    m.shape = shape;
-    m.size = size;
-    m.color = c;
-    return m;
-}
+using test::addMesh;
 
 class MeshBatchesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         registerVisualComponents();
         registerUiComponents();
-        WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.hidden = true;
-        config.vsync = false;
-        std::string error;
-        window_ = GameWindow::open(config, error);
-        ASSERT_NE(window_, nullptr) << error;
-        renderer_ = Renderer::create(IRON_SOURCE_DIR "/assets", error);
-        ASSERT_NE(renderer_, nullptr) << error;
-        size_ = window_->drawableSize();
+        ASSERT_TRUE(drawing_) << drawing_.error;
+        renderer_ = drawing_.renderer.get();
+        size_ = drawing_.size;
         setUiScreenSize(size_);
         build(h_.scene());
         h_.step(1);
@@ -57,27 +41,28 @@ class MeshBatchesTest : public ::testing::Test {
         cam.setRotation(Quat::euler(20, 0, 0));
         cam.add<Camera>().isMain = true;
         s.createObject("Sun").add<Light>();
-        mesh(s, "Ground", MeshShape::Plane, {0, 0, 0}, {60, 1, 60}, Color(0.5f, 0.45f, 0.3f, 1));
+        addMesh(s, "Ground", MeshShape::Plane, {0, 0, 0}, {60, 1, 60}, Color(0.5f, 0.45f, 0.3f, 1));
         auto& yard = s.createObject("Yard");
         const Color colours[] = {{0.7f, 0.3f, 0.2f, 1},
                                  {0.2f, 0.5f, 0.3f, 1},
                                  {0.3f, 0.3f, 0.6f, 1},
                                  {0.8f, 0.8f, 0.7f, 1}};
         for (int i = 0; i < 60; ++i) {
-            auto& m = mesh(s, "Crate" + std::to_string(i), MeshShape::Box,
-                           {float(i % 10) * 3 - 14, 0.6f, float(i / 10) * 3 - 2},
-                           {1.2f, 1.2f, 1.2f}, colours[i % 4], &yard);
+            auto& m = addMesh(s, "Crate" + std::to_string(i), MeshShape::Box,
+                              {float(i % 10) * 3 - 14, 0.6f, float(i / 10) * 3 - 2},
+                              {1.2f, 1.2f, 1.2f}, colours[i % 4], &yard);
             m.object().setLocalRotation(Quat::euler(0, float(i) * 17, 0));
         }
-        mesh(s, "Tower", MeshShape::Cylinder, {-8, 2, 14}, {2, 4, 2}, colours[3]);
-        mesh(s, "Dome", MeshShape::Sphere, {8, 1, 14}, {3, 3, 3}, colours[2]);
-        mesh(s, "Post", MeshShape::Capsule, {0, 2, 14}, {1, 4, 1}, colours[1]);
-        auto& cone = mesh(s, "Spike", MeshShape::Cone, {4, 1.5f, 8}, {1.5f, 3, 1.5f}, colours[0]);
+        addMesh(s, "Tower", MeshShape::Cylinder, {-8, 2, 14}, {2, 4, 2}, colours[3]);
+        addMesh(s, "Dome", MeshShape::Sphere, {8, 1, 14}, {3, 3, 3}, colours[2]);
+        addMesh(s, "Post", MeshShape::Capsule, {0, 2, 14}, {1, 4, 1}, colours[1]);
+        auto& cone =
+            addMesh(s, "Spike", MeshShape::Cone, {4, 1.5f, 8}, {1.5f, 3, 1.5f}, colours[0]);
         cone.object().setLocalScale({-1, 1.5f, 0.7f});  // mirrored and squashed
         auto& sign = s.createObject("Sign");
         sign.setLocalPosition({-4, 3, 6});
-        mesh(s, "Panel", MeshShape::Box, {0, 0, 0}, {4, 2, 0.2f}, colours[0], &sign);
-        mesh(s, "Pole", MeshShape::Cylinder, {0, -1.5f, 0}, {0.3f, 3, 0.3f}, colours[3], &sign);
+        addMesh(s, "Panel", MeshShape::Box, {0, 0, 0}, {4, 2, 0.2f}, colours[0], &sign);
+        addMesh(s, "Pole", MeshShape::Cylinder, {0, -1.5f, 0}, {0.3f, 3, 0.3f}, colours[3], &sign);
     }
 
     struct Frame {
@@ -110,8 +95,8 @@ class MeshBatchesTest : public ::testing::Test {
     SceneObject& find(const char* name) { return *h_.scene().find(name); }
 
     test::Harness h_;
-    std::unique_ptr<GameWindow> window_;
-    std::unique_ptr<Renderer> renderer_;
+    test::HiddenWindow drawing_{kWidth, kHeight};
+    Renderer* renderer_ = nullptr;
     Vec2 size_;
 };
 
@@ -143,8 +128,8 @@ TEST_F(MeshBatchesTest, ChangesShowInTheFrameTheyHappen) {
     h_.scene().remove(find("Crate4"));
     find("Crate5").setLocalPosition(find("Crate5").localPosition() + Vec3(0, 0.5f, 0));
     find("Crate6").get<MeshRenderer>()->color = Color(1, 0.9f, 0.1f, 1);
-    mesh(h_.scene(), "NewCrate", MeshShape::Box, {6, 0.6f, -6}, {1.2f, 1.2f, 1.2f},
-         Color(0.1f, 0.1f, 0.1f, 1), &find("Yard"));
+    addMesh(h_.scene(), "NewCrate", MeshShape::Box, {6, 0.6f, -6}, {1.2f, 1.2f, 1.2f},
+            Color(0.1f, 0.1f, 0.1f, 1), &find("Yard"));
     expectSamePicture("crates changed");
     h_.step(1);  // the removed crate's memory goes
     expectSamePicture("a frame later");
