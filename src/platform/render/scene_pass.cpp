@@ -313,7 +313,6 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
         glm::mat4 model = smoothed(m->object(), modelMatrix(m->object(), shape.scale));
         drawMesh(meshes_.get(shape.shape, shape.param), model, m->surfaceColor(), textureOf(*m));
     };
-    glVertexAttrib4f(kVertexColorAttribute, 1, 1, 1, 1);
     std::vector<MeshRenderer*> alone, transparent;
     for (MeshRenderer* m : renderers) {
         if (!m->isActive()) continue;
@@ -327,6 +326,9 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
         }
     }
     if (batchMeshes) batches_.draw(mesh_, meshes_, stats_);
+    // Meshes drawn on their own have no vertex colours: they read white (set after the
+    // batches, whose vertex arrays carry colours, have drawn).
+    glVertexAttrib4f(kVertexColorAttribute, 1, 1, 1, 1);
     for (MeshRenderer* m : alone) drawOne(m);
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
