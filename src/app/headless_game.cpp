@@ -265,6 +265,9 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
                       static_cast<unsigned long long>(fnv1a(stateText(*end, frames))));
         ctx.out << "hash: " << buf << '\n';
     }
+    // The battle played on in memory; the run still failed at what it was for.
+    if (const std::string& why = PrefsStore::shared().notSaved(); !why.empty())
+        return failure(ctx, "progress was not saved: " + why);
     return kExitOk;
 }
 
