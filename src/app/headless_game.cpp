@@ -118,10 +118,8 @@ std::string stateText(const BattleEnd& end, int frames) {
 }  // namespace
 
 std::optional<Recording> readRecordingFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    std::string problem = "cannot be opened";
-    std::optional<Recording> r;
-    if (in) r = Recording::read(in, problem);
+    std::string problem;
+    std::optional<Recording> r = Recording::readFile(path, problem);
     if (!r) error = "the recording " + path + ":" + problem;
     return r;
 }
