@@ -190,7 +190,7 @@ TEST(PrefsProcesses, AGameKilledInTheMiddleOfAPayoutLeavesAllOfItOrNone) {
     const fs::path path = dir / "prefs.sqlite3";
     openStore(path);
     std::mt19937 random(15);
-    std::uniform_int_distribution<int> delayMs(2, 25);
+    std::uniform_int_distribution<int> delayMs(2, 40);
     int32_t landed = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
