@@ -168,6 +168,29 @@ TEST_F(DesktopFixture, FingersActTogetherEachFollowedByItsId) {
     EXPECT_TRUE(stick->inputVector() == Vec2());
 }
 
+TEST_F(DesktopFixture, LosingTheWindowLetsGoOfEverythingHeld) {
+    auto& go = h.make("GasBtn", h.scene().find("Canvas"));
+    go.add<UiRect>();
+    auto& b = go.add<Button>();
+    b.onRelease.push_back(Binding{ObjectRef(&counter->object()), "Counter", "Lift", {}});
+    h.scene().find("Joystick")->setActive(false);
+    std::vector<DriveInput> seen;
+    desktop->onDrive = [&](const DriveInput& d) { seen.push_back(d); };
+    desktop->handle(fingerEvent(SDL_FINGERDOWN, 5, 640, 360));
+    desktop->handle(keyEvent(SDLK_w, true));
+    h.step();
+    ASSERT_TRUE(b.isHeld());
+    ASSERT_EQ(seen.back().throttle, 1.0f);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    desktop->handle(lost);
+    h.step();
+    EXPECT_FALSE(b.isHeld());
+    EXPECT_EQ(counter->releases, 1);
+    EXPECT_EQ(seen.back().throttle, 0.0f) << "the key's up never comes: it counts as lifted";
+}
+
 TEST_F(DesktopFixture, ArrowKeysDriveTheTankOnlyWhileNoJoystickIsShown) {
     std::vector<DriveInput> seen;
     desktop->onDrive = [&](const DriveInput& d) { seen.push_back(d); };
