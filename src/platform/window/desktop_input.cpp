@@ -98,7 +98,8 @@ void DesktopInput::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             // The window lost the keyboard and the fingers (another app, a notification): what
             // was held is let go, so the tank does not drive on by itself.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) actions_.push_back({Action::LetGoOfAll, 0, {}});
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                actions_.push_back({Action::LetGoOfAll, 0, {}});
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_IsGameController(e.cdevice.which)) {
