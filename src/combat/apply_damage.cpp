@@ -8,24 +8,19 @@
 #include "platform/core/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
-#include "platform/prefs/prefs.h"
 #include "platform/visual/mesh_renderer.h"
 #include "platform/visual/particle_renderer.h"
+#include "progress/battle_indices.h"
 
 namespace iron {
 
 namespace {
 
-// The multiplier of hits on enemies: the equipped vehicle index plus one. A negative stored
-// index can only come from outside the game; it counts as vehicle 0 rather than healing enemies.
-float enemyDamageMultiplier() {
-    int32_t equipped = PrefsStore::shared().read("Equiped", 0);
-    if (equipped < 0) {
-        log::warning("ApplyDamage: stored \"Equiped\" " + std::to_string(equipped) +
-                     " is not a vehicle index; damage counts as for vehicle 0");
-        equipped = 0;
-    }
-    return float(equipped) + 1.0f;
+// The multiplier of hits on enemies: the battle's vehicle index plus one, the same checked index
+// as the vehicle placed (a stored "Equiped" outside the vehicles counts as vehicle 0). Outside a
+// battle (a test scene) the stored value counts, with 0 for one no index can be.
+float enemyDamageMultiplier(Scene* scene) {
+    return float(battleVehicleIndex(scene, size_t(INT32_MAX))) + 1.0f;
 }
 
 // A spent bullet vanishes from sight at once but may stay until its explosion sound is over.
@@ -66,8 +61,8 @@ void ApplyDamage::onContact(const Contact& contact) {
         else
             scene()->removeAtEndOfFrame(object());
     }
-    if (enemy) return enemy->ApplyDamage(damage * enemyDamageMultiplier());
-    if (mech) return mech->ApplyDamage(damage * enemyDamageMultiplier());
+    if (enemy) return enemy->ApplyDamage(damage * enemyDamageMultiplier(scene()));
+    if (mech) return mech->ApplyDamage(damage * enemyDamageMultiplier(scene()));
     if (player) return player->ApplyDamage(damage);
     if (!other || other->name() != "Terrain") {
         Vec3 at = contact.points.empty() ? object().position() : contact.points.front().point;

@@ -3,12 +3,12 @@
 
 #include "combat/battle_link.h"
 #include "combat/enemy_tank_ai.h"
-#include "combat/sound_setting.h"
 #include "combat/vehicle_link.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/tracks/tank_gun.h"
 #include "platform/tracks/track_drive.h"
+#include "progress/saved_progress.h"
 
 namespace iron {
 
@@ -29,7 +29,7 @@ void DamageController::ApplyDamage(float damage) {
 }
 
 void DamageController::hitFeedback(float damage) {
-    if (DamageClip && soundIsOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
+    if (DamageClip && progress::soundOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
     if (Slider* bar = HealthSilder.get()) bar->setValue(bar->value() - damage);
 }
 
@@ -67,7 +67,7 @@ void DamageController::destroy() {
     switchOffGunAndDrive();
     if (auto* ai = object().get<EnemyTankAI>()) ai->setEnabled(false);
     battle_link::killsIncrement();
-    if (DamageClip && soundIsOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
+    if (DamageClip && progress::soundOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
     if (const SceneObject* reward = KillReward.get())
         scene()->copy(*reward, object().position(), object().rotation());
     callLater("EnableDeadReplacement", kWreckDelay);

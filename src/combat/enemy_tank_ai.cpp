@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "combat/player_target.h"
-#include "combat/sound_setting.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
+#include "progress/saved_progress.h"
 
 namespace iron {
 
@@ -113,7 +113,7 @@ void EnemyTankAI::fire() {
 void EnemyTankAI::ApplyDamage(float damage) {
     if (HitPoints <= 0) return;
     HitPoints -= damage;
-    if (DamageClip && soundIsOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
+    if (DamageClip && progress::soundOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
     if (HitPoints > 0) return;
     scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(),
                   &object());

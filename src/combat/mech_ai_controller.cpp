@@ -6,7 +6,6 @@
 #include "combat/apply_damage.h"
 #include "combat/battle_link.h"
 #include "combat/player_target.h"
-#include "combat/sound_setting.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
@@ -16,6 +15,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/visual/light.h"
+#include "progress/saved_progress.h"
 
 namespace iron {
 
@@ -142,7 +142,7 @@ void MechAIController::playClip(const char* clip) {
 void MechAIController::playSound(const Media<AudioClip>& clip) {
     // A clip starts only when it becomes current; while it stays current nothing restarts it.
     AudioSource* source = ThisSource.get();
-    if (!source || !clip || !soundIsOn() || sameClip(source->clip, clip)) return;
+    if (!source || !clip || !progress::soundOn() || sameClip(source->clip, clip)) return;
     source->setClip(clip);
     source->play();
 }

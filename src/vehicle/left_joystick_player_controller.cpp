@@ -14,9 +14,9 @@
 #include "platform/physics/body.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "vehicle/battle_link.h"
 #include "vehicle/bullet_launch.h"
 #include "vehicle/mouse_orbit_improved.h"
+#include "vehicle/vehicle_hooks.h"
 
 namespace iron {
 
@@ -173,7 +173,8 @@ void LeftJoystickPlayerController::Fire() {
 void LeftJoystickPlayerController::onTriggerEntry(const TriggerEntry& entry) {
     SceneObject* other = entry.otherCollider ? &entry.otherCollider->object() : entry.otherObject;
     if (!other || !other->hasTag("Coin")) return;
-    takeCoin(*this, *other);
+    // The battle counts it; without a battle running the coin stays where it is.
+    if (!vehicle_hooks::takeCoin(*other)) throw MissingReference(*this, "GameManager instance");
 }
 
 }  // namespace iron

@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "battle/stored_index.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/minimap/minimap.h"
 #include "platform/ui/image.h"
+#include "progress/battle_indices.h"
 #include "vehicle/left_joystick_player_controller.h"
 
 namespace iron {
@@ -46,7 +46,7 @@ namespace {
 SceneObject& vehicleEntry(const Component& owner, const std::vector<ObjectRef>& list,
                           const char* field) {
     if (list.empty()) throw MissingReference(owner, field);
-    const size_t e = size_t(equippedIndexFor(list.size()));
+    const size_t e = size_t(battleVehicleIndex(owner.scene(), list.size()));
     SceneObject* o = list[e].get();
     if (!o) throw MissingReference(owner, std::string(field) + "[" + std::to_string(e) + "]");
     return *o;

@@ -8,6 +8,7 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 #include "platform/visual/visual.h"
+#include "vehicle/vehicle_checks.h"
 
 namespace iron {
 
@@ -121,6 +122,7 @@ void registerVehicleComponents() {
     registerWalker();
     registerCameras();
     registerAuxiliary();
+    registerVehicleChecks();
 }
 
 void resetVehicleState() {

@@ -2,19 +2,15 @@
 // refreshed.
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "ads/ads.h"
 #include "ads_fixture.h"
 
 namespace iron {
 namespace {
 
 using test::AdsTest;
-
-/// Stands in for the menu: the reward refreshes its wallet texts by this name.
-class MenuWallets : public Component {
-  public:
-    int updates = 0;
-    void UpdateCashCoins() { ++updates; }
-};
 
 struct RewardCase {
     const char* name;
@@ -29,16 +25,16 @@ struct RewardCase {
 
 class RewardTest : public AdsTest, public testing::WithParamInterface<RewardCase> {
   protected:
+    // Stands in for the menu, which registers the hook to refresh its wallet texts.
     RewardTest() {
-        registry().add<MenuWallets>("MainMenuController", [](TypeBuilder<MenuWallets>& t) {
-            t.method("UpdateCashCoins", &MenuWallets::UpdateCashCoins);
-        });
+        setRewardPaidHook([this] { ++updates; });
     }
+    ~RewardTest() override { setRewardPaidHook(nullptr); }
+    int updates = 0;
 };
 
 TEST_P(RewardTest, PaysOnlyAFinishedVideoOfAKnownChoice) {
     const RewardCase& c = GetParam();
-    MenuWallets& menu = h.make("MainMenu").add<MenuWallets>();
     AdsManager& m = makeManager();
     h.step();
     m.ShowRewardedVideo_Vidnet_Callback(c.choice);
@@ -50,7 +46,7 @@ TEST_P(RewardTest, PaysOnlyAFinishedVideoOfAKnownChoice) {
     EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), c.cash);
     EXPECT_EQ(PrefsStore::shared().read("TotalCoins", 0), c.coins);
     EXPECT_EQ(h.log().texts(c.level).back(), c.line);
-    EXPECT_EQ(menu.updates, c.menuUpdates);
+    EXPECT_EQ(updates, c.menuUpdates);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,6 +76,19 @@ TEST_F(AdsTest, RewardsAddToWhatTheWalletHolds) {
     EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), 1734);
     EXPECT_EQ(PrefsStore::shared().read("TotalCoins", 0), 57);
     EXPECT_FALSE(h.log().contains("error"));  // outside the menu the refresh is simply skipped
+}
+
+TEST_F(AdsTest, ARewardOnAFullWalletStopsAtTheLimit) {
+    PrefsStore::shared().write("TotalCash", INT32_MAX - 100);
+    PrefsStore::shared().write("TotalCoins", INT32_MAX);
+    AdsManager& m = makeManager();
+    h.step();
+    m.ShowRewardedVideo_Vidnet_Callback("cash");
+    doubles.video->finishShow(ShowResult::Finished);
+    m.ShowRewardedVideo_Vidnet_Callback("coin");
+    doubles.video->finishShow(ShowResult::Finished);
+    EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), INT32_MAX);
+    EXPECT_EQ(PrefsStore::shared().read("TotalCoins", 0), INT32_MAX);
 }
 
 TEST_F(AdsTest, TheRewardedVideoIsShownWithoutAskingWhetherOneIsReady) {
