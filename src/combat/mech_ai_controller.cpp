@@ -5,6 +5,7 @@
 
 #include "combat/apply_damage.h"
 #include "combat/battle_link.h"
+#include "combat/hit_mechanics.h"
 #include "combat/player_target.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
@@ -191,20 +192,17 @@ Routine MechAIController::MuzzleToggle() {
 }
 
 void MechAIController::ApplyDamage(float damage) {
-    if (HitPoints <= 0) return;
-    HitPoints -= damage;
+    const hits::Hit hit = hits::take(HitPoints, damage);
+    if (hit == hits::Hit::Ignored) return;
     KillPlayerDown = true;
     // The hit is always heard, whatever the sound setting.
     if (AudioSource* s = ThisSource.get()) {
         s->setClip(DamageClip);
         s->play();
     }
-    if (HitPoints > 0) {
-        battle_link::enemyDamagePopUp(battle_link::popUpAmount(damage));
-        return;
-    }
+    hits::showEnemyHit(hit, damage);
+    if (hit != hits::Hit::Destroyed) return;
     isDead = true;
-    battle_link::enemyDamagePopUp(0);
     holdStill();
     playClip("Hit");
     scene()->removeAfter(object(), kRemoveDelay);
@@ -215,8 +213,7 @@ void MechAIController::ApplyDamage(float damage) {
         s->play();
     }
     battle_link::killsIncrement();
-    if (const SceneObject* reward = KillReward.get())
-        scene()->copy(*reward, object().position(), object().rotation());
+    hits::dropReward(*this, KillReward);
 }
 
 void MechAIController::describe(TypeBuilder<MechAIController>& t) {
