@@ -105,7 +105,7 @@ void MechAIController::onPhysicsTick() {
     }
 
     setLight(Color::red());
-    if (loadingTime > kReloadSeconds) {
+    if (loadingTime > ReloadSeconds) {
         loadingTime = 0;
         Shoot();
     }
@@ -179,7 +179,7 @@ SceneObject& MechAIController::fireBullet(SceneObject& muzzle) {
     // Our bullets must not lie around dealing damage: gone at their first contact or in 5 s.
     ApplyDamage::makeShortLived(bullet);
     if (iron::Body* body = bullet.getInChildren<iron::Body>())
-        body->addVelocityChange(muzzle.forward() * kBulletSpeed);
+        body->addVelocityChange(muzzle.forward() * BulletSpeed);
     return bullet;
 }
 
@@ -230,6 +230,8 @@ void MechAIController::describe(TypeBuilder<MechAIController>& t) {
     t.field("RunSpeed", &MechAIController::RunSpeed);
     t.field("ListenRange", &MechAIController::ListenRange);
     t.field("AttackDistance", &MechAIController::AttackDistance);
+    t.field("ReloadSeconds", &MechAIController::ReloadSeconds);
+    t.field("BulletSpeed", &MechAIController::BulletSpeed);
     t.field("HuntPlayer", &MechAIController::HuntPlayer);
     t.field("StatusLight", &MechAIController::StatusLight, FieldFlag::Required);
     t.field("MuzzleFlash", &MechAIController::MuzzleFlash, FieldFlag::Required);

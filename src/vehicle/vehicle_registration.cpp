@@ -48,6 +48,8 @@ void registerWalker() {
         t.field("leftJoystick", &C::leftJoystick);
         t.field("rotationTarget", &C::rotationTarget);
         t.field("moveSpeed", &C::moveSpeed);
+        t.field("reloadSeconds", &C::reloadSeconds);
+        t.field("shellSpeed", &C::shellSpeed);
         t.field("animator", &C::animator, kRequired);
         t.field("leftJoystickInput", &C::leftJoystickInput);
         t.field("rigidBody", &C::rigidBody);
