@@ -64,32 +64,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "Video failed to show", 0}),
     [](const testing::TestParamInfo<RewardCase>& param) { return std::string(param.param.name); });
 
-TEST_F(AdsTest, RewardsAddToWhatTheWalletHolds) {
-    PrefsStore::shared().write("TotalCash", 1234);
-    PrefsStore::shared().write("TotalCoins", 7);
+struct WalletCase {
+    const char* name;
+    int32_t cash, coins;            // before
+    int32_t cashAfter, coinsAfter;  // after one cash and one coin reward
+};
+
+class RewardWallets : public AdsTest, public testing::WithParamInterface<WalletCase> {};
+
+TEST_P(RewardWallets, RewardsAddToWhatTheWalletHoldsUpToItsLimit) {
+    const WalletCase& c = GetParam();
+    PrefsStore::shared().write("TotalCash", c.cash);
+    PrefsStore::shared().write("TotalCoins", c.coins);
     AdsManager& m = makeManager();
     h.step();
     m.ShowRewardedVideo_Vidnet_Callback("cash");
     doubles.video->finishShow(ShowResult::Finished);
     m.ShowRewardedVideo_Vidnet_Callback("coin");
     doubles.video->finishShow(ShowResult::Finished);
-    EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), 1734);
-    EXPECT_EQ(PrefsStore::shared().read("TotalCoins", 0), 57);
+    EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), c.cashAfter);
+    EXPECT_EQ(PrefsStore::shared().read("TotalCoins", 0), c.coinsAfter);
     EXPECT_FALSE(h.log().contains("error"));  // outside the menu the refresh is simply skipped
 }
 
-TEST_F(AdsTest, ARewardOnAFullWalletStopsAtTheLimit) {
-    PrefsStore::shared().write("TotalCash", INT32_MAX - 100);
-    PrefsStore::shared().write("TotalCoins", INT32_MAX);
-    AdsManager& m = makeManager();
-    h.step();
-    m.ShowRewardedVideo_Vidnet_Callback("cash");
-    doubles.video->finishShow(ShowResult::Finished);
-    m.ShowRewardedVideo_Vidnet_Callback("coin");
-    doubles.video->finishShow(ShowResult::Finished);
-    EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), INT32_MAX);
-    EXPECT_EQ(PrefsStore::shared().read("TotalCoins", 0), INT32_MAX);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Wallets, RewardWallets,
+    testing::Values(WalletCase{"Some", 1234, 7, 1734, 57},
+                    WalletCase{"Full", INT32_MAX - 100, INT32_MAX, INT32_MAX, INT32_MAX}),
+    [](const testing::TestParamInfo<WalletCase>& p) { return std::string(p.param.name); });
 
 TEST_F(AdsTest, TheRewardedVideoIsShownWithoutAskingWhetherOneIsReady) {
     AdsManager& m = makeManager();
