@@ -90,6 +90,7 @@ void GameManager::onFirstFrame() {
         panel->ShowObjectivePanel(kOpeningObjective);
     battle_setup::scatterCoins(*this);
 }
+
 void GameManager::onFrame() {
     gamePlayTime += frameTime().frameStep();
     if (isGameComplete && !IsEntered) {

@@ -93,7 +93,7 @@ class GameManager : public Component {
     Ref<Button> TankFireButton;
     /// The battle's end has begun; guards it so it runs once.
     bool IsEntered = false;
-    /// 0-based level index, from "LevelNo" on activation.
+    /// 0-based level index: the battle's checked one (progress/battle_indices.h), on activation.
     int32_t levelNo = 0;
     /// Seconds of battle elapsed, in scaled time.
     float gamePlayTime = 0;
