@@ -163,7 +163,8 @@ void GameManager::GameComplete() {
         music->setClip(LevelEndClip);
         music->play();
     }
-    if (!progress::rated() && (levelNo == 2 || levelNo == 5 || levelNo == 7))
+    // A store that just refused the payout is not asked again for the rating.
+    if (pay.saved && !progress::rated() && (levelNo == 2 || levelNo == 5 || levelNo == 7))
         setActive(RateNowPanel, true);
     IRON_REQUIRED(GameCompletePanel).setActive(true);
     showPayout(pay);
