@@ -8,16 +8,8 @@
 
 namespace iron::battle_pause {
 
-namespace {
-
-void setActive(const ObjectRef& ref, bool on) {
-    if (SceneObject* o = ref.get()) o->setActive(on);
-}
-
-}  // namespace
-
 void pause(GameManager& gm) {
-    setActive(gm.AllAudioSourcesTank, false);
+    setActiveIfSet(gm.AllAudioSourcesTank, false);
     frameTime().setTimeScale(0);
     gm.PlayClick();
     gm.required(gm.GamePausePanel, "GamePausePanel").setActive(true);
@@ -28,7 +20,7 @@ void pause(GameManager& gm) {
 void resume(GameManager& gm) {
     frameTime().setTimeScale(1);
     gm.PlayClick();
-    setActive(gm.AllAudioSourcesTank, true);
+    setActiveIfSet(gm.AllAudioSourcesTank, true);
     gm.required(gm.GamePausePanel, "GamePausePanel").setActive(false);
 }
 

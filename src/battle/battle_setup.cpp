@@ -24,10 +24,6 @@ auto* entry(const std::vector<T>& array, int index) {
     return index >= 0 && size_t(index) < array.size() ? array[size_t(index)].get() : nullptr;
 }
 
-void setActive(const ObjectRef& ref, bool on) {
-    if (SceneObject* o = ref.get()) o->setActive(on);
-}
-
 /// The scene's component of type T: the controller's own pick when it has one, otherwise the
 /// first in the scene (during a scene's activation the managers come before the camera and
 /// the dashboard have had theirs).
@@ -81,11 +77,11 @@ void placeVehicle(GameManager& gm, int vehicle, int mode) {
 
 void showEnvironment(GameManager& gm, int mode) {
     if (mode != 1 && mode != 2 && mode != 3) return;
-    setActive(ObjectRef(entry(mode == 2 ? gm.IndustrialLevels : gm.DesertLevels, gm.levelNo)),
-              true);
+    setActiveIfSet(ObjectRef(entry(mode == 2 ? gm.IndustrialLevels : gm.DesertLevels, gm.levelNo)),
+                   true);
     for (size_t i = 0; i < gm.Environments.size(); ++i)
-        setActive(gm.Environments[i], int(i) == mode - 1);
-    for (const auto& o : gm.SnowModeObject) setActive(o, mode == 3);
+        setActiveIfSet(gm.Environments[i], int(i) == mode - 1);
+    for (const auto& o : gm.SnowModeObject) setActiveIfSet(o, mode == 3);
     const size_t sky = mode == 1 ? 0 : 1;
     if (sky < gm.Skyboxes.size() && gm.scene())
         gm.scene()->service<Sky>().setMaterial(gm.Skyboxes[sky]);

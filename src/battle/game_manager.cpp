@@ -28,10 +28,6 @@ namespace {
 
 constexpr float kSaveZoneDelay = 2.5f;
 
-void setActive(const ObjectRef& ref, bool on) {
-    if (SceneObject* o = ref.get()) o->setActive(on);
-}
-
 // The ad manager is wherever the designer placed one; a battle without one shows no ads.
 void showVidnetAd() {
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowVidnetAd();
@@ -151,13 +147,14 @@ void GameManager::WaitObj() {
     if (m != 1 && m != 2 && m != 3) return;
     // The zone of the level set up: the same checked level index as every per-level array.
     const std::vector<ObjectRef>& zones = m == 2 ? EndPointIndustrial : EndPoint;
-    if (levelNo >= 0 && size_t(levelNo) < zones.size()) setActive(zones[size_t(levelNo)], true);
+    if (levelNo >= 0 && size_t(levelNo) < zones.size())
+        setActiveIfSet(zones[size_t(levelNo)], true);
 }
 
 // ---- end of the battle, rewards, pause
 
 void GameManager::GameComplete() {
-    setActive(AllAudioSourcesTank, false);
+    setActiveIfSet(AllAudioSourcesTank, false);
     const BattlePayout pay = payOut(*this, true);
     if (AudioSource* music = source(0)) {
         music->setClip(LevelEndClip);
@@ -165,7 +162,7 @@ void GameManager::GameComplete() {
     }
     // A store that just refused the payout is not asked again for the rating.
     if (pay.saved && !progress::rated() && (levelNo == 2 || levelNo == 5 || levelNo == 7))
-        setActive(RateNowPanel, true);
+        setActiveIfSet(RateNowPanel, true);
     IRON_REQUIRED(GameCompletePanel).setActive(true);
     showPayout(pay);
     showVidnetAd();
@@ -173,7 +170,7 @@ void GameManager::GameComplete() {
 }
 
 void GameManager::GameOver() {
-    setActive(AllAudioSourcesTank, false);
+    setActiveIfSet(AllAudioSourcesTank, false);
     if (AudioSource* music = source(0)) {
         music->setClip(LevelEndClip);
         music->play();
@@ -253,11 +250,11 @@ void GameManager::BtnAction(std::string name) {
     } else if (name == "now") {
         PlayClick();
         openRatingPage();
-        setActive(RateNowPanel, false);
+        setActiveIfSet(RateNowPanel, false);
         progress::setRated();
     } else if (name == "later") {
         PlayClick();
-        setActive(RateNowPanel, false);
+        setActiveIfSet(RateNowPanel, false);
     }
 }
 
