@@ -45,8 +45,9 @@ void registerCombatComponents() {
     registerCombatChecks();
 
     // The robot's shells carry an ApplyDamage: gone at their first contact or in their time.
-    vehicle_hooks::setShellLaunchedHook(
-        [](SceneObject& shell, float lifetime) { ApplyDamage::makeShortLived(shell, lifetime); });
+    vehicle_hooks::setShellLaunchedHook([](SceneObject& shell, float lifetime) {
+        return ApplyDamage::makeShortLived(shell, lifetime);
+    });
 }
 
 }  // namespace iron

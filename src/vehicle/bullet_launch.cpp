@@ -16,10 +16,10 @@ void launchBullet(const Component& owner, const TemplateRef& bullet, Vec3 positi
     Scene& scene = *owner.scene();
     SceneObject& shell = scene.copy(*original, position, rotation);
     shell.get<Body>()->addVelocityChange(velocityChange);
-    // The shell's damage side (combat code) makes it go at its first contact.
-    vehicle_hooks::shellLaunched(shell, kBulletLifetime);
-    // Whatever the damage component does, a shell never outlives its lifetime.
-    scene.removeAfter(shell, kBulletLifetime);
+    // The shell's damage side (combat code) removes it at its first contact or at its
+    // template's lifetime; a shell without one goes after kBulletLifetime.
+    if (!vehicle_hooks::shellLaunched(shell, kBulletLifetime))
+        scene.removeAfter(shell, kBulletLifetime);
 }
 
 void spawnEffect(Scene& scene, const TemplateRef& effect, Vec3 position, Quat rotation) {

@@ -31,8 +31,8 @@ void setShellLaunchedHook(ShellLaunched hook) {
     shellHook() = std::move(hook);
 }
 
-void shellLaunched(SceneObject& shell, float lifetime) {
-    if (shellHook()) shellHook()(shell, lifetime);
+bool shellLaunched(SceneObject& shell, float lifetime) {
+    return shellHook() && shellHook()(shell, lifetime);
 }
 
 void reset() {

@@ -20,11 +20,13 @@ void setCoinTakenHook(CoinTaken hook);
 /// Runs the battle's hook; false when none is registered or it took nothing.
 bool takeCoin(SceneObject& coin);
 
-/// A shell the robot just launched (a fresh copy, before its first frame), with the seconds it
-/// may stay: its damage side makes it go at its first contact or after that time.
-using ShellLaunched = std::function<void(SceneObject& shell, float lifetime)>;
+/// A shell the robot just launched (a fresh copy, before its first frame): its damage side makes
+/// it go at its first contact or after its template's lifetime (`lifetime` when the template
+/// sets none). Returns whether the shell has a damage side that removes it.
+using ShellLaunched = std::function<bool(SceneObject& shell, float lifetime)>;
 void setShellLaunchedHook(ShellLaunched hook);
-void shellLaunched(SceneObject& shell, float lifetime);
+/// Runs the combat code's hook; false when none is registered or the shell has no damage side.
+bool shellLaunched(SceneObject& shell, float lifetime);
 
 /// No hooks (tests).
 void reset();
