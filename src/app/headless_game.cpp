@@ -117,10 +117,8 @@ std::string stateText(const BattleEnd& end, int frames) {
 }  // namespace
 
 std::optional<Recording> readRecordingFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    std::string problem = "cannot be opened";
-    std::optional<Recording> r;
-    if (in) r = Recording::read(in, problem);
+    std::string problem;
+    std::optional<Recording> r = Recording::readFile(path, problem);
     if (!r) error = "the recording " + path + ":" + problem;
     return r;
 }
@@ -268,6 +266,9 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
                       static_cast<unsigned long long>(fnv1a(stateText(*end, frames))));
         ctx.out << "hash: " << buf << '\n';
     }
+    // The battle played on in memory; the run still failed at what it was for.
+    if (const std::string& why = PrefsStore::shared().notSaved(); !why.empty())
+        return failure(ctx, "progress was not saved: " + why);
     return kExitOk;
 }
 

@@ -178,15 +178,23 @@ void VehicleSelectionController::confirmPurchase() {
     int32_t cash = 0, coins = 0;
     if (!priceOf(cash, coins)) return;
     // Both wallets and the ownership land together: a crash never takes the money without
-    // giving the vehicle.
+    // giving the vehicle. Another game on the same store may have bought this vehicle or spent
+    // the money since "buy": what the store holds inside the purchase decides.
     PrefsStore& store = PrefsStore::shared();
+    bool ownedNow = false;
     store.commitTogether([&] {
+        ownedNow = progress::owns(pointer);
+        if (ownedNow || progress::cash() < cash || progress::coins() < coins) return;
         progress::changeWallets(-int64_t(cash), -int64_t(coins));
         progress::setOwned(pointer);
+        ownedNow = true;
     });
     showWallets();
     IRON_REQUIRED(AreSurePanel).setActive(false);
-    showOwned(true);
+    if (ownedNow)
+        showOwned(true);
+    else
+        IRON_REQUIRED(NotEnoughCashPanel).setActive(true);
 }
 
 void VehicleSelectionController::describe(TypeBuilder<VehicleSelectionController>& t) {
