@@ -27,8 +27,9 @@ BattlePayout payOut(const GameManager& gm, bool won) {
         });
     } catch (const PrefsError& e) {
         log::error(std::string("the battle's payout was not saved: ") + e.what());
-        pay = BattlePayout{pay.cash, pay.coins, 0, 0, false};
+        pay = BattlePayout{pay.cash, pay.coins, 0, 0, false, false};
     }
+    pay.saved = pay.paid && PrefsStore::shared().notSaved().empty();
     return pay;
 }
 

@@ -4,7 +4,8 @@
 // A win pays `CashPerKill` a kill and `CoinsPerPickUp` a coin taken plus `CoinsForWin`; a loss
 // the same without the bonus. Each wallet stops at its 32-bit limit. A store that refuses the
 // commit (locked by another process for too long, the disk full) pays nothing and says so in
-// the log; the battle still ends and tells the player that progress was not saved.
+// the log; the battle still ends and tells the player that progress was not saved, as it does on
+// a store that keeps nothing of this run.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,11 @@ struct BattlePayout {
     /// What the wallets really gained (less than earned only at a wallet's limit, 0 if refused).
     int64_t cashAdded = 0;
     int64_t coinsAdded = 0;
-    /// The store took the payout.
+    /// The store took the payout (perhaps only in memory).
+    bool paid = true;
+    /// And keeps it: false when it refused, or when it is the in-memory stand-in for a store
+    /// that could not be used, or when it has refused a write before (nothing of this run is
+    /// then reported as saved).
     bool saved = true;
 };
 

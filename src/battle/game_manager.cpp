@@ -161,7 +161,7 @@ void GameManager::GameComplete() {
         music->play();
     }
     // A store that just refused the payout is not asked again for the rating.
-    if (pay.saved && !progress::rated() && (levelNo == 2 || levelNo == 5 || levelNo == 7))
+    if (pay.paid && !progress::rated() && (levelNo == 2 || levelNo == 5 || levelNo == 7))
         setActiveIfSet(RateNowPanel, true);
     IRON_REQUIRED(GameCompletePanel).setActive(true);
     showPayout(pay);
@@ -201,8 +201,8 @@ void GameManager::ShowReward(int coins, int cash) {
 void GameManager::showPayout(const BattlePayout& pay) {
     // What the wallets really gained; a refused payout shows what was earned, and says so.
     const auto shown = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    ShowReward(shown(pay.saved ? pay.coinsAdded : pay.coins),
-               shown(pay.saved ? pay.cashAdded : pay.cash));
+    ShowReward(shown(pay.paid ? pay.coinsAdded : pay.coins),
+               shown(pay.paid ? pay.cashAdded : pay.cash));
     if (pay.saved) return;
     if (Text* note = ProgressNotSavedText.get()) {
         note->setText(kProgressNotSaved);

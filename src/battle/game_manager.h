@@ -116,7 +116,8 @@ class GameManager : public Component {
     int32_t CoinsForWin = 100;
     /// Seconds of scaled time the tank's fire button takes to fill after a shot.
     float FireRefillSeconds = 3.0f;
-    /// Shown on the end screen when the store refused the payout (optional; its object is
+    /// Shown on the end screen when the payout was not kept: the store refused it, or it is a
+    /// stand-in that keeps nothing of this run (optional; its object is
     /// switched off in the scene).
     Ref<Text> ProgressNotSavedText;
 

@@ -89,6 +89,26 @@ TEST(PayoutFaults, ARefusedPayoutStillEndsTheBattleAndSaysProgressWasNotSaved) {
     EXPECT_EQ(run.b.timer->time, left);
 }
 
+TEST(PayoutFaults, AStoreThatKeepsNothingPaysInMemoryAndSaysProgressWasNotSaved) {
+    SceneObject* note = nullptr;
+    BattleHarness run(BattleOptions{.extend = [&](Scene& scene, test::Battle& b) {
+        note = &scene.createObject("NotSaved", b.rewardBlock);
+        note->setActive(false);
+        b.manager->ProgressNotSavedText = &note->add<Text>();
+    }});
+    // A directory where the file should be: the game plays on in memory.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("iron-standin-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "prefs.sqlite3");
+    PrefsStore::setShared(PrefsStore::openOrInMemory(dir / "prefs.sqlite3"));
+    win(run, 2, 3);
+    EXPECT_EQ(prefs().read("TotalCash", 0), 600);
+    EXPECT_EQ(run.b.cashReward->text, "400");
+    EXPECT_TRUE(note->activeSelf());
+    PrefsStore::setShared(PrefsStore::inMemory());
+    std::filesystem::remove_all(dir);
+}
+
 TEST(BattleIndices, AStoredVehicleBeyondTheGaragePlacesAndHitsAsVehicleZero) {
     SceneObject* enemy = nullptr;
     SceneObject* shell = nullptr;
