@@ -43,7 +43,7 @@ public:
     const DrawStats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
 
-private:
+  private:
     struct Quad {
         float x0, y0, x1, y1;
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
