@@ -30,7 +30,9 @@ class Shot {
         picture_ = loadPicture(path, &error);
         EXPECT_TRUE(picture_) << error;
     }
-    bool ok() const { return picture_ && picture_->width == 1280 && picture_->height == 720; }
+    bool ok(int width = 1280, int height = 720) const {
+        return picture_ && picture_->width == width && picture_->height == height;
+    }
 
     /// The share of the region's pixels for which `test` holds.
     double share(Region r, const std::function<bool(Rgb)>& test) const {
@@ -73,6 +75,10 @@ bool orange(Rgb c) {
 bool green(Rgb c) {
     return c.g > 120 && c.r < 90 && c.b < 110;
 }
+/// The main panel's muted link buttons.
+bool slate(Rgb c) {
+    return c.r > 60 && c.r < 90 && c.g > 70 && c.g < 95 && c.b > 85 && c.b < 110;
+}
 
 /// `ironshift play ARGS --frames N --screenshot FILE` in a 1280 x 720 window under Xvfb.
 Shot playTo(const TempDir& dir, std::vector<std::string> args, int frames,
@@ -103,8 +109,23 @@ TEST(Screenshot, TheMainPanelShowsItsTitleAndThePlayButton) {
     const Region play{480, 295, 800, 385};
     EXPECT_GT(shot.share(play, orange), 0.6);
     EXPECT_GT(shot.share(play, white), 0.008) << "the button's word";
-    EXPECT_GT(shot.share({440, 100, 840, 190}, orange), 0.08) << "the game's name";
+    EXPECT_GT(shot.share({440, 60, 840, 135}, orange), 0.08) << "the game's name";
     EXPECT_GT(shot.share({900, 16, 1260, 72}, white), 0.004) << "the wallets";
+}
+
+TEST(Screenshot, TheMainPanelFitsAPhoneHeldSideways) {
+    TempDir dir;
+    // 844 x 390 points with a notch on either side and the home bar at the bottom.
+    Shot shot = playTo(dir,
+                       {"--prefs", (dir / "p.sqlite3").string(), "--window", "844x390",
+                        "--safe-area", "47,0,47,21"},
+                       200, "phone.png");
+    ASSERT_TRUE(shot.ok(844, 390));
+    EXPECT_GT(shot.share({340, 160, 500, 195}, orange), 0.6) << "PLAY";
+    EXPECT_GT(shot.share({340, 30, 500, 75}, orange), 0.08) << "the game's name";
+    // The links along the bottom sit between the notches, above the home bar, whole.
+    EXPECT_GT(shot.share({60, 338, 175, 360}, slate), 0.6) << "privacy policy";
+    EXPECT_GT(shot.share({670, 338, 785, 360}, slate), 0.6) << "offers";
 }
 
 TEST(Screenshot, TheGarageShowsTheVehicleOnItsTurntableWithNameStatsAndSelect) {

@@ -95,6 +95,12 @@ void DesktopInput::handle(const SDL_Event& e) {
             actions_.push_back({kind, finger, p});
             break;
         }
+        case SDL_WINDOWEVENT:
+            // The window lost the keyboard and the fingers (another app, a notification): what
+            // was held is let go, so the tank does not drive on by itself.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                actions_.push_back({Action::LetGoOfAll, 0, {}});
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_IsGameController(e.cdevice.which)) {
                 if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
@@ -174,7 +180,8 @@ void DesktopInput::pressFirstShown(InputContext& input, const std::vector<std::s
 void DesktopInput::poll(InputContext& input) {
     for (const Action& a : actions_) {
         bool blocked = overlayBlocks && overlayBlocks();
-        if (blocked) {
+        // A finger that lifts while something covers the game still lets go of what it held.
+        if (blocked && a.kind != Action::Up && a.kind != Action::LetGoOfAll) {
             if (a.kind == Action::Down && overlayTap) overlayTap(a.point);
             else if (a.kind == Action::Press && a.buttons == &bindings_.backButtons && overlayBack) overlayBack();
             continue;
@@ -212,6 +219,12 @@ void DesktopInput::poll(InputContext& input) {
                 break;
             case Action::Press:
                 if (a.buttons) pressFirstShown(input, *a.buttons);
+                break;
+            case Action::LetGoOfAll:
+                input.releaseAllFingers();
+                cameraDrags_.clear();
+                stickFingers_.clear();
+                keys_.clear();
                 break;
         }
     }

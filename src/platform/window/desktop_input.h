@@ -71,7 +71,7 @@ public:
 
 private:
     struct Action {
-        enum Kind { Down, Move, Up, Press } kind;
+        enum Kind { Down, Move, Up, Press, LetGoOfAll } kind;
         int finger = 0;
         Vec2 point;
         const std::vector<std::string>* buttons = nullptr;
