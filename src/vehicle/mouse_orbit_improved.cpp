@@ -1,6 +1,7 @@
 // The orbit camera's step: turn by the touch axes, aim, then sit behind the orbit point.
 #include "vehicle/mouse_orbit_improved.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/input/touch_axes.h"
 #include "platform/physics/body.h"
@@ -12,9 +13,10 @@ namespace iron {
 Ref<MouseOrbitImproved> MouseOrbitImproved::instance;
 
 namespace {
-// The turn per frame at full deflection is speed x this: the steps count frames, not seconds,
-// which is what the camera speeds were tuned against.
-constexpr float kFrameFactor = 0.02f;
+// The turn at full deflection is speed x this per 0.02 s, the frame the camera speeds were
+// tuned at. Each frame turns by its share of that, so the camera turns as fast at 144 frames
+// a second as at 50 (where a frame's step is exactly this, and the turn as before).
+constexpr float kTunedFrame = 0.02f;
 }  // namespace
 
 float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
@@ -42,10 +44,12 @@ void MouseOrbitImproved::onLateFrame() {
     SceneObject* orbitPoint = target.get();
     if (!orbitPoint) return;
 
+    // Real time, as the touch axes smooth: the camera turns while the game is frozen.
+    const float frames = frameTime().realFrameStep() / kTunedFrame;
     const float h = touchAxes().axis("Horizontal");
     const float v = touchAxes().axis("Vertical");
-    x += h * xSpeed * distance * kFrameFactor;
-    y -= v * ySpeed * kFrameFactor;
+    x += h * xSpeed * distance * kTunedFrame * frames;
+    y -= v * ySpeed * kTunedFrame * frames;
     y = ClampAngle(y, yMinLimit, yMaxLimit);
     const Quat rotation = Quat::euler(y, x, 0);
 

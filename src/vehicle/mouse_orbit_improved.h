@@ -14,7 +14,8 @@ class Image;
 
 /// On the robot camera rig. Each late frame tick it turns about `target` by the smoothed touch
 /// axes "Horizontal" and "Vertical" and aims a ray from itself: the hit point is the robot's
-/// aim point, and the crosshair turns red over an enemy. Steps are per frame, not per second.
+/// aim point, and the crosshair turns red over an enemy. The turn is the designer's speeds per
+/// 0.02 s of real time, whatever the frame rate.
 class MouseOrbitImproved : public Component {
   public:
     // Designer data.

@@ -54,7 +54,8 @@ class OrbitTest : public testing::Test {
         return o;
     }
 
-    Harness h;
+    // At 50 frames a second each frame turns by the tuned step (2.4 and 12 degrees).
+    Harness h{0.02f};
     SceneObject* pov = nullptr;
     SceneObject* crossHairObject = nullptr;
     Image* crossHair = nullptr;
@@ -121,6 +122,26 @@ TEST_F(OrbitTest, WithoutACrosshairTheAimStillWorks) {
     EXPECT_EQ(orbit->tempColor, Color::red());
     EXPECT_EQ(crossHair->color, Color(0, 1, 0, 1));
 }
+
+class OrbitRateTest : public testing::TestWithParam<int> {};
+
+TEST_P(OrbitRateTest, ASecondOfTurningTurnsAsFarAtAnyFrameRate) {
+    const int rate = GetParam();
+    Harness rated(1.0f / float(rate));
+    resetForVehicleTest();
+    rated.make("RobotPOV").setPosition(Vec3(0, 2, 0));
+    auto& camera = rated.make("Rig").add<MouseOrbitImproved>();
+    rated.step(1);
+    const float startX = camera.x, startY = camera.y;
+    setTouchAxis("Horizontal", 1);
+    setTouchAxis("Vertical", -0.5f);
+    rated.step(rate);
+    // 12 degrees per 0.02 s across, 2.4 x 0.5 up and down: 600 and 60 in a second.
+    EXPECT_NEAR(camera.x - startX, 600, 0.05f) << rate << " frames a second";
+    EXPECT_NEAR(camera.y - startY, 60, 0.01f) << rate << " frames a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, OrbitRateTest, testing::Values(50, 60, 144));
 
 TEST(OrbitAloneTest, WithoutARobotPovTheCameraHoldsStill) {
     Harness bare;
