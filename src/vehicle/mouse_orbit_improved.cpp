@@ -27,6 +27,7 @@ float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
 
 void MouseOrbitImproved::onActivate() {
     if (SceneObject* pov = scene()->find("RobotPOV")) target = pov;
+    clearance_.reset();  // back on the robot: out as far as the scenery allows at once
 }
 
 void MouseOrbitImproved::onFirstFrame() {
@@ -62,9 +63,16 @@ void MouseOrbitImproved::onLateFrame() {
         if (Image* crossHair = CrossHair.get()) crossHair->color = tempColor;
     }
 
-    const Vec3 position = rotation * Vec3(0, 0, -distance) + orbitPoint->position();
+    const Vec3 pov = orbitPoint->position();
+    const Vec3 position = rotation * Vec3(0, 0, -distance) + pov;
+    // The orbit point sits off the robot's shoulder and may be pushed into a wall; the robot's
+    // own middle at that height is surely clear of scenery.
+    Vec3 inside = pov;
+    if (const SceneObject* robot = orbitPoint->parent())
+        inside = Vec3(robot->position().x, pov.y, robot->position().z);
     object().setRotation(rotation);
-    object().setPosition(position);
+    object().setPosition(
+        clearance_.place(*scene(), inside, pov, position, frameTime().realFrameStep()));
 }
 
 }  // namespace iron

@@ -5,6 +5,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/values.h"
+#include "platform/physics/camera_clearance.h"
 #include "platform/physics/physics_world.h"
 
 namespace iron {
@@ -15,7 +16,8 @@ class Image;
 /// On the robot camera rig. Each late frame tick it turns about `target` by the smoothed touch
 /// axes "Horizontal" and "Vertical" and aims a ray from itself: the hit point is the robot's
 /// aim point, and the crosshair turns red over an enemy. The turn is the designer's speeds per
-/// 0.02 s of real time, whatever the frame rate.
+/// 0.02 s of real time, whatever the frame rate. Buildings, trees and the ground between the
+/// orbit point and the camera pull the camera in along its view line; it eases back out.
 class MouseOrbitImproved : public Component {
   public:
     // Designer data.
@@ -52,6 +54,9 @@ class MouseOrbitImproved : public Component {
 
     /// The aim ray's length.
     static constexpr float kAimRange = 200;
+
+  private:
+    CameraClearance clearance_;
 };
 
 }  // namespace iron

@@ -123,6 +123,31 @@ TEST_F(OrbitTest, WithoutACrosshairTheAimStillWorks) {
     EXPECT_EQ(crossHair->color, Color(0, 1, 0, 1));
 }
 
+TEST_F(OrbitTest, SceneryBetweenTheOrbitPointAndTheCameraPullsItInUntilItGoes) {
+    h.step(1);                                           // looking along +Z from (0, 2, -5)
+    SceneObject& wall = box("Wall", Vec3(0, 2, -3), 1);  // its near face at z = -2.5
+    wall.get<BoxCollider>()->size = Vec3(20, 20, 1);
+    h.step(1);
+    EXPECT_NEAR(rig->position().z, -2.5f + 0.5f, 0.05f) << "in front of the wall";
+    EXPECT_NEAR(rig->position().x, 0, 1e-4f);
+    EXPECT_NEAR(rig->position().y, 2, 1e-4f) << "along the view line";
+
+    h.scene().remove(wall);
+    h.step(1);
+    EXPECT_GT(-rig->position().z, 2.1f) << "easing back out";
+    EXPECT_LT(-rig->position().z, 3) << "not jumping";
+    h.step(100);
+    EXPECT_NEAR(rig->position().z, -5, 0.01f);
+
+    // Looking up from low down would put the camera under the ground.
+    box("Ground", Vec3(0, 0.5f, 0), 1).get<BoxCollider>()->size = Vec3(100, 1, 100);  // top at 1
+    setTouchAxis("Vertical", 1);
+    h.step(20);
+    EXPECT_FLOAT_EQ(orbit->y, -20);
+    EXPECT_GT(rig->position().y, 1.45f) << "kept above the ground";
+    EXPECT_NEAR(angleBetween(rig->forward(), pov->position() - rig->position()), 0, 0.1f);
+}
+
 class OrbitRateTest : public testing::TestWithParam<int> {};
 
 TEST_P(OrbitRateTest, ASecondOfTurningTurnsAsFarAtAnyFrameRate) {

@@ -46,8 +46,8 @@ TEST_F(PhysicsTest, SceneryOnlySweepsPassMovingThingsTriggersAndTheIgnored) {
     RayHit hit;
     ASSERT_TRUE(physics::sphereCast(h.scene(), {0, 0, 0}, 0.5f, {0, 0, 1}, 50, hit));
     EXPECT_EQ(hit.object->name(), "Tank") << "by default everything solid stops it";
-    ASSERT_TRUE(physics::sphereCast(h.scene(), {0, 0, 0}, 0.5f, {0, 0, 1}, 50, hit,
-                                    {.sceneryOnly = true}));
+    ASSERT_TRUE(
+        physics::sphereCast(h.scene(), {0, 0, 0}, 0.5f, {0, 0, 1}, 50, hit, {.sceneryOnly = true}));
     EXPECT_EQ(hit.object, &house);
     ASSERT_TRUE(physics::sphereCast(h.scene(), {0, 0, 0}, 0.5f, {0, 0, 1}, 50, hit,
                                     {.sceneryOnly = true, .ignore = &house}));
