@@ -63,7 +63,7 @@ def robot(v):
         comp("AnimationController", graph="animations/robot.animgraph"),
     ], children=[
         inst("Model", "models/Robot%d.json" % v, (0, 0, 0)),   # 0
-        obj("RobotPOV", (2.2, 3.2, 0)),                         # 1: the orbit point, over the shoulder
+        obj("RobotPOV", (3.2, 3.9, 0)),                         # 1: the orbit point, over the shoulder
         models.robot_barrel(v),                                  # 2
         models.robot_glow(v),                                    # 3: dark from the swap to the fade's end
     ])
