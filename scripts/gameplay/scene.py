@@ -140,7 +140,13 @@ def hud():
                (170, 64), [0.35, 0.4, 0.2, 0.95], 26, active=False),
     ])
     fire_fill = {"fillMode": "Radial360", "fillOrigin": "Top"}
+    # Where the tank's gun points: corner ticks round a dot, red over an enemy.
+    aim_ticks = [ui("Tick%d" % i, (0.5, 0.5), (sx * 16, sy * 16), (14, 4), [image([1, 1, 1, 0.9])])
+                 for i, (sx, sy) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
+    aim_mark = ui("AimMark", (0.5, 0.5), (0, 0), (8, 8), [image([1, 1, 1, 0.95]), comp("GunAimMark")],
+                  children=aim_ticks)
     tank_controls = ui_stretch("TankControls", [comp("MobileDashboard")], children=[
+        aim_mark,
         button("SteerLeftBtn", "<", dash("SetSteering", -1.0), (0, 0), (86, 96), (118, 100), font=44),
         button("SteerStraightBtn", "|", dash("SetSteering", 0.0), (0, 0), (206, 96), (96, 100), font=36),
         button("SteerRightBtn", ">", dash("SetSteering", 1.0), (0, 0), (326, 96), (118, 100), font=44),
