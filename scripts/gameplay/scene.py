@@ -95,7 +95,8 @@ def cameras():
         obj("RobotCamera", active=False, comps=[
             comp("Camera", isMain=True, fieldOfView=60, farClip=900),
             comp("MouseOrbitImproved", CrossHair="/HUD/RobotControls/Crosshair", target="/Player/Robot0/RobotPOV",
-                 distance=11, xSpeed=11, ySpeed=60, yMinLimit=4, yMaxLimit=30),
+                 distance=11, xSpeed=11, ySpeed=60, yMinLimit=4, yMaxLimit=30,
+                 dragTurn=0.25, defaultSensitivity=100, defaultInvertY=False),
             comp("EnemyStatsEnabler", PowerSlider="/HUD/TopBar/EnemyStats/EnemyHealthBar",
                  EnemyNameText="/HUD/TopBar/EnemyStats/EnemyHealthBar/EnemyName"),
         ]),

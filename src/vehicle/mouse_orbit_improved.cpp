@@ -1,12 +1,19 @@
 // The orbit camera's step: turn by the touch axes, aim, then sit behind the orbit point.
 #include "vehicle/mouse_orbit_improved.h"
 
+#include <algorithm>
+#include <string>
+
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
+#include "platform/input/look_drag.h"
 #include "platform/input/touch_axes.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout.h"
 
 namespace iron {
 
@@ -17,12 +24,47 @@ namespace {
 // tuned at. Each frame turns by its share of that, so the camera turns as fast at 144 frames
 // a second as at 50 (where a frame's step is exactly this, and the turn as before).
 constexpr float kTunedFrame = 0.02f;
+// The screen height `dragTurn` is given for.
+constexpr float kReferenceHeight = 720;
+constexpr const char* kSensitivityKey = "MouseSensitivity";
+constexpr const char* kInvertKey = "MouseInvertY";
 }  // namespace
 
 float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
     if (angle < -360) angle += 360;
     if (angle > 360) angle -= 360;
     return math::clamp(angle, min, max);
+}
+
+Vec2 MouseOrbitImproved::dragTurnNow() {
+    // Read at each drag: a setting changed on a panel counts from the next drag on.
+    PrefsStore& prefs = PrefsStore::shared();
+    int32_t sensitivity = prefs.read(kSensitivityKey, defaultSensitivity);
+    if (sensitivity < kMinSensitivity || sensitivity > kMaxSensitivity) {
+        if (sensitivity != reportedSensitivity_)
+            log::warning(std::string("the stored \"") + kSensitivityKey + "\" of " +
+                         std::to_string(sensitivity) + " is not a sensitivity from " +
+                         std::to_string(kMinSensitivity) + " to " +
+                         std::to_string(kMaxSensitivity) + " percent; using " +
+                         std::to_string(defaultSensitivity));
+        reportedSensitivity_ = sensitivity;
+        sensitivity = std::clamp(defaultSensitivity, kMinSensitivity, kMaxSensitivity);
+    }
+    const int32_t invert = prefs.read(kInvertKey, defaultInvertY ? 1 : 0);
+    bool inverted = invert == 1;
+    if (invert != 0 && invert != 1) {
+        if (invert != reportedInvert_)
+            log::warning(std::string("the stored \"") + kInvertKey + "\" of " +
+                         std::to_string(invert) + " is neither 0 nor 1; using " +
+                         (defaultInvertY ? "1" : "0"));
+        reportedInvert_ = invert;
+        inverted = defaultInvertY;
+    }
+    const float perPixel =
+        dragTurn * (float(sensitivity) / 100.0f) * (kReferenceHeight / uiScreenSize().y);
+    const Vec2 drag = lookDrag().pixels();
+    // Dragging up raises the view, which is a lower pitch.
+    return {drag.x * perPixel, (inverted ? drag.y : -drag.y) * perPixel};
 }
 
 void MouseOrbitImproved::onActivate() {
@@ -51,6 +93,11 @@ void MouseOrbitImproved::onLateFrame() {
     const float v = touchAxes().axis("Vertical");
     x += h * xSpeed * distance * kTunedFrame * frames;
     y -= v * ySpeed * kTunedFrame * frames;
+    if (lookDrag().pixels() != Vec2()) {
+        const Vec2 turn = dragTurnNow();
+        x += turn.x;
+        y += turn.y;
+    }
     y = ClampAngle(y, yMinLimit, yMaxLimit);
     const Quat rotation = Quat::euler(y, x, 0);
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/look_drag.h"
 #include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
 #include "vehicle_fixture.h"
 
 namespace iron::test {
@@ -147,6 +149,46 @@ TEST_F(OrbitTest, SceneryBetweenTheOrbitPointAndTheCameraPullsItInUntilItGoes) {
     EXPECT_GT(rig->position().y, 1.45f) << "kept above the ground";
     EXPECT_NEAR(angleBetween(rig->forward(), pov->position() - rig->position()), 0, 0.1f);
 }
+
+struct DragCase {
+    const char* what;
+    int sensitivity;  // 0: none stored
+    int invert;       // -1: none stored
+    float yaw, pitch;
+    const char* warned = nullptr;  // the key a warning line names
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class OrbitDragTest : public OrbitTest, public testing::WithParamInterface<DragCase> {};
+
+TEST_P(OrbitDragTest, ADragTurnsByHowFarItWentAsThePlayerSetIt) {
+    const DragCase& k = GetParam();
+    if (k.sensitivity) PrefsStore::shared().write("MouseSensitivity", k.sensitivity);
+    if (k.invert >= 0) PrefsStore::shared().write("MouseInvertY", k.invert);
+    h.step(1);
+    const float x0 = orbit->x, y0 = orbit->y;
+    lookDrag().set(Vec2(40, 20));  // right and up, on the 720-pixel-high screen of the tests
+    h.step(1);
+    lookDrag().reset();
+    h.step(3);
+    EXPECT_NEAR(orbit->x - x0, k.yaw, 1e-3f);
+    EXPECT_NEAR(orbit->y - y0, k.pitch, 1e-3f) << "a lower pitch raises the view";
+    if (k.warned) {
+        EXPECT_TRUE(h.log().contains(k.warned));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, OrbitDragTest,
+                         testing::Values(DragCase{"designer's defaults", 0, -1, 10, -5},
+                                         DragCase{"twice as sensitive", 200, -1, 20, -10},
+                                         DragCase{"inverted", 0, 1, 10, 5},
+                                         DragCase{"a stored sensitivity of 5 is not used", 5, 0, 10,
+                                                  -5, "MouseSensitivity"},
+                                         DragCase{"an invert of 7 is not used", 50, 7, 5, -2.5f,
+                                                  "MouseInvertY"}));
 
 class OrbitRateTest : public testing::TestWithParam<int> {};
 
