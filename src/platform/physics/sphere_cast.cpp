@@ -3,15 +3,11 @@
 
 #include <algorithm>
 
-#include "platform/engine/scene_object.h"
-#include "platform/physics/bullet_math.h"
-#include "platform/physics/world_impl.h"
+#include "platform/physics/query_hits.h"
 
 namespace iron::physics {
 
 namespace {
-
-using physics_detail::BtOwner;
 
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
   public:
@@ -21,15 +17,8 @@ class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (options_.sceneryOnly && proxy->m_collisionFilterGroup != physics_detail::kStatic)
             return false;
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* info = static_cast<const BtOwner*>(obj->getUserPointer());
-        if (!info || (!info->sole && info->children.empty())) return false;
-        if (!obj->hasContactResponse()) return false;  // trigger volumes
-        if (options_.ignore) {
-            const SceneObject* o = info->body ? info->body->object : info->sole->object;
-            if (o == options_.ignore || o->isDescendantOf(*options_.ignore)) return false;
-        }
-        return true;
+        return physics_detail::queryMayMeet(
+            *static_cast<const btCollisionObject*>(proxy->m_clientObject), false, options_.ignore);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -61,19 +50,9 @@ bool sphereCast(Scene& scene, Vec3 origin, float radius, Vec3 direction, float m
     to.setOrigin(physics_detail::toBt(origin + dir * reach));
     SweepCallback cb(from.getOrigin(), to.getOrigin(), options);
     impl.world.convexSweepTest(&ball, from, to, cb);
-    if (!cb.hasHit()) return false;
-    auto* info = static_cast<const BtOwner*>(cb.m_hitCollisionObject->getUserPointer());
-    physics_detail::ColliderSlot* s = info->colliderAt(cb.child);
-    if (!s) return false;
-    Vec3 n = physics_detail::fromBt(cb.m_hitNormalWorld).normalized();
-    if (dot(n, dir) > 0) n = -n;  // triangles are met from either side
-    hit.point = physics_detail::fromBt(cb.m_hitPointWorld);
-    hit.normal = n;
-    hit.distance = float(cb.m_closestHitFraction) * reach;
-    hit.collider = s->collider;
-    hit.body = s->owner ? s->owner->body : nullptr;
-    hit.object = hit.body ? &hit.body->object() : s->object;
-    return true;
+    return cb.hasHit() && physics_detail::describeHit(*cb.m_hitCollisionObject, cb.child,
+                                                      cb.m_hitPointWorld, cb.m_hitNormalWorld, dir,
+                                                      float(cb.m_closestHitFraction) * reach, hit);
 }
 
 }  // namespace iron::physics
