@@ -20,10 +20,6 @@ namespace iron {
 Ref<MouseOrbitImproved> MouseOrbitImproved::instance;
 
 namespace {
-// The turn at full deflection is speed x this per 0.02 s, the frame the camera speeds were
-// tuned at. Each frame turns by its share of that, so the camera turns as fast at 144 frames
-// a second as at 50 (where a frame's step is exactly this, and the turn as before).
-constexpr float kTunedFrame = 0.02f;
 // The screen height `dragTurn` is given for.
 constexpr float kReferenceHeight = 720;
 constexpr const char* kSensitivityKey = "MouseSensitivity";
@@ -36,30 +32,23 @@ float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
     return math::clamp(angle, min, max);
 }
 
-Vec2 MouseOrbitImproved::dragTurnNow() {
+int32_t MouseOrbitImproved::setting(const char* key, int32_t fallback, int32_t lo, int32_t hi,
+                                    int32_t& reported) {
     // Read at each drag: a setting changed on a panel counts from the next drag on.
-    PrefsStore& prefs = PrefsStore::shared();
-    int32_t sensitivity = prefs.read(kSensitivityKey, defaultSensitivity);
-    if (sensitivity < kMinSensitivity || sensitivity > kMaxSensitivity) {
-        if (sensitivity != reportedSensitivity_)
-            log::warning(std::string("the stored \"") + kSensitivityKey + "\" of " +
-                         std::to_string(sensitivity) + " is not a sensitivity from " +
-                         std::to_string(kMinSensitivity) + " to " +
-                         std::to_string(kMaxSensitivity) + " percent; using " +
-                         std::to_string(defaultSensitivity));
-        reportedSensitivity_ = sensitivity;
-        sensitivity = std::clamp(defaultSensitivity, kMinSensitivity, kMaxSensitivity);
-    }
-    const int32_t invert = prefs.read(kInvertKey, defaultInvertY ? 1 : 0);
-    bool inverted = invert == 1;
-    if (invert != 0 && invert != 1) {
-        if (invert != reportedInvert_)
-            log::warning(std::string("the stored \"") + kInvertKey + "\" of " +
-                         std::to_string(invert) + " is neither 0 nor 1; using " +
-                         (defaultInvertY ? "1" : "0"));
-        reportedInvert_ = invert;
-        inverted = defaultInvertY;
-    }
+    const int32_t stored = PrefsStore::shared().read(key, fallback);
+    if (stored >= lo && stored <= hi) return stored;
+    if (stored != reported)
+        log::warning(std::string("the stored \"") + key + "\" of " + std::to_string(stored) +
+                     " lies outside " + std::to_string(lo) + " to " + std::to_string(hi) +
+                     "; using " + std::to_string(fallback));
+    reported = stored;
+    return std::clamp(fallback, lo, hi);
+}
+
+Vec2 MouseOrbitImproved::dragTurnNow() {
+    const int32_t sensitivity = setting(kSensitivityKey, defaultSensitivity, kMinSensitivity,
+                                        kMaxSensitivity, reportedSensitivity_);
+    const bool inverted = setting(kInvertKey, defaultInvertY ? 1 : 0, 0, 1, reportedInvert_) == 1;
     const float perPixel =
         dragTurn * (float(sensitivity) / 100.0f) * (kReferenceHeight / uiScreenSize().y);
     const Vec2 drag = lookDrag().pixels();
@@ -87,12 +76,15 @@ void MouseOrbitImproved::onLateFrame() {
     SceneObject* orbitPoint = target.get();
     if (!orbitPoint) return;
 
-    // Real time, as the touch axes smooth: the camera turns while the game is frozen.
-    const float frames = frameTime().realFrameStep() / kTunedFrame;
+    // The speeds were tuned as a turn of speed x 0.02 per frame of 0.02 s: each frame now turns
+    // by its share of that, speed x its step, so the camera turns as fast at 144 frames a
+    // second as at 50 (where the turn is what it was, to the bit). Real time, as the touch
+    // axes smooth: the camera turns while the game is frozen.
+    const float step = frameTime().realFrameStep();
     const float h = touchAxes().axis("Horizontal");
     const float v = touchAxes().axis("Vertical");
-    x += h * xSpeed * distance * kTunedFrame * frames;
-    y -= v * ySpeed * kTunedFrame * frames;
+    x += h * xSpeed * distance * step;
+    y -= v * ySpeed * step;
     if (lookDrag().pixels() != Vec2()) {
         const Vec2 turn = dragTurnNow();
         x += turn.x;
@@ -118,8 +110,7 @@ void MouseOrbitImproved::onLateFrame() {
     if (const SceneObject* robot = orbitPoint->parent())
         inside = Vec3(robot->position().x, pov.y, robot->position().z);
     object().setRotation(rotation);
-    object().setPosition(
-        clearance_.place(*scene(), inside, pov, position, frameTime().realFrameStep()));
+    object().setPosition(clearance_.place(*scene(), inside, pov, position, step));
 }
 
 }  // namespace iron

@@ -17,9 +17,9 @@ class Image;
 
 /// On the robot camera rig. Each late frame tick it turns about `target` by the smoothed touch
 /// axes "Horizontal" and "Vertical" (keys, sticks) and by the view drag (mouse, fingers), and
-/// aims a ray from itself: the hit point is the robot's
-/// aim point, and the crosshair turns red over an enemy. The turn is the designer's speeds per
-/// 0.02 s of real time, whatever the frame rate. Buildings, trees and the ground between the
+/// aims a ray from itself: the hit point is the robot's aim point, and the crosshair turns red
+/// over an enemy. At full deflection it turns `xSpeed` x `distance` and `ySpeed` degrees a
+/// second of real time, whatever the frame rate. Buildings, trees and the ground between the
 /// orbit point and the camera pull the camera in along its view line; it eases back out.
 class MouseOrbitImproved : public Component {
   public:
@@ -70,6 +70,10 @@ class MouseOrbitImproved : public Component {
   private:
     /// This frame's view drag as yaw and pitch steps, by the player's settings.
     Vec2 dragTurnNow();
+    /// A player's setting from the preferences store; `fallback` when the stored value lies
+    /// outside lo..hi, with a warning line once per such value (`reported` keeps the last).
+    static int32_t setting(const char* key, int32_t fallback, int32_t lo, int32_t hi,
+                           int32_t& reported);
     CameraClearance clearance_;
     int32_t reportedSensitivity_ = 0;  // the last unusable stored value warned about
     int32_t reportedInvert_ = 0;
