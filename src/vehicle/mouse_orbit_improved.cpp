@@ -93,9 +93,12 @@ void MouseOrbitImproved::onLateFrame() {
     y = ClampAngle(y, yMinLimit, yMaxLimit);
     const Quat rotation = Quat::euler(y, x, 0);
 
-    // Aimed along last tick's view, from a unit above the camera.
+    // Aimed along last tick's view, from a unit above the camera, through the robot it circles
+    // (a camera pulled in close behind it must not aim at its own back).
+    RayOptions aim;
+    aim.ignore = orbitPoint->parent();
     if (physics::rayCast(*scene(), object().position() + Vec3::up(), object().forward(), kAimRange,
-                         hit)) {
+                         hit, aim)) {
         TargetPosition = hit.point;
         const bool enemy = hit.collider && hit.collider->object().hasTag("Enemy");
         tempColor = enemy ? Color::red() : Color::white();

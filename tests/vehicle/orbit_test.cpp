@@ -116,6 +116,17 @@ TEST_F(OrbitTest, TheCrosshairTurnsRedOnlyOverAnEnemy) {
     EXPECT_EQ(crossHair->color, Color::red());
 }
 
+TEST_F(OrbitTest, TheAimPassesThroughTheRobotItCircles) {
+    SceneObject& robot = box("Robot", Vec3(0, 2, 1), 4, "Player");
+    robot.add<Body>().isKinematic = true;
+    pov->setParent(&robot);
+    h.step(1);  // the camera looks along +Z from (0, 2, -5), the robot in the way
+    box("Enemy", Vec3(0, 3, 20), 4, "Enemy");
+    h.step(2);
+    EXPECT_EQ(crossHair->color, Color::red());
+    EXPECT_NEAR(orbit->TargetPosition.z, 18, 1e-3f);
+}
+
 TEST_F(OrbitTest, WithoutACrosshairTheAimStillWorks) {
     orbit->CrossHair = nullptr;
     h.step(1);
