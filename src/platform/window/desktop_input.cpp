@@ -7,13 +7,13 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/engine/scene.h"
 #include "platform/input/joystick.h"
 #include "platform/input/look_drag.h"
 #include "platform/input/touch_axes.h"
 #include "platform/ui/button.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
-#include "platform/engine/scene.h"
 
 namespace iron {
 
