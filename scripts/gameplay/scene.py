@@ -63,7 +63,7 @@ def robot(v):
         comp("AnimationController", graph="animations/robot.animgraph"),
     ], children=[
         inst("Model", "models/Robot%d.json" % v, (0, 0, 0)),   # 0
-        obj("RobotPOV", (2.2, 3.2, 0)),                         # 1: the orbit point, over the shoulder
+        obj("RobotPOV", (3.2, 3.9, 0)),                         # 1: the orbit point, over the shoulder
         models.robot_barrel(v),                                  # 2
         models.robot_glow(v),                                    # 3: dark from the swap to the fade's end
     ])
@@ -95,7 +95,8 @@ def cameras():
         obj("RobotCamera", active=False, comps=[
             comp("Camera", isMain=True, fieldOfView=60, farClip=900),
             comp("MouseOrbitImproved", CrossHair="/HUD/RobotControls/Crosshair", target="/Player/Robot0/RobotPOV",
-                 distance=11, xSpeed=11, ySpeed=60, yMinLimit=4, yMaxLimit=30),
+                 distance=11, xSpeed=11, ySpeed=60, yMinLimit=4, yMaxLimit=30,
+                 dragTurn=0.25, defaultSensitivity=100, defaultInvertY=False),
             comp("EnemyStatsEnabler", PowerSlider="/HUD/TopBar/EnemyStats/EnemyHealthBar",
                  EnemyNameText="/HUD/TopBar/EnemyStats/EnemyHealthBar/EnemyName"),
         ]),
@@ -140,7 +141,13 @@ def hud():
                (170, 64), [0.35, 0.4, 0.2, 0.95], 26, active=False),
     ])
     fire_fill = {"fillMode": "Radial360", "fillOrigin": "Top"}
+    # Where the tank's gun points: corner ticks round a dot, red over an enemy.
+    aim_ticks = [ui("Tick%d" % i, (0.5, 0.5), (sx * 16, sy * 16), (14, 4), [image([1, 1, 1, 0.9])])
+                 for i, (sx, sy) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
+    aim_mark = ui("AimMark", (0.5, 0.5), (0, 0), (8, 8), [image([1, 1, 1, 0.95]), comp("GunAimMark")],
+                  children=aim_ticks)
     tank_controls = ui_stretch("TankControls", [comp("MobileDashboard")], children=[
+        aim_mark,
         # The drive pad is held: each control acts while a finger stays on it.
         button("SteerLeftBtn", "<", dash("SetSteering", -1.0), (0, 0), (86, 96), (118, 100), font=44,
                on_release=dash("SetSteering", 0.0)),

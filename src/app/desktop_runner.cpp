@@ -30,7 +30,7 @@ const char* const kHelp[] = {
     "Space, L Ctrl  fire",
     "T, Tab         transform",
     "Esc            pause / back",
-    "mouse, touch   press buttons, hold the joystick; drag right half: camera",
+    "mouse, touch   press buttons, hold the joystick; drag elsewhere: camera",
     "gamepad        sticks walk/drive and look; A fire, Y transform, B back",
     "F11 fullscreen    F1 this help",
     nullptr,

@@ -7,12 +7,13 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/engine/scene.h"
 #include "platform/input/joystick.h"
+#include "platform/input/look_drag.h"
 #include "platform/input/touch_axes.h"
 #include "platform/ui/button.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
-#include "platform/engine/scene.h"
 
 namespace iron {
 
@@ -188,14 +189,14 @@ void DesktopInput::poll(InputContext& input) {
         }
         switch (a.kind) {
             case Action::Down: {
-                // The right half of the screen, off every widget, drags the camera.
+                // Anywhere off the widgets and the joystick drags the camera.
                 Scene* scene = input.scene();
                 bool onWidget = scene && scene->service<UiSystem>().widgetAt(a.point) != nullptr;
                 Joystick* stick = input.joystick();
                 std::optional<ScreenRect> stickRect;
                 if (stick) stickRect = screenRectOf(stick->object(), drawablePixels_);
                 bool onStick = stickRect && stickRect->contains(a.point);
-                if (!onStick && !onWidget && a.point.x >= drawablePixels_.x * 0.5f) {
+                if (!onStick && !onWidget) {
                     cameraDrags_[a.finger] = a.point;
                 } else {
                     if (onStick) stickFingers_.insert(a.finger);
@@ -245,9 +246,11 @@ void DesktopInput::poll(InputContext& input) {
         }
     }
 
-    // Camera axes: arrow keys, the right stick, or this frame's drag.
+    // Camera axes: arrow keys and the right stick turn at a steady rate; a drag turns by how
+    // far it went.
     Vec2 look{float(key(SDLK_RIGHT)) - float(key(SDLK_LEFT)), float(key(SDLK_UP)) - float(key(SDLK_DOWN))};
-    look = look + rightStick_ + dragThisFrame_ * (1.0f / kDragPixelsForFullAxis);
+    look = look + rightStick_;
+    lookDrag().set(dragThisFrame_);
     dragThisFrame_ = Vec2();
     input.touchAxes().setAxisValue("Horizontal", std::clamp(look.x, -1.0f, 1.0f));
     input.touchAxes().setAxisValue("Vertical", std::clamp(look.y, -1.0f, 1.0f));

@@ -119,7 +119,7 @@ TEST_F(DesktopFixture, SpacePressesTheShownFireButtonOncePerKeyPress) {
     EXPECT_EQ(counter->presses, 1) << "a hidden button is never pressed";
 }
 
-TEST_F(DesktopFixture, MouseOnTheLeftHoldsTheJoystickAndADragOnTheRightTurnsTheCamera) {
+TEST_F(DesktopFixture, MouseOnTheJoystickHoldsItAndADragAnywhereElseTurnsTheCamera) {
     // Window coordinates run from the top-left; the joystick sits 150 px from the bottom-left.
     desktop->handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 150, 720 - 150));
     desktop->handle(mouseEvent(SDL_MOUSEMOTION, 150 + 100, 720 - 150));
@@ -129,12 +129,22 @@ TEST_F(DesktopFixture, MouseOnTheLeftHoldsTheJoystickAndADragOnTheRightTurnsTheC
     h.step();
     EXPECT_TRUE(stick->inputVector() == Vec2());
 
-    desktop->handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 900, 360));
-    desktop->handle(mouseEvent(SDL_MOUSEMOTION, 930, 360));
+    // Left of the middle too: anywhere off the buttons and the joystick.
+    desktop->handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 500, 360));
+    desktop->handle(mouseEvent(SDL_MOUSEMOTION, 520, 350));
+    desktop->handle(mouseEvent(SDL_MOUSEMOTION, 530, 340));
     h.step();
-    EXPECT_GT(touchAxes().axisRaw("Horizontal"), 0.5f);
+    EXPECT_EQ(lookDrag().pixels(), Vec2(30, 20)) << "this frame's drag, y up";
+    EXPECT_EQ(touchAxes().axisRaw("Horizontal"), 0.0f) << "a drag is not a steady turn";
     h.step();
-    EXPECT_EQ(touchAxes().axisRaw("Horizontal"), 0.0f) << "no motion, no turn";
+    EXPECT_EQ(lookDrag().pixels(), Vec2()) << "no motion, no turn";
+    desktop->handle(mouseEvent(SDL_MOUSEBUTTONUP, 530, 340));
+
+    // A drag that starts on a button is that button's.
+    desktop->handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 1180, 620));
+    desktop->handle(mouseEvent(SDL_MOUSEMOTION, 1100, 600));
+    h.step();
+    EXPECT_EQ(lookDrag().pixels(), Vec2());
 }
 
 TEST_F(DesktopFixture, FingersActTogetherEachFollowedByItsId) {
