@@ -121,7 +121,8 @@ void forget(const InterstitialAd& ad) {
 
 size_t kept() {
     auto& all = followed();
-    return size_t(std::count_if(all.begin(), all.end(), [](const auto& f) { return bool(f->kept); }));
+    return size_t(
+        std::count_if(all.begin(), all.end(), [](const auto& f) { return bool(f->kept); }));
 }
 
 void releaseAll() {

@@ -42,7 +42,7 @@ const char* const kHelp[] = {
     "Space, L Ctrl  fire",
     "T, Tab         transform",
     "Esc            pause / back",
-    "mouse, touch   press buttons, hold the joystick; drag right half: camera",
+    "mouse, touch   press buttons, hold the joystick; drag elsewhere: camera",
     "gamepad        sticks walk/drive and look; A fire, Y transform, B back",
     "F11 fullscreen    F1 this help",
     nullptr,
@@ -130,9 +130,11 @@ int WindowRun::open(std::string& why) {
 
     if (!sound.start(Mixer::shared(), &error)) log::warning(error + "; playing without sound");
 
+    setUiSafeArea(options.safeArea);
     drawHook = engine.addPhaseHook(FramePhase::Draw, [this] {
         renderer->draw(engine.scene(), drawable);
         adPanel->draw(renderer->uiPass(), drawable);
+        if (options.safeArea != UiInsets()) renderer->shadeOutsideSafeArea(drawable);
     });
     frequency = double(SDL_GetPerformanceFrequency());
     last = SDL_GetPerformanceCounter();
@@ -158,6 +160,7 @@ bool WindowRun::frameOnce() {
             status = failure(ctx, error);
         else if (!options.screenshot.empty())
             ctx.out << "screenshot: " << options.screenshot << '\n';
+        ctx.out << render::describe(renderer->lastFrameStats()) << '\n';
         return false;
     }
     if (options.frameTimes) {

@@ -3,15 +3,16 @@
 
 #include "app/commands.h"
 #include "app/desktop_runner.h"
-#include "app/option_reader.h"
 #include "app/game_setup.h"
 #include "app/headless_game.h"
+#include "app/option_reader.h"
 #include "bot/replay_input.h"
 #include "bot/run_pacer.h"
-#include "platform/input/input_system.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web.h"
 #endif
@@ -39,12 +40,24 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
         else if (a == "--level") problem = r.number(o.level, 1, 1000);
         else if (a == "--vehicle") problem = r.number(o.vehicle, 0, 1000);
         else if (a == "--fullscreen") o.desktop.fullscreen = true;
-        else if (a == "--frame-times") o.desktop.frameTimes = true;
-        else if (a == "--frames") {
+        else if (a == "--frame-times")
+            o.desktop.frameTimes = true;
+        else if (a == "--window") {
+            std::vector<int32_t> wh;
+            problem = r.numbers(wh, 2, 'x', 200, 8192, "WIDTHxHEIGHT");
+            if (problem.empty()) o.desktop.width = wh[0], o.desktop.height = wh[1];
+        } else if (a == "--safe-area") {
+            std::vector<int32_t> ltrb;
+            problem = r.numbers(ltrb, 4, ',', 0, 4096, "LEFT,TOP,RIGHT,BOTTOM");
+            if (problem.empty())
+                o.desktop.safeArea = {float(ltrb[0]), float(ltrb[1]), float(ltrb[2]),
+                                      float(ltrb[3])};
+        } else if (a == "--frames") {
             std::optional<int32_t> f;
             problem = r.number(f, 1, 1000000);
             if (f) o.desktop.frames = *f;
-        } else if (a == "--screenshot") problem = r.text(o.desktop.screenshot, "a file");
+        } else if (a == "--screenshot")
+            problem = r.text(o.desktop.screenshot, "a file");
         else if (a == "--scene") problem = r.text(o.scene, "a scene name");
         else if (a == "--replay") problem = r.text(o.replay, "a recording");
         else if (a == "--assets") problem = r.text(o.assets, "a folder");
@@ -95,10 +108,9 @@ int playCommand(CommandContext& ctx) {
     run->files = useSceneFiles(engine, assets);
     if (o.mode && !replay) {
         // Straight into a battle, with the keys the menu would have written.
-        PrefsStore& prefs = PrefsStore::shared();
-        prefs.write("Mode", *o.mode);
-        prefs.write("LevelNo", *o.level);
-        if (o.vehicle) prefs.write("Equiped", *o.vehicle);
+        progress::setMode(*o.mode);
+        progress::setLevelNo(*o.level);
+        if (o.vehicle) progress::setEquipped(*o.vehicle);
         o.scene = "GamePlay";
     }
     if (!engine.loadNow(o.scene)) return failure(ctx, "cannot start: the scene \"" + o.scene + "\" did not load");

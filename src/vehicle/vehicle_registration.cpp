@@ -8,6 +8,7 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 #include "platform/visual/visual.h"
+#include "vehicle/vehicle_checks.h"
 
 namespace iron {
 
@@ -47,6 +48,8 @@ void registerWalker() {
         t.field("leftJoystick", &C::leftJoystick);
         t.field("rotationTarget", &C::rotationTarget);
         t.field("moveSpeed", &C::moveSpeed);
+        t.field("reloadSeconds", &C::reloadSeconds);
+        t.field("shellSpeed", &C::shellSpeed);
         t.field("animator", &C::animator, kRequired);
         t.field("leftJoystickInput", &C::leftJoystickInput);
         t.field("rigidBody", &C::rigidBody);
@@ -75,6 +78,9 @@ void registerCameras() {
         t.field("ySpeed", &M::ySpeed);
         t.field("yMinLimit", &M::yMinLimit);
         t.field("yMaxLimit", &M::yMaxLimit);
+        t.field("dragTurn", &M::dragTurn);
+        t.field("defaultSensitivity", &M::defaultSensitivity);
+        t.field("defaultInvertY", &M::defaultInvertY);
         t.field("TargetPosition", &M::TargetPosition);
         t.field("rigidbody", &M::rigidbody);
         t.field("tempColor", &M::tempColor);
@@ -121,6 +127,7 @@ void registerVehicleComponents() {
     registerWalker();
     registerCameras();
     registerAuxiliary();
+    registerVehicleChecks();
 }
 
 void resetVehicleState() {

@@ -39,7 +39,7 @@ public:
     /// calling (main) thread, when it has not been built yet. With a worker it does nothing.
     void buildNowIfWaiting();
 
-private:
+  private:
     friend class SceneManager;
     using Build = std::function<std::unique_ptr<Scene>(std::string& error)>;
     /// Builds the scene and publishes it (the worker's work, or the main loop's slice).

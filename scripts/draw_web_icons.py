@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the game's icons (a tank on a dark tile) as PNG files: make_web_icons.py OUT_DIR."""
+"""Draws the game's icons (a tank on a dark tile) as PNG files: draw_web_icons.py OUT_DIR."""
 import math
 import struct
 import sys
