@@ -145,6 +145,10 @@ bool WindowRun::frameOnce() {
     bool open = window->pollEvents([this](const SDL_Event& e) { desktop->handle(e); });
     if (!open) return false;
     drawable = window->drawableSize();
+#ifdef __EMSCRIPTEN__
+    // A phone's notch and home bar, as the page measures them (a --safe-area given wins).
+    if (options.safeArea == UiInsets()) setUiSafeArea(web::safeArea());
+#endif
     desktop->setSurface(window->size(), drawable);
     setUiScreenSize(drawable);
     if (drawable.y > 0) Camera::setViewportAspect(drawable.x / drawable.y);

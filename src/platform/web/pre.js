@@ -86,6 +86,23 @@
     }
   });
 
+  // The safe area (notch, rounded corners, home bar) in device pixels, left, top, right, bottom;
+  // measured again whenever the page's size or the phone's orientation changes.
+  Module.ironSafeArea = [0, 0, 0, 0];
+  function measureSafeArea() {
+    var probe = document.getElementById('safe-area');
+    if (!probe) return;
+    var style = getComputedStyle(probe);
+    var dpr = window.devicePixelRatio || 1;
+    Module.ironSafeArea = ['paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom'].map(function (side) {
+      return (parseFloat(style[side]) || 0) * dpr;
+    });
+  }
+  window.addEventListener('resize', measureSafeArea);
+  window.addEventListener('orientationchange', measureSafeArea);
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', measureSafeArea);
+  else measureSafeArea();
+
   // Browsers start sound only after a touch, a click or a key: resume it then.
   function resumeSound() {
     var sdl = Module.SDL2;

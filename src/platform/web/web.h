@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/engine/platform.h"
+#include "platform/ui/layout.h"
 
 namespace iron::web {
 
@@ -43,6 +44,10 @@ void showNotice(const std::string& text);
 /// Counts a drawn frame for the page (`Module.ironFrames`); the first one's time since the page
 /// started loading goes to `document.body.dataset.firstFrame` (milliseconds).
 void frameDrawn();
+
+/// The screen's safe area as the page measures it (CSS safe-area insets times the device pixel
+/// ratio): left, top, right, bottom, in the canvas's pixels.
+UiInsets safeArea();
 
 /// Runs `frame` once per display refresh until it returns false. Never returns: the stack of
 /// the caller stays as it is for the frames (nothing after the call runs).

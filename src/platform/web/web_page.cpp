@@ -32,6 +32,10 @@ EM_JS(void, ironFrameDrawn, (), {
     Module.ironFrames = (Module.ironFrames | 0) + 1;
     if (Module.ironFrames === 1) document.body.dataset.firstFrame = String(performance.now());
 });
+EM_JS(void, ironSafeArea, (float* out), {
+    var s = Module.ironSafeArea || [0, 0, 0, 0];
+    for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = s[i];
+});
 // clang-format on
 
 void callFrame(void* frame) {
@@ -60,6 +64,12 @@ void reportExit(int status) {
 
 void showNotice(const std::string& text) {
     ironNotice(text.c_str());
+}
+
+UiInsets safeArea() {
+    float sides[4] = {0, 0, 0, 0};
+    ironSafeArea(sides);
+    return {sides[0], sides[1], sides[2], sides[3]};
 }
 
 void frameDrawn() {
