@@ -1,5 +1,8 @@
 // Registering every module's components and opening what a run of the game needs.
 #include "app/game_setup.h"
+#ifdef __EMSCRIPTEN__
+#include "app/page_main.h"
+#endif
 
 #include "ads/ads.h"
 #include "battle/battle.h"
@@ -38,6 +41,9 @@ void registerAllComponents() {
 void openSharedPrefs(const CommandContext& ctx) {
     std::filesystem::path path = resolvePrefsPath(ctx.prefsPath, ctx.getEnv);
     PrefsStore::setShared(PrefsStore::openOrInMemory(path));
+#ifdef __EMSCRIPTEN__
+    tellAboutStore();
+#endif
 }
 
 std::string assetsFolder(CommandContext& ctx, const std::string& overrideDir) {
