@@ -23,9 +23,13 @@ void LevelSelectionController::onActivate() {
     IRON_REQUIRED(TotalCash).setText(std::to_string(store.read("TotalCash", 200)));
     IRON_REQUIRED(TotalCoins).setText(std::to_string(store.read("TotalCoins", 0)));
 
+    const int mode = storedMode();
+    for (size_t i = 0; i < EnvironmentTitles.size(); ++i)
+        if (SceneObject* title = EnvironmentTitles[i].get()) title->setActive(int(i) + 1 == mode);
+
     // Progress past the last button simply leaves every level open; progress below 1 can
     // only come from outside the game, and level 1 is always playable.
-    const std::string key = composedKey("LevelCompleted", storedMode());
+    const std::string key = composedKey("LevelCompleted", mode);
     int32_t unlocked = store.read(key, 1);
     if (unlocked < 1) {
         log::warning("stored \"" + key + "\" " + std::to_string(unlocked) +
@@ -74,6 +78,7 @@ void LevelSelectionController::describe(TypeBuilder<LevelSelectionController>& t
     t.field("LSAnimator", &LevelSelectionController::LSAnimator, FieldFlag::Required);
     t.field("LeftBtn", &LevelSelectionController::LeftBtn, FieldFlag::Required);
     t.field("RightBtn", &LevelSelectionController::RightBtn, FieldFlag::Required);
+    t.field("EnvironmentTitles", &LevelSelectionController::EnvironmentTitles);
     t.method("SelectLevel", &LevelSelectionController::SelectLevel);
     t.method("Righ", &LevelSelectionController::Righ);
     t.method("Left", &LevelSelectionController::Left);
