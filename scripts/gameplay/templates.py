@@ -19,6 +19,7 @@ MECH_BULLET_DAMAGE = 12    # two a volley
 ENEMY_TANK_HP = 150
 TURRET_HP = 110
 MECH_HP = 150
+REINFORCEMENT_RANGE = 70   # the spawners' tanks engage within this
 
 
 def shell(name, damage, color, radius, launch_clip, trail=None):
@@ -127,9 +128,9 @@ def coin():
 
 # ---- enemies
 
-def enemy_tank(strength=1.0):
+def enemy_tank(strength=1.0, cover_range=90):
     """"Tank001": the spawners' enemy tank (each spawned copy draws its own fire delay); its
-    health is ENEMY_TANK_HP times `strength`."""
+    health is ENEMY_TANK_HP times `strength`, and it engages within `cover_range`."""
     hp = round(ENEMY_TANK_HP * strength, 3)
     return obj("Tank001", tag="Enemy", comps=[
         comp("Body", mass=30, angularDrag=2, centerOfMass=[0, 0.6, 0]),
@@ -140,7 +141,7 @@ def enemy_tank(strength=1.0):
         comp("TankGun", mainGun="/Tank001/Model/Turret", muzzle="/Tank001/Model/Turret/Muzzle"),
         comp("DamageController", HitPoints=hp, ExplosionEffect="effects/Explosion.json",
              KillReward="Coin.json", DamageClip=clip("hit_impact.wav")),
-        comp("EnemyTankAI", PlayerTransform=[None, None], maxCoverRange=90, StopRange=35, FireDelay=6,
+        comp("EnemyTankAI", PlayerTransform=[None, None], maxCoverRange=cover_range, StopRange=35, FireDelay=6,
              HitPoints=hp, ExplosionEffect="effects/Explosion.json", DamageClip=clip("hit_impact.wav")),
         audio(),
         comp("MinimapMarker", kind="Enemy", color=[1, 0.2, 0.15]),
@@ -204,7 +205,7 @@ def write_all():
     write("templates/enemies/Tank001.json", enemy_tank())
     # The spawners' tank of each level: the same "Tank001" with the level's health.
     for n, (_kills, _time, strength) in enumerate(levels.CURVE):
-        write("templates/enemies/reinforcements/Level%d.json" % (n + 1), enemy_tank(strength))
+        write("templates/enemies/reinforcements/Level%d.json" % (n + 1), enemy_tank(strength, REINFORCEMENT_RANGE))
     write("templates/enemies/Turret.json", turret())
     write("templates/enemies/Mech.json", mech())
     for v in range(len(VEHICLES)):

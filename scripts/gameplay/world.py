@@ -392,21 +392,26 @@ def snow_extras():
 # ---- levels
 
 ENEMY_TEMPLATES = {"tank": "enemies/Tank001.json", "turret": "enemies/Turret.json", "mech": "enemies/Mech.json",
-                   "hunter": "enemies/Mech.json"}
+                   "hunter": "enemies/Tank001.json"}
 
-# A hunter hears the player anywhere on the map and closes in: each physics tick it covers
-# dt / RunSpeed of the way, so from 250 m it is on the player within a minute.
-HUNTER = {"ListenRange": 400, "RunSpeed": 22, "AttackDistance": 24}
+# A hunter engages the player anywhere on the map: it drives at them until it stands within
+# its StopRange and fires. (Mechs would come through walls: they close in by moving, not by
+# driving.)
+HUNTER_RANGE = 400
+# The other placed tanks guard their ground: they engage a player who comes within this, so
+# a fight does not draw in every tank on the map.
+GUARD_RANGE = 65
 
 
 def enemy(kind, x, z, yaw, name, strength, y):
     """An enemy of the level's strength: its health is the template's times `strength`."""
-    if kind in ("tank", "turret"):
-        hp = r(strength * (templates.ENEMY_TANK_HP if kind == "tank" else templates.TURRET_HP))
-        fields = {"DamageController": {"HitPoints": hp}, "EnemyTankAI": {"HitPoints": hp}}
+    if kind == "mech":
+        fields = {"MechAIController": {"HitPoints": r(strength * templates.MECH_HP)}}
     else:
-        fields = {"MechAIController": dict({"HitPoints": r(strength * templates.MECH_HP)},
-                                           **(HUNTER if kind == "hunter" else {}))}
+        hp = r(strength * (templates.TURRET_HP if kind == "turret" else templates.ENEMY_TANK_HP))
+        fields = {"DamageController": {"HitPoints": hp}, "EnemyTankAI": {"HitPoints": hp}}
+        if kind != "turret":
+            fields["EnemyTankAI"]["maxCoverRange"] = HUNTER_RANGE if kind == "hunter" else GUARD_RANGE
     return inst(name, ENEMY_TEMPLATES[kind], (x, y, z), (0, yaw, 0), overrides={".": {"components": fields}})
 
 
@@ -483,9 +488,12 @@ def level(list_name, index, clear, snow_caps):
     keep(sx, sz, 14, "the start of %s level %d" % (list_name, index + 1))
     zx, zz = data["zone"]
     keep(zx, zz, 11, "the save zone of %s level %d" % (list_name, index + 1))
+    # Fortifications leave the way into the zone open: a player who has done the work should
+    # not have to find a gap under fire.
+    own.keep(zx, zz, 30, "the approach to the save zone of %s level %d" % (list_name, index + 1))
     enemies = []
     for (kind, x, z, yaw, name) in levels.enemies_of(data, levels.NAMES[env]):
-        keep(x, z, {"tank": 4.5, "turret": 3.0, "mech": 4, "hunter": 4}[kind],
+        keep(x, z, {"tank": 4.5, "turret": 3.0, "mech": 4, "hunter": 4.5}[kind],
                    "%s of %s level %d" % (name, list_name, index + 1))
         enemies.append(enemy(kind, x, z, yaw, name, entry["strength"], g.at(x, z)))
     kids.append(obj("Enemies", children=enemies))
