@@ -15,15 +15,18 @@ battle manager); the layouts differ. A layout gives, in metres on the map (x eas
 The menu's level screen has as many level buttons as this table has levels.
 """
 
-# Kill target, time limit (s), enemy health (times the templates' own).
+# Kill target, time limit (s), enemy health (times the templates' own). The times are set from
+# the bot's battles (every environment, vehicle and seeds 1-3): its median time margin falls
+# from about three quarters of the limit in level 1 to three fifths in level 8, and no win
+# leaves less than 15 %.
 CURVE = [
-    (4, 220, 1.0),
-    (5, 235, 1.05),
-    (6, 260, 1.1),
-    (7, 275, 1.15),
-    (8, 290, 1.2),
-    (9, 305, 1.25),
-    (10, 320, 1.3),
+    (4, 265, 1.0),
+    (5, 280, 1.05),
+    (6, 280, 1.1),
+    (7, 320, 1.15),
+    (8, 325, 1.2),
+    (9, 320, 1.25),
+    (10, 360, 1.3),
     (11, 350, 1.3),
 ]
 
@@ -81,16 +84,16 @@ DESERT = [
     {   # 7: from the north down to a fortified south-west corner
         "start": (0, 128, 180), "zone": (-118, -118),
         "tanks": [(30, 30, 225), (-40, 40, 135), (-90, 30, 180), (30, -90, 270)],
-        "turrets": [(-50, -50, 45), (-90, -90, 45), (-13, -13, 45)],
-        "mechs": [(-70, -118, 90), (-118, -70, 0)], "hunters": [(0, 40)],
+        "turrets": [(-50, -50, 45), (-60, -90, 45), (-13, -13, 45)],
+        "mechs": [(-60, -80, 90), (-80, -60, 0)], "hunters": [(0, 40)],
         "spawns": [(-100, -40, 180), (-40, -100, 90), (0, -60, 180)],
         "props": [("sandbags", -60, -36, 0, 3.2), ("sandbags", -36, -60, 90, 3.2), ("barrier", -76, -40, 90, 2), ("tanktrap", -75, -75, 0, 1.2), ("crate", -22, -36, 0, 1)],
     },
     {   # 8: the fortress: bunkers on the crossroads and on the ring, reinforcements at the zone
         "start": (-128, 60, 90), "zone": (128, -60),
         "tanks": [(-50, 50, 90), (50, 50, 180), (-50, -50, 45), (50, -50, 300), (90, 0, 270)],
-        "turrets": [(13, -13, 315), (-13, 13, 135), (90, -90, 315)],
-        "mechs": [(104, -40, 270), (70, -118, 0), (0, 90, 180)], "hunters": [(-60, 62), (-90, 20)],
+        "turrets": [(13, -13, 315), (-13, 13, 135), (60, -100, 315)],
+        "mechs": [(40, -40, 270), (70, -118, 0), (0, 90, 180)], "hunters": [(-60, 62), (-90, 20)],
         "spawns": [(118, -100, 315), (45, -90, 0), (0, 60, 180)],
         "props": [("sandbags", 60, 40, 0, 3.2), ("sandbags", -60, -40, 0, 3.2), ("barrier", 100, -20, 90, 2), ("tanktrap", 30, -30, 0, 1.2), ("tanktrap", -30, 30, 0, 1.2),
                   ("crate", 80, -20, 0, 1)],
@@ -116,10 +119,10 @@ INDUSTRIAL = [
     {   # 3: from the north-east corner to the south-west one
         "start": (118, 118, 225), "zone": (-118, -118),
         "tanks": [(48, 46, 225), (-48, 46, 135), (48, -46, 315)],
-        "turrets": [(13, 13, 45), (-13, -13, 225), (-104, -104, 45)],
+        "turrets": [(13, 13, 45), (-13, -13, 225), (-70, -104, 45)],
         "mechs": [(-48, -46, 45), (-112, 108, 135), (104, -110, 315)], "hunters": [(70, 70)],
         "spawns": [(-108, 56, 90), (60, -108, 0)],
-        "props": [("barrier", 104, 80, 90, 2), ("barrier", 80, 104, 0, 2), ("tanktrap", -60, -100, 0, 1.2),
+        "props": [("barrier", 104, 80, 90, 2), ("barrier", 80, 104, 0, 2), ("tanktrap", -40, -100, 0, 1.2),
                   ("tanktrap", -100, -60, 0, 1.2)],
     },
     {   # 4: west to east down the main street; a gun on the ring road covers the zone
@@ -152,7 +155,7 @@ INDUSTRIAL = [
     {   # 7: from the north-west to a fortified south-east
         "start": (-40, 126, 160), "zone": (110, -120),
         "tanks": [(-48, 46, 135), (0, 60, 180), (48, 46, 180), (-48, -46, 90), (60, -100, 315)],
-        "turrets": [(90, -90, 315), (48, -46, 315), (104, -60, 290)],
+        "turrets": [(90, -60, 315), (48, -46, 315), (104, -60, 290)],
         "mechs": [(120, -60, 180), (60, -118, 90)], "hunters": [(-40, 70)],
         "spawns": [(110, -80, 270), (80, -100, 315), (40, -110, 0)],
         "props": [("barrier", 76, -86, 0, 2), ("tanktrap", 70, -75, 0, 1.2),
@@ -161,8 +164,8 @@ INDUSTRIAL = [
     {   # 8: the fortress: gates on the crossroads and on the ring, the zone guarded
         "start": (-118, 50, 90), "zone": (118, -50),
         "tanks": [(48, 46, 225), (-48, -46, 45), (48, -46, 300), (-48, 46, 90), (90, 30, 270)],
-        "turrets": [(13, 13, 225), (-13, -13, 45), (90, -90, 315)],
-        "mechs": [(110, -20, 270), (60, -118, 0), (0, 90, 180)], "hunters": [(-60, 50), (-90, 10)],
+        "turrets": [(13, 13, 225), (-13, -13, 45), (60, -100, 315)],
+        "mechs": [(80, 10, 270), (60, -118, 0), (0, 90, 180)], "hunters": [(-60, 50), (-90, 10)],
         "spawns": [(104, -80, 315), (0, -60, 0), (60, 60, 225)],
         "props": [("tanktrap", 30, -30, 0, 1.2),
                   ("tanktrap", -30, 30, 0, 1.2), ("crate", 70, -30, 0, 1)],
