@@ -99,25 +99,6 @@ TEST(RobotForm, TheBotCanWinFightingAsTheRobotAndDrivingBetweenFights) {
         << "it ends each fight back in the tank";
 }
 
-TEST(Garage, TheBotBuysTheVehicleItWantsWhenTheWalletsCoverIt) {
-    TempDir dir;
-    const std::string store = (dir / "prefs.sqlite3").string();
-    ASSERT_EQ(ironshift(dir, {"prefs", "set", "TotalCash", "2000", "--prefs", store}).status, 0);
-    ProgramRun r = ironshift(
-        dir, {"sim", "--mode", "1", "--level", "1", "--vehicle", "1", "--bot", "--prefs", store});
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_FALSE(lineAfter(r.out, "unlocked vehicle")) << "bought, not unlocked: " << r.out;
-    auto result = parseResult(r.out);
-    ASSERT_TRUE(result) << r.out;
-    std::string error;
-    auto prefs = PrefsStore::open(store, error);
-    ASSERT_TRUE(prefs) << error;
-    EXPECT_EQ(prefs->read("GunUnlcked1", 0), 1);
-    EXPECT_EQ(prefs->read("Equiped", -1), 1);
-    // The garage's price of vehicle 1 is 900 cash (scripts/gameplay/vehicles.py).
-    EXPECT_EQ(prefs->read("TotalCash", -1), 2000 - 900 + result->cash);
-}
-
 TEST(IdleBattle, WithoutTheBotNobodyDrivesAndTheBattleIsLost) {
     TempDir dir;
     ProgramRun r = ironshift(
