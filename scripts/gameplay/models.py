@@ -140,7 +140,8 @@ def tank_model(v):
         kids.append(part("Exhaust", "Cylinder", (0.3, 0.7, 0.3), DARK, (hw / 2 - 0.35, top - 0.1, -hl / 2 + 0.2),
                          (90, 0, 0)))
     if "stack" in veh.extras:
-        kids.append(part("Jerrycans", "Box", (hw * 0.7, 0.5, 0.5), shade(veh.accent, 0.8), (0, top + 0.2, -hl / 2 + 0.3)))
+        kids.append(part("Jerrycans", "Box", (hw * 0.7, 0.5, 0.5), shade(veh.accent, 0.8),
+                         (0, top + 0.2, -hl / 2 + 0.3)))
     if "spikes" in veh.extras:
         for k, x in enumerate((-hw / 3, 0, hw / 3)):
             kids.append(part("Ram%d" % k, "Cone", (0.3, 0.7, 0.3), veh.trim, (x, 0.95, hl / 2 + 0.7), (90, 0, 0)))
@@ -229,7 +230,8 @@ def robot_barrel(v):
     for i in range(count):
         y = 0.05 - 0.3 * i
         length = 2.2 - 0.3 * i
-        kids.append(part("Cannon" if i == 0 else "Cannon%d" % (i + 1), "Cylinder", (0.3 - 0.05 * i, length, 0.3 - 0.05 * i),
+        bore = 0.3 - 0.05 * i
+        kids.append(part("Cannon" if i == 0 else "Cannon%d" % (i + 1), "Cylinder", (bore, length, bore),
                          STEEL, (0, y, 0.8 + length / 2), (90, 0, 0)))
     kids.append(part("CannonBrake", "Box", (0.42, 0.42, 0.4), DARK, (0, 0.05, 3.0)))
     kids.append(obj("BarrelOut", (0, 0.05, 3.3)))

@@ -1,7 +1,7 @@
 """The "GamePlay" scene: managers, the player's vehicles, cameras, interface, environments, levels."""
 
-from common import (r as r_, audio, binding, track_colliders, box_collider, button, clip, comp, grey, image, inst, label, obj, part, text,
-                    ui, ui_stretch, vec)
+from common import (r as r_, audio, binding, box_collider, button, clip, comp, grey, image, inst, label, obj,
+                    part, text, track_colliders, ui, ui_stretch, vec)
 import levels
 import models
 from vehicles import SHELL_LIFETIME, VEHICLES as VEHICLE_TABLE

@@ -385,7 +385,8 @@ def snow_extras():
         if min(abs(x - l) for l in LANES) < 12 or min(abs(z - l) for l in LANES) < 12:
             continue
         y = ground_of("A").at(x, z) + 0.1
-        kids.append(part("Drift%d" % i, "Sphere", (8, 1.2, 5), [0.95, 0.97, 1.0], (x, y, z), (0, rng.uniform(0, 180), 0)))
+        kids.append(part("Drift%d" % i, "Sphere", (8, 1.2, 5), [0.95, 0.97, 1.0], (x, y, z),
+                         (0, rng.uniform(0, 180), 0)))
     return obj("SnowExtras", active=False, children=kids)
 
 
@@ -419,7 +420,8 @@ def save_zone(path, x, y, z, vehicle_paths):
     """The save zone: off until the level is cleared. Child 0 is its marker."""
     green = [0.3, 1, 0.45]
     robot = inst("ZoneRobot", "models/Robot0.json", (0, 0, 0), active=False, comps=[
-        comp("CutSceneRobomaterialSet", RoboMaterial=["materials/robot_%s.material" % v.key for v in VEHICLES],
+        comp("CutSceneRobomaterialSet",
+             RoboMaterial=["materials/robot_%s.material" % v.key for v in VEHICLES],
              RoboRenderer=[path + "/ZoneRobot/" + p for p in ("Torso", "ChestPlate", "LegL/ThighL", "LegR/ThighR", "Head")]),
     ], children=[
         obj("ZoneCamera", (2.5, 3.6, 13), (8, 190, 0), comps=[comp("Camera", isMain=True, farClip=900,
