@@ -79,8 +79,9 @@ VEHICLES = [
 
 
 def stat(value, lo, hi):
-    """A garage bar (0-100) from a real value: lo gives 10, hi gives 100."""
-    return int(round(10 + 90 * (value - lo) / (hi - lo)))
+    """A garage bar (0-100) from a real value: lo gives 25, hi gives 100 (the weakest vehicle
+    still shows a bar)."""
+    return int(round(25 + 75 * (value - lo) / (hi - lo)))
 
 
 def garage_stats(v):
