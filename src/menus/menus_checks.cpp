@@ -35,18 +35,17 @@ std::optional<size_t> arrayLength(Component& c, std::string_view field) {
 /// The menu and the battle list the same levels and vehicles: each battle array of `fields`
 /// (on every `battleType` of the scene "GamePlay") must have `count` entries.
 void matchBattle(GameCheckContext& c, const Component& menu, std::string_view menuField,
-                 size_t count, const char* what, std::string_view battleType,
+                 size_t count, const char* one, const char* many, std::string_view battleType,
                  std::initializer_list<std::string_view> fields) {
     for (Component* battle : c.componentsOf(battleType, "GamePlay"))
         for (std::string_view field : fields) {
             const std::optional<size_t> n = arrayLength(*battle, field);
             if (n && *n != count)
                 c.report(menu, menuField,
-                         "has " + counted(count, what, std::string(what).append("s").c_str()) +
-                             ", but the battle's " + std::string(battleType) + "." +
-                             std::string(field) + " (scene \"GamePlay\") has " +
-                             counted(*n, "entry", "entries") +
-                             "; the menu and the battle must list the same " + what + "s");
+                         "has " + counted(count, one, many) + ", but the battle's " +
+                             std::string(battleType) + "." + std::string(field) +
+                             " (scene \"GamePlay\") has " + counted(*n, "entry", "entries") +
+                             "; the menu and the battle must list the same " + many);
         }
 }
 
@@ -59,7 +58,7 @@ void checkLevelScreen(GameCheckContext& c) {
                          counted(ls.Levels.size(), "level button", "level buttons") +
                          "; each level needs one");
         // The level screen offers every level of the battle, and no level the battle lacks.
-        matchBattle(c, ls, "Levels", ls.Levels.size(), "level", "GameManager",
+        matchBattle(c, ls, "Levels", ls.Levels.size(), "level", "levels", "GameManager",
                     {"DesertLevels", "IndustrialLevels", "TotalKillrsArray", "GameTime"});
     }
 }
@@ -75,7 +74,7 @@ void checkGarage(GameCheckContext& c) {
                              counted(vehicles, "vehicle", "vehicles") +
                              " in Tanks; every vehicle needs one");
         };
-        matchBattle(c, g, "Tanks", vehicles, "vehicle", "GameManager", {"Trucks"});
+        matchBattle(c, g, "Tanks", vehicles, "vehicle", "vehicles", "GameManager", {"Trucks"});
         cover("TanksName", g.TanksName.size());
         cover("Fuel", g.Fuel.size());
         cover("Speed", g.Speed.size());

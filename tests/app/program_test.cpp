@@ -90,8 +90,7 @@ TEST(Program, ExitStatusesReachTheShell) {
 
 TEST(Program, TheGamesAssetsPassTheirCheck) {
     PrefsTempDir dir;
-    ProgramRun run =
-        runProgram(dir, {"check", "--assets", std::string(IRON_SOURCE_DIR) + "/assets"});
+    ProgramRun run = runProgram(dir, {"check", "--assets", std::string(IRON_SOURCE_DIR) + "/assets"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find(": all valid"), std::string::npos) << run.out;
 }
@@ -109,25 +108,18 @@ TEST(Program, CheckHoldsTheMenuToTheBattlesLevelsAndVehicles) {
     for (std::string line; std::getline(out, line);)
         if (line.find("the menu and the battle") != std::string::npos)
             lines.push_back(line.substr(line.find(": /") + 2));
-    const std::string levels =
-        "/objects/0/components/0/Levels: has 3 levels, but the battle's GameManager.";
-    EXPECT_EQ(
-        lines,
-        (std::vector<std::string>{
-            levels +
-                "DesertLevels (scene \"GamePlay\") has 2 entries; the menu and the battle must "
-                "list the same levels",
-            levels + "IndustrialLevels (scene \"GamePlay\") has 2 entries; the menu and the battle "
-                     "must list the same levels",
-            levels + "TotalKillrsArray (scene \"GamePlay\") has 2 entries; the menu and the battle "
-                     "must list the same levels",
-            levels +
-                "GameTime (scene \"GamePlay\") has 2 entries; the menu and the battle must list "
-                "the same levels",
-            "/objects/1/components/0/Tanks: has 2 vehicles, but the battle's GameManager.Trucks "
-            "(scene "
-            "\"GamePlay\") has 1 entry; the menu and the battle must list the same vehicles",
-        }));
+    auto levels = [](const char* field) {
+        return std::string("/objects/0/components/0/Levels: has 3 levels, but the battle's ") +
+               "GameManager." + field +
+               " (scene \"GamePlay\") has 2 entries; the menu and the battle must list the same "
+               "levels";
+    };
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         levels("DesertLevels"), levels("IndustrialLevels"),
+                         levels("TotalKillrsArray"), levels("GameTime"),
+                         "/objects/1/components/0/Tanks: has 2 vehicles, but the battle's "
+                         "GameManager.Trucks (scene \"GamePlay\") has 1 entry; the menu and the "
+                         "battle must list the same vehicles"}));
 }
 
 TEST(Program, TheDefaultPlaceIsUnderHome) {
