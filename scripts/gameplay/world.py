@@ -399,7 +399,6 @@ ENEMY_TEMPLATES = {"tank": "enemies/Tank001.json", "turret": "enemies/Turret.jso
 # its StopRange and fires. (Mechs would come through walls: they close in by moving, not by
 # driving.)
 HUNTER_RANGE = 400
-HUNTER_STOP = 20
 # The other placed tanks guard their ground: they engage a player who comes within this, so
 # a fight does not draw in every tank on the map.
 GUARD_RANGE = 65
@@ -414,9 +413,6 @@ def enemy(kind, x, z, yaw, name, strength, y):
         fields = {"DamageController": {"HitPoints": hp}, "EnemyTankAI": {"HitPoints": hp}}
         if kind != "turret":
             fields["EnemyTankAI"]["maxCoverRange"] = HUNTER_RANGE if kind == "hunter" else GUARD_RANGE
-        if kind == "hunter":
-            # It comes close, so a hill between does not take its shots.
-            fields["EnemyTankAI"]["StopRange"] = HUNTER_STOP
     return inst(name, ENEMY_TEMPLATES[kind], (x, y, z), (0, yaw, 0), overrides={".": {"components": fields}})
 
 
