@@ -20,9 +20,9 @@ The menu's level screen has as many level buttons as this table has levels.
 # from about three quarters of the limit in level 1 to three fifths in level 8, and no win
 # leaves less than 15 %.
 CURVE = [
-    (4, 265, 1.0),
-    (5, 280, 1.05),
-    (6, 280, 1.1),
+    (4, 275, 1.0),
+    (5, 290, 1.05),
+    (6, 300, 1.1),
     (7, 320, 1.15),
     (8, 325, 1.2),
     (9, 320, 1.25),
