@@ -3,15 +3,16 @@
 
 #include "app/commands.h"
 #include "app/desktop_runner.h"
-#include "app/option_reader.h"
 #include "app/game_setup.h"
 #include "app/headless_game.h"
+#include "app/option_reader.h"
 #include "bot/replay_input.h"
 #include "bot/run_pacer.h"
-#include "platform/input/input_system.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
 
 namespace iron::app {
 
@@ -85,10 +86,9 @@ int playCommand(CommandContext& ctx) {
     auto files = useSceneFiles(engine, assets);
     if (o.mode && !replay) {
         // Straight into a battle, with the keys the menu would have written.
-        PrefsStore& prefs = PrefsStore::shared();
-        prefs.write("Mode", *o.mode);
-        prefs.write("LevelNo", *o.level);
-        if (o.vehicle) prefs.write("Equiped", *o.vehicle);
+        progress::setMode(*o.mode);
+        progress::setLevelNo(*o.level);
+        if (o.vehicle) progress::setEquipped(*o.vehicle);
         o.scene = "GamePlay";
     }
     if (!engine.loadNow(o.scene)) return failure(ctx, "cannot start: the scene \"" + o.scene + "\" did not load");
