@@ -122,7 +122,8 @@ TEST(PlayWithoutADisplay, SaysSoAndTheBotPlaysHeadless) {
     EXPECT_EQ(result->outcome, "win");
 }
 
-// A stored vehicle the garage does not hold plays as vehicle 0, as the battle places it.
+// A stored vehicle the garage does not hold (it holds vehicles 0 to 7) plays as vehicle 0, as
+// the battle places it.
 class PlayWithAStoredVehicleOutOfRange : public testing::TestWithParam<const char*> {};
 
 TEST_P(PlayWithAStoredVehicleOutOfRange, TheBotPlaysVehicleZeroAndWins) {
@@ -137,7 +138,7 @@ TEST_P(PlayWithAStoredVehicleOutOfRange, TheBotPlaysVehicleZeroAndWins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PlayWithAStoredVehicleOutOfRange,
-                         testing::Values("-5", "2", "2147483647"),
+                         testing::Values("-5", "8", "2147483647"),
                          [](const testing::TestParamInfo<const char*>& p) {
                              return std::string(p.param[0] == '-' ? "Negative" : "Beyond") +
                                     std::to_string(p.index);

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Environments, LastLevel, testing::Values(1, 2, 3), envi
 TEST(RatePrompt, ComesAfterTheSixthLevel) {
     TempDir dir;
     const std::string recording = (dir / "run.txt").string();
-    ProgramRun r = ironshift(dir, {"sim", "--mode", "2", "--level", "6", "--vehicle", "7", "--bot",
+    ProgramRun r = ironshift(dir, {"sim", "--mode", "1", "--level", "6", "--vehicle", "7", "--bot",
                                    "--prefs", (dir / "p.sqlite3").string(), "--record", recording});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     auto result = parseResult(r.out);
