@@ -17,17 +17,16 @@ The menu's level screen has as many level buttons as this table has levels.
 
 # Kill target, time limit (s), enemy health (times the templates' own). The times are set from
 # the bot's battles (every environment, vehicle and seeds 1-3): its median time margin falls
-# from about three quarters of the limit in level 1 to three fifths in level 8, and no win
-# leaves less than 15 %.
+# from about 78 % of the limit in level 1 to 57 % in level 8, and no win leaves less than 15 %.
 CURVE = [
-    (4, 275, 1.0),
+    (4, 285, 1.0),
     (5, 290, 1.05),
-    (6, 300, 1.1),
-    (7, 320, 1.15),
-    (8, 325, 1.2),
-    (9, 320, 1.25),
-    (10, 370, 1.3),
-    (11, 350, 1.3),
+    (6, 270, 1.1),
+    (7, 305, 1.15),
+    (8, 285, 1.2),
+    (9, 345, 1.25),
+    (10, 295, 1.3),
+    (11, 280, 1.3),
 ]
 
 DESERT = [
