@@ -16,13 +16,15 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "gam
 import common  # noqa: E402
 import scene  # noqa: E402
 import templates  # noqa: E402
+import vehicles  # noqa: E402
 
 
 def materials():
     common.write_plain("materials/desert_sky.material", {"skyTop": [0.27, 0.5, 0.84], "skyBottom": [0.93, 0.83, 0.66]})
     common.write_plain("materials/overcast_sky.material", {"skyTop": [0.46, 0.55, 0.66], "skyBottom": [0.84, 0.87, 0.9]})
-    common.write_plain("materials/robot_ironclad.material", {"color": [0.34, 0.41, 0.22]})
-    common.write_plain("materials/robot_thunderbolt.material", {"color": [0.24, 0.33, 0.47]})
+    # The save zone's robot takes the equipped vehicle's colour (CutSceneRobomaterialSet).
+    for veh in vehicles.VEHICLES:
+        common.write_plain("materials/robot_%s.material" % veh.key, {"color": veh.body})
 
 
 def animations():

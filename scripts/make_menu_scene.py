@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the menu scene "MainMenuNew" and what it needs: the scene, the garage's vehicle model
-template, the level pages' animation graph and the house-ad pictures.
+"""Writes the menu scene "MainMenuNew" and what it needs: the scene, the level pages' animation
+graph and the house-ad pictures. The garage shows the battle's vehicle models
+(assets/templates/models/, written by make_gameplay_scene.py from the same vehicle table).
 
     python3 scripts/make_menu_scene.py          # writes under assets/
 
@@ -11,25 +12,33 @@ afterwards.
 import json
 import os
 import struct
+import sys
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(ROOT, "scripts", "gameplay"))
+import vehicles  # noqa: E402  (the vehicle table both scenes are made from)
+import levels  # noqa: E402  (the level table)
+
 # ---- designer tables --------------------------------------------------------------------
 
-# Levels per environment on the level screen (the battle scene's levels), and how many share
-# a page.
-LEVELS = 3
-LEVELS_PER_PAGE = 2
+# Levels per environment on the level screen: the battle scene's levels, four to a page on
+# the two pages the arrows slide between.
+LEVELS = len(levels.LEVELS)
+LEVELS_PER_PAGE = 4
+PAGES = 2
+assert LEVELS <= LEVELS_PER_PAGE * PAGES, "the level screen's two pages hold %d levels" % (LEVELS_PER_PAGE * PAGES)
 
 # The garage's vehicles in vehicle-index order: exactly the battle's vehicles (GameManager.Trucks
-# and the transformer's lists), in their order.
-# name, hull colour, turret colour, stats (weight, speed, range, armour; 0-100), cash, coins
-VEHICLES = [
-    ("IRONCLAD", (0.36, 0.42, 0.30), (0.30, 0.36, 0.25), (40, 55, 45, 40), 0, 0),
-    ("SANDVIPER", (0.76, 0.62, 0.38), (0.66, 0.52, 0.30), (35, 75, 50, 35), 1500, 0),
-]
+# and the transformer's lists), shown by the battle's own tank models.
+# name, stats (weight, speed, range, firepower; 0-100), cash, coins
+VEHICLES = [(v.name.upper(), vehicles.garage_stats(i), v.price[0], v.price[1])
+            for i, v in enumerate(vehicles.VEHICLES)]
+SHOWROOM_SCALE = 0.55  # the battle's models, brought down to the turntable
+ENVIRONMENT_NAMES = ("DESERT", "INDUSTRIAL", "SNOW")  # "Mode" 1, 2, 3
 
 PRIVACY_PAGE = "https://ironshift.example.com/privacy"
 RATE_PAGE = "https://ironshift.example.com/rate"
@@ -181,17 +190,14 @@ def mode_selection():
 
 
 def vehicle_models():
+    """The battle's own tank models (one template each), so the garage shows what the battle
+    drives; their sizes keep to one another."""
     models = []
-    for i, (name, hull, turret, *_rest) in enumerate(VEHICLES):
-        size = 1.0 + 0.05 * i
+    size = SHOWROOM_SCALE
+    for i in range(len(VEHICLES)):
         models.append({
-            "name": "Tank%d" % i, "template": "menu/VehicleModel.json", "active": i == 0,
+            "name": "Tank%d" % i, "template": "models/Tank%d.json" % i, "active": i == 0,
             "scale": [size, size, size], "rotation": [0, 35, 0],
-            "overrides": {
-                "Hull": {"components": {"MeshRenderer": {"color": list(hull)}}},
-                "Turret": {"components": {"MeshRenderer": {"color": list(turret)}}},
-                "Turret/Barrel": {"components": {"MeshRenderer": {"color": list(turret)}}},
-            },
         })
     return obj("Showroom", None, [
         obj("Turntable", [{"type": "HeliFanRotation", "Speed": 24, "HeliAxisToRotate": "Y"}], models),
@@ -225,9 +231,9 @@ def garage():
         "SpeedSlider": GARAGE + "/Stats/SpeedBar/SpeedSlider",
         "ShootRangeSlider": GARAGE + "/Stats/RangeBar/ShootRangeSlider",
         "ArmorSlider": GARAGE + "/Stats/ArmorBar/ArmorSlider",
-        "Fuel": [v[3][0] for v in VEHICLES], "Speed": [v[3][1] for v in VEHICLES],
-        "Tires": [v[3][2] for v in VEHICLES], "Brakes": [v[3][3] for v in VEHICLES],
-        "CashToBuy": [v[4] for v in VEHICLES], "CoinsToBuy": [v[5] for v in VEHICLES],
+        "Fuel": [v[1][0] for v in VEHICLES], "Speed": [v[1][1] for v in VEHICLES],
+        "Tires": [v[1][2] for v in VEHICLES], "Brakes": [v[1][3] for v in VEHICLES],
+        "CashToBuy": [v[2] for v in VEHICLES], "CoinsToBuy": [v[3] for v in VEHICLES],
         "TruckCashText": GARAGE + "/Price/CashPrice",
         "TruckCoinsText": GARAGE + "/Price/CoinPrice",
         "TotalCash": GARAGE + "/GarageWallets/Cash",
@@ -248,7 +254,8 @@ def garage():
             stat_bar("WeightBar", "WeightSlider", "Weight", 40),
             stat_bar("SpeedBar", "SpeedSlider", "Speed", 0),
             stat_bar("RangeBar", "ShootRangeSlider", "Range", -40),
-            stat_bar("ArmorBar", "ArmorSlider", "Armor", -80),
+            # Every vehicle has the same health; what grows is the damage of its shots.
+            stat_bar("ArmorBar", "ArmorSlider", "Firepower", -80),
         ]),
     ]
     kids += [
@@ -285,13 +292,13 @@ def garage():
 
 def level_screen():
     pages = []
-    for page in range(2):
+    for page in range(PAGES):
         buttons = []
         for k in range(LEVELS_PER_PAGE):
             n = page * LEVELS_PER_PAGE + k + 1
             if n > LEVELS:
                 break
-            x = (k - (LEVELS_PER_PAGE - 1) / 2) * 260
+            x = (k - (LEVELS_PER_PAGE - 1) / 2) * 250
             lock = box("Lock", (0.5, 0.5), (170, 150), [0.05, 0.05, 0.07, 0.97], blocks=True, active=n > 1,
                        children=[label("LOCKED", 22, GOLD)])
             buttons.append(button("Level%d" % n, str(n), (x, 0), size=(170, 150), font=56,
@@ -309,6 +316,7 @@ def level_screen():
         "LSAnimator": LEVEL_SCREEN,
         "LeftBtn": LEVEL_SCREEN + "/LeftBtn",
         "RightBtn": LEVEL_SCREEN + "/RightBtn",
+        "EnvironmentTitles": ["%s/Environment/%s" % (LEVEL_SCREEN, n.capitalize()) for n in ENVIRONMENT_NAMES],
     }
     # The pages slide by the arrows: each page is the check mark of a switch the arrows set.
     switches = obj("PageSwitches", None, [
@@ -320,6 +328,10 @@ def level_screen():
     left, right = LEVEL_SCREEN + "/PageSwitches/ShowLeftPage", LEVEL_SCREEN + "/PageSwitches/ShowRightPage"
     kids = [
         text("Title", "SELECT LEVEL", at=(0, TOP_ROW), anchor=(0.5, 1), size=(600, 60), font=44),
+        # The stored environment's name (LevelSelectionController shows one on each visit).
+        obj("Environment", [rect((0.5, 1), (600, 50))], [
+            text(n.capitalize(), n, size=(600, 50), font=34, color=GOLD, active=i == 0)
+            for i, n in enumerate(ENVIRONMENT_NAMES)], position=(0, TOP_ROW - 56)),
         wallets("Level"),
         menu_button("back", "BACK", BACK_AT, anchor=(0, 1), size=(160, 56), color=MUTED),
         obj("Pages", [rect(stretch=True)], pages),
@@ -457,21 +469,6 @@ def scene():
     ]}
 
 
-def vehicle_template():
-    dark = [0.12, 0.12, 0.12, 1]
-    return obj("VehicleModel", None, [
-        obj("Hull", [{"type": "MeshRenderer", "shape": "Box", "size": [2.2, 0.7, 3.4]}], position=[0, 0.55, 0]),
-        obj("TrackLeft", [{"type": "MeshRenderer", "shape": "Box", "size": [0.55, 0.6, 3.6], "color": dark}],
-            position=[-1.2, 0.3, 0]),
-        obj("TrackRight", [{"type": "MeshRenderer", "shape": "Box", "size": [0.55, 0.6, 3.6], "color": dark}],
-            position=[1.2, 0.3, 0]),
-        obj("Turret", [{"type": "MeshRenderer", "shape": "Box", "size": [1.4, 0.55, 1.6]}], [
-            obj("Barrel", [{"type": "MeshRenderer", "shape": "Cylinder", "size": [0.2, 2.2, 0.2]}],
-                position=[0, 0, 1.5], rotation=[90, 0, 0]),
-        ], position=[0, 1.15, -0.2]),
-    ])
-
-
 def animation_graph():
     return {
         "parameters": [{"name": "IsRight", "type": "bool", "default": False}],
@@ -518,12 +515,11 @@ def write_json(relative, value, note=True):
 
 def main():
     write_json("scenes/MainMenuNew.json", scene())
-    write_json("templates/menu/VehicleModel.json", vehicle_template())
     write_json("ui/level_pages.animgraph", animation_graph(), note=False)
     for path, _url, colour in HOUSE_ADS:
         png(os.path.join(ASSETS, path), 180, 104, colour, True)
-    print("wrote assets/scenes/MainMenuNew.json, assets/templates/menu/VehicleModel.json, "
-          "assets/ui/level_pages.animgraph and %d house-ad pictures" % len(HOUSE_ADS))
+    print("wrote assets/scenes/MainMenuNew.json, assets/ui/level_pages.animgraph and %d house-ad pictures"
+          % len(HOUSE_ADS))
 
 
 if __name__ == "__main__":

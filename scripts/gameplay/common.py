@@ -125,6 +125,17 @@ def solid_box(name, pos, size, color, rot=None, children=None):
     return obj(name, pos, rot, None, [mesh("Box", size, color), box_collider(size)], children)
 
 
+def track_colliders(width, length, track_x, radius, hull_top):
+    """A tank rides on its tracks: a capsule along each, under a hull box lifted off the ground.
+    A box's edges would catch on the edges between the terrain grid's cells."""
+    hull_bottom = radius * 1.4
+    return [
+        box_collider((width, hull_top - hull_bottom, length), (0, (hull_top + hull_bottom) / 2, 0)),
+        comp("CapsuleCollider", center=vec((-track_x, radius, 0)), radius=radius, height=length, direction=2),
+        comp("CapsuleCollider", center=vec((track_x, radius, 0)), radius=radius, height=length, direction=2),
+    ]
+
+
 def segment_rotation(p0, p1):
     """Euler angles that turn the +Y axis of a shape from p0 toward p1."""
     d = [p1[i] - p0[i] for i in range(3)]

@@ -5,25 +5,13 @@ behaviour: the templates and the scene put those around them.
 """
 
 from common import comp, grey, limb, mesh, obj, part, segment, shade, vec
+from vehicles import VEHICLES
 
 TRACK = grey(0.13)
 WHEEL = grey(0.22)
 STEEL = grey(0.35)
 DARK = grey(0.08)
-GLOW_CYAN = [0.35, 0.95, 1.0]
-GLOW_ORANGE = [1.0, 0.55, 0.12]
 
-
-class Livery:
-    def __init__(self, name, body, accent, trim):
-        self.name, self.body, self.accent, self.trim = name, body, accent, trim
-
-
-# Vehicle 0 and vehicle 1, in the garage's order.
-LIVERIES = [
-    Livery("Ironclad", [0.34, 0.41, 0.22], [0.25, 0.3, 0.16], [0.85, 0.72, 0.2]),
-    Livery("Thunderbolt", [0.24, 0.33, 0.47], [0.16, 0.22, 0.32], [0.95, 0.45, 0.1]),
-]
 
 ENEMY_BODY = [0.46, 0.16, 0.12]
 ENEMY_ACCENT = [0.3, 0.1, 0.08]
@@ -47,60 +35,129 @@ def track_pod(name, x, length, height, width, wheel_zs, wheel_d):
     return obj(name, (x, 0, 0), children=kids)
 
 
+
+def spinner(name, axis, speed, pos, children, wrap=None):
+    """A part turned by HeliFanRotation. The X axis spins in a frame turned a quarter round."""
+    fan = obj(name, None, None, None, [comp("HeliFanRotation", Speed=speed, HeliAxisToRotate=axis)], children)
+    if axis == "X":
+        # HeliFanRotation's X rotation carries a quarter yaw: undo it so the part spins about
+        # its parent's X.
+        return obj(name + "Axle", pos, (0, -90, 0), children=[fan])
+    fan["position"] = vec(pos)
+    return fan
+
+
+
+
 # ---- the player's tanks
 
-def tank_model(v):
-    """Vehicle 0: a medium tank, one long gun. Vehicle 1: a heavy tank, twin guns, wider tracks."""
-    lv = LIVERIES[v]
-    heavy = v == 1
-    hull_w, hull_l = (2.7, 5.6) if heavy else (2.4, 5.2)
-    track_x = 1.45 if heavy else 1.3
-    zs = [-2.1, -1.05, 0, 1.05, 2.1] if heavy else [-1.9, -0.95, 0, 0.95, 1.9]
-    kids = [
-        track_pod("TrackL", -track_x, hull_l + 0.5, 1.0, 0.85 if heavy else 0.75, zs, 0.8),
-        track_pod("TrackR", track_x, hull_l + 0.5, 1.0, 0.85 if heavy else 0.75, zs, 0.8),
-        part("Hull", "Box", (hull_w, 0.8, hull_l), lv.body, (0, 1.2, 0)),
-        part("Glacis", "Box", (hull_w - 0.1, 0.55, 1.3), shade(lv.body, 1.1), (0, 1.05, hull_l / 2 + 0.3),
-             (-28, 0, 0)),
-        part("Deck", "Box", (hull_w - 0.6, 0.25, 1.6), lv.accent, (0, 1.7, -hull_l / 2 + 1.0)),
-        part("Exhaust", "Cylinder", (0.3, 0.7, 0.3), DARK, (hull_w / 2 - 0.35, 1.6, -hull_l / 2 + 0.2),
-             (90, 0, 0)),
-        part("StripeL", "Box", (0.05, 0.25, hull_l * 0.7), lv.trim, (-hull_w / 2 - 0.01, 1.25, 0)),
-        part("StripeR", "Box", (0.05, 0.25, hull_l * 0.7), lv.trim, (hull_w / 2 + 0.01, 1.25, 0)),
-        part("Headlight", "Sphere", (0.28, 0.28, 0.28), [1, 0.95, 0.7], (hull_w / 2 - 0.3, 1.45, hull_l / 2 - 0.05)),
-    ]
-    turret_kids = [
-        part("Shell", "Box", (2.1 if heavy else 1.9, 0.75, 2.8 if heavy else 2.5), shade(lv.body, 1.05), (0, 0.37, 0)),
-        part("Mantlet", "Box", (1.2, 0.6, 0.5), lv.accent, (0, 0.4, 1.45 if heavy else 1.3)),
-        part("Cupola", "Cylinder", (0.75, 0.4, 0.75), lv.accent, (0.5, 0.9, -0.4)),
-        part("Hatch", "Cylinder", (0.6, 0.08, 0.6), DARK, (0.5, 1.12, -0.4)),
-        part("Antenna", "Cylinder", (0.05, 2.2, 0.05), DARK, (-0.75, 1.6, -1.0)),
-        part("Bustle", "Box", (1.6, 0.55, 0.8), lv.accent, (0, 0.4, -1.6 if heavy else -1.45)),
-        part("Badge", "Box", (0.5, 0.5, 0.04), lv.trim, (-0.96 if not heavy else -1.06, 0.4, 0.2), (0, 90, 0)),
-    ]
-    if heavy:
-        for side, x in (("L", -0.32), ("R", 0.32)):
-            turret_kids.append(part("Gun" + side, "Cylinder", (0.22, 3.4, 0.22), STEEL, (x, 0.42, 3.2), (90, 0, 0)))
-            turret_kids.append(part("Brake" + side, "Box", (0.34, 0.3, 0.5), DARK, (x, 0.42, 4.9)))
-        muzzle_z = 5.3
+
+def _guns(veh, y, z0):
+    """The gun tubes along the turret's +Z, side by side, with their muzzle brakes."""
+    count, length, calibre = veh.guns
+    spread = 0.34 if count > 1 else 0
+    kids = []
+    for i in range(count):
+        x = (i - (count - 1) / 2) * spread * (2 if count == 2 else 1.2)
+        tag = "" if count == 1 else "LRC"[i] if count == 2 else "LCR"[i]
+        kids.append(part("Gun" + tag, "Cylinder", (calibre, length, calibre), STEEL, (x, y, z0 + length / 2),
+                         (90, 0, 0)))
+        kids.append(part("Brake" + tag, "Box", (calibre * 1.6, calibre * 1.35, 0.5), DARK,
+                         (x, y, z0 + length - 0.1)))
+    return kids, z0 + length + 0.3
+
+
+def _turret(veh):
+    shape, w, h, l, _z = veh.turret
+    b, a, t = veh.body, veh.accent, veh.trim
+    kids = []
+    if shape == "round":
+        kids.append(part("Shell", "Cylinder", (w, h, l), shade(b, 1.05), (0, h / 2, 0)))
+        kids.append(part("Roof", "Cylinder", (w * 0.8, 0.1, l * 0.8), a, (0, h + 0.05, 0)))
+    elif shape == "dome":
+        kids.append(part("Shell", "Sphere", (w, h * 1.6, l), shade(b, 1.05), (0, h * 0.35, 0)))
+        kids.append(part("Ring", "Cylinder", (w * 1.05, 0.18, l * 1.05), a, (0, 0.09, 0)))
+    elif shape == "wedge":
+        kids.append(part("Shell", "Box", (w, h, l), shade(b, 1.05), (0, h / 2, 0)))
+        kids.append(part("Slope", "Box", (w * 0.96, h * 0.8, 1.0), shade(b, 1.15), (0, h * 0.45, l / 2 + 0.25),
+                         (-35, 0, 0)))
     else:
-        turret_kids.append(part("Gun", "Cylinder", (0.24, 3.6, 0.24), STEEL, (0, 0.42, 3.1), (90, 0, 0)))
-        turret_kids.append(part("Brake", "Box", (0.38, 0.32, 0.55), DARK, (0, 0.42, 4.9)))
-        muzzle_z = 5.3
+        kids.append(part("Shell", "Box", (w, h, l), shade(b, 1.05), (0, h / 2, 0)))
+        kids.append(part("Bustle", "Box", (w * 0.8, h * 0.7, 0.8), a, (0, h * 0.5, -l / 2 - 0.3)))
+    gun_y = h * 0.55
+    kids.append(part("Mantlet", "Box", (min(1.3, w * 0.6), h * 0.8, 0.5), a, (0, gun_y, l / 2 + 0.05)))
+    kids.append(part("Cupola", "Cylinder", (0.7, 0.35, 0.7), a, (w * 0.26, h + 0.15, -l * 0.15)))
+    kids.append(part("Hatch", "Cylinder", (0.56, 0.08, 0.56), DARK, (w * 0.26, h + 0.36, -l * 0.15)))
+    kids.append(part("Badge", "Box", (0.5, 0.5, 0.04), t, (-w / 2 - 0.02, h * 0.5, 0.1), (0, 90, 0)))
+    if "antenna" in veh.extras:
+        kids.append(part("Antenna", "Cylinder", (0.05, 2.2, 0.05), DARK, (-w * 0.38, h + 1.1, -l * 0.4)))
+    if "radar" in veh.extras:
+        kids.append(spinner("Radar", "Y", 90, (-w * 0.3, h + 0.25, -l * 0.3), [
+            part("Mast", "Cylinder", (0.1, 0.5, 0.1), DARK, (0, 0.2, 0)),
+            part("Dish", "Box", (1.0, 0.45, 0.08), t, (0, 0.5, 0.1), (-15, 0, 0))]))
+    if "pods" in veh.extras:
+        for side, x in (("L", -w / 2 - 0.35), ("R", w / 2 + 0.35)):
+            kids.append(part("Pod" + side, "Box", (0.55, 0.6, 1.5), a, (x, h * 0.6, 0.1)))
+            for k in range(3):
+                kids.append(part("Rocket%s%d" % (side, k), "Cylinder", (0.14, 0.1, 0.14), t,
+                                 (x + (k - 1) * 0.15, h * 0.6, 0.88), (90, 0, 0)))
+    guns, muzzle_z = _guns(veh, gun_y, l / 2)
+    kids += guns
     # Shells leave the muzzle along the turret's +Z.
-    turret_kids.append(obj("Muzzle", (0, 0.42, muzzle_z)))
-    kids.append(obj("Turret", (0, 1.6, -0.2), children=turret_kids))
+    kids.append(obj("Muzzle", (0, gun_y, muzzle_z)))
+    return kids
+
+
+def tank_model(v):
+    """Each vehicle its own tank: hull, tracks, turret shape, guns and fittings from the table."""
+    veh = VEHICLES[v]
+    hw, hh, hl = veh.hull
+    tw, th, wheels_n, _gap = veh.tracks
+    tx = veh.track_x
+    step = (hl - 0.6) / max(1, wheels_n - 1)
+    zs = [-(hl - 0.6) / 2 + i * step for i in range(wheels_n)]
+    wheel_d = min(0.85, th * 0.8)
+    top = 0.8 + hh
+    kids = [
+        track_pod("TrackL", -tx, hl + 0.5, th, tw, zs, wheel_d),
+        track_pod("TrackR", tx, hl + 0.5, th, tw, zs, wheel_d),
+        part("Hull", "Box", (hw, hh, hl), veh.body, (0, 0.8 + hh / 2, 0)),
+        part("Glacis", "Box", (hw - 0.1, hh * 0.7, 1.3), shade(veh.body, 1.1), (0, 0.8 + hh * 0.35, hl / 2 + 0.3),
+             (-28, 0, 0)),
+        part("Deck", "Box", (hw - 0.6, 0.25, 1.6), veh.accent, (0, top + 0.1, -hl / 2 + 1.0)),
+        part("StripeL", "Box", (0.05, 0.25, hl * 0.7), veh.trim, (-hw / 2 - 0.01, 0.8 + hh * 0.55, 0)),
+        part("StripeR", "Box", (0.05, 0.25, hl * 0.7), veh.trim, (hw / 2 + 0.01, 0.8 + hh * 0.55, 0)),
+        part("Headlight", "Sphere", (0.28, 0.28, 0.28), [1, 0.95, 0.7], (hw / 2 - 0.3, top - 0.15, hl / 2 - 0.05)),
+    ]
+    if "skirts" in veh.extras:
+        for side, x in (("L", -tx - tw / 2 - 0.04), ("R", tx + tw / 2 + 0.04)):
+            kids.append(part("Skirt" + side, "Box", (0.08, th * 0.6, hl * 0.95), veh.accent, (x, th * 0.62, 0)))
+    if "exhausts" in veh.extras:
+        for side, x in (("L", -hw / 2 + 0.35), ("R", hw / 2 - 0.35)):
+            kids.append(part("Exhaust" + side, "Cylinder", (0.3, 0.7, 0.3), DARK, (x, top - 0.1, -hl / 2 + 0.2),
+                             (90, 0, 0)))
+    else:
+        kids.append(part("Exhaust", "Cylinder", (0.3, 0.7, 0.3), DARK, (hw / 2 - 0.35, top - 0.1, -hl / 2 + 0.2),
+                         (90, 0, 0)))
+    if "stack" in veh.extras:
+        kids.append(part("Jerrycans", "Box", (hw * 0.7, 0.5, 0.5), shade(veh.accent, 0.8),
+                         (0, top + 0.2, -hl / 2 + 0.3)))
+    if "spikes" in veh.extras:
+        for k, x in enumerate((-hw / 3, 0, hw / 3)):
+            kids.append(part("Ram%d" % k, "Cone", (0.3, 0.7, 0.3), veh.trim, (x, 0.95, hl / 2 + 0.7), (90, 0, 0)))
+    kids.append(obj("Turret", (0, top, veh.turret[4]), children=_turret(veh)))
     return obj("Model", children=kids)
 
 
 # ---- the player's robots
 
 def robot_model(v, name="Model"):
-    """About 4.3 m tall. Its shoulders carry the tank's tracks, its back the turret."""
-    lv = LIVERIES[v]
-    heavy = v == 1
-    b, a, t = lv.body, lv.accent, lv.trim
-    sw = 1.15 if heavy else 1.0  # shoulder width factor
+    """About 4.3 m tall times the vehicle's robot scale. Its shoulders carry the tank's tracks,
+    its back the turret; the head and shoulders are the vehicle's own. Built at scale 1: the
+    robot's objects carry the scale (`robot_scale`)."""
+    veh = VEHICLES[v]
+    b, a, t = veh.body, veh.accent, veh.trim
+    _scale, sw, head = veh.robot
     kids = []
     for side, x in (("L", -0.55), ("R", 0.55)):
         # The legs swing from the hips while the robot walks (its controller's SpeedMultiplier).
@@ -116,62 +173,87 @@ def robot_model(v, name="Model"):
         part("Torso", "Box", (2.0 * sw, 1.3, 1.2), b, (0, 3.25, 0)),
         part("ChestPlate", "Box", (1.3 * sw, 0.8, 0.2), shade(b, 1.15), (0, 3.3, 0.65)),
         part("Stripe", "Box", (2.02 * sw, 0.15, 1.22), t, (0, 2.85, 0)),
-        part("Head", "Box", (0.65, 0.5, 0.65), a, (0, 4.1, 0.1)),
-        part("Visor", "Box", (0.55, 0.16, 0.05), DARK, (0, 4.12, 0.44)),
-        part("BackTurret", "Box", (1.6, 0.8, 1.0), shade(b, 0.9), (0, 3.45, -0.95)),
         part("ShoulderTrackL", "Box", (0.8, 0.55, 1.7), TRACK, (-1.35 * sw, 3.95, 0)),
         part("ShoulderTrackR", "Box", (0.8, 0.55, 1.7), TRACK, (1.35 * sw, 3.95, 0)),
         segment("ArmL", (-1.3 * sw, 3.7, 0), (-1.4 * sw, 2.3, 0.35), (0.55, 0.6), a),
         part("FistL", "Box", (0.6, 0.6, 0.6), DARK, (-1.42 * sw, 2.05, 0.45)),
         segment("UpperArmR", (1.3 * sw, 3.7, 0), (1.38 * sw, 3.1, 0.1), (0.55, 0.6), a),
     ]
-    if heavy:
+    # The back carries the turret's shape.
+    shape = veh.turret[0]
+    if shape == "round":
+        kids.append(part("BackTurret", "Cylinder", (1.5, 0.8, 1.1), shade(b, 0.9), (0, 3.45, -0.95), (90, 0, 0)))
+    elif shape == "dome":
+        kids.append(part("BackTurret", "Sphere", (1.6, 1.2, 1.0), shade(b, 0.9), (0, 3.45, -0.95)))
+    else:
+        kids.append(part("BackTurret", "Box", (1.6, 0.8, 1.0), shade(b, 0.9), (0, 3.45, -0.95)))
+    if head == "dome":
+        kids.append(part("Head", "Sphere", (0.75, 0.65, 0.75), a, (0, 4.12, 0.1)))
+        kids.append(part("Visor", "Box", (0.5, 0.14, 0.05), DARK, (0, 4.14, 0.46)))
+    elif head == "horned":
+        kids.append(part("Head", "Box", (0.7, 0.55, 0.7), a, (0, 4.1, 0.1)))
+        kids.append(part("Visor", "Box", (0.6, 0.16, 0.05), DARK, (0, 4.12, 0.46)))
+        for side, x in (("L", -0.3), ("R", 0.3)):
+            kids.append(part("Horn" + side, "Cone", (0.16, 0.6, 0.16), t, (x, 4.6, 0.05), (0, 0, -20 if x < 0 else 20)))
+    elif head == "visor":
+        kids.append(part("Head", "Box", (0.8, 0.45, 0.6), a, (0, 4.08, 0.1)))
+        kids.append(part("Visor", "Box", (0.78, 0.2, 0.05), t, (0, 4.1, 0.41)))
+    else:
+        kids.append(part("Head", "Box", (0.65, 0.5, 0.65), a, (0, 4.1, 0.1)))
+        kids.append(part("Visor", "Box", (0.55, 0.16, 0.05), DARK, (0, 4.12, 0.44)))
+    if "antenna" in veh.extras:
         kids.append(part("Antenna", "Cylinder", (0.05, 1.2, 0.05), DARK, (-0.6, 4.6, -1.1)))
+    if "pods" in veh.extras:
+        kids.append(part("ShoulderPod", "Box", (0.7, 0.6, 1.2), a, (-1.35 * sw, 4.5, 0)))
+    if "radar" in veh.extras:
+        kids.append(part("Dish", "Box", (0.9, 0.4, 0.08), t, (0.7, 4.6, -0.9), (-15, 0, 0)))
+    if "spikes" in veh.extras:
+        kids.append(part("KneeSpikeL", "Cone", (0.2, 0.5, 0.2), t, (-0.55, 1.45, 0.55), (90, 0, 0)))
+        kids.append(part("KneeSpikeR", "Cone", (0.2, 0.5, 0.2), t, (0.55, 1.45, 0.55), (90, 0, 0)))
+    if "skirts" in veh.extras:
+        kids.append(part("Belt", "Box", (1.7, 0.3, 1.0), veh.trim, (0, 2.72, 0)))
     return obj(name, children=kids)
 
 
+def robot_scale(v):
+    s = VEHICLES[v].robot[0]
+    return (s, s, s)
+
+
 def robot_barrel(v):
-    """The cannon arm: turned at the aim point by BarrelLookAtTarget; shells leave BarrelOut."""
-    lv = LIVERIES[v]
-    heavy = v == 1
-    kids = [
-        part("Forearm", "Box", (0.7, 0.7, 1.4), lv.accent, (0, 0, 0.4)),
-        part("Cannon", "Cylinder", (0.3, 2.2, 0.3), STEEL, (0, 0.05, 1.9), (90, 0, 0)),
-        part("CannonBrake", "Box", (0.42, 0.42, 0.4), DARK, (0, 0.05, 3.0)),
-    ]
-    if heavy:
-        kids.append(part("Cannon2", "Cylinder", (0.22, 1.8, 0.22), STEEL, (0, -0.3, 1.7), (90, 0, 0)))
+    """The cannon arm: turned at the aim point by BarrelLookAtTarget; shells leave BarrelOut.
+    It carries as many barrels as the tank's gun."""
+    veh = VEHICLES[v]
+    s, sw, _head = veh.robot
+    count = veh.guns[0]
+    kids = [part("Forearm", "Box", (0.7, 0.7, 1.4), veh.accent, (0, 0, 0.4))]
+    for i in range(count):
+        y = 0.05 - 0.3 * i
+        length = 2.2 - 0.3 * i
+        bore = 0.3 - 0.05 * i
+        kids.append(part("Cannon" if i == 0 else "Cannon%d" % (i + 1), "Cylinder", (bore, length, bore),
+                         STEEL, (0, y, 0.8 + length / 2), (90, 0, 0)))
+    kids.append(part("CannonBrake", "Box", (0.42, 0.42, 0.4), DARK, (0, 0.05, 3.0)))
     kids.append(obj("BarrelOut", (0, 0.05, 3.3)))
-    return obj("Barrel", ((1.38 if not heavy else 1.55), 2.95, 0.25), children=kids,
+    return obj("Barrel", (1.38 * sw * s, 2.95 * s, 0.25 * s), scale=robot_scale(v), children=kids,
                comps=[comp("BarrelLookAtTarget")])
 
 
 def robot_glow(v):
     """The robot's fourth child: eyes and chest core, dark from the swap until the fade is over."""
-    core = GLOW_CYAN if v == 0 else GLOW_ORANGE
-    return obj("PowerGlow", children=[
-        part("EyeL", "Box", (0.14, 0.08, 0.04), core, (-0.14, 4.13, 0.47)),
-        part("EyeR", "Box", (0.14, 0.08, 0.04), core, (0.14, 4.13, 0.47)),
+    core = VEHICLES[v].glow
+    return obj("PowerGlow", scale=robot_scale(v), children=[
+        part("EyeL", "Box", (0.14, 0.08, 0.04), core, (-0.14, 4.13, 0.48)),
+        part("EyeR", "Box", (0.14, 0.08, 0.04), core, (0.14, 4.13, 0.48)),
         part("Core", "Sphere", (0.36, 0.36, 0.36), core, (0, 3.35, 0.78)),
         obj("CoreLight", (0, 3.4, 1.0), comps=[comp("Light", color=vec(core), directional=False, range=6)]),
     ])
 
 
-def spinner(name, axis, speed, pos, children, wrap=None):
-    """A part turned by HeliFanRotation. The X axis spins in a frame turned a quarter round."""
-    fan = obj(name, None, None, None, [comp("HeliFanRotation", Speed=speed, HeliAxisToRotate=axis)], children)
-    if axis == "X":
-        # HeliFanRotation's X rotation carries a quarter yaw: undo it so the part spins about
-        # its parent's X.
-        return obj(name + "Axle", pos, (0, -90, 0), children=[fan])
-    fan["position"] = vec(pos)
-    return fan
-
-
 def transform_rig(v, robot_to_tank):
     """What plays for 2.5 s while the vehicle changes form: parts whirl, sparks and smoke."""
-    lv = LIVERIES[v]
-    core = GLOW_CYAN if v == 0 else GLOW_ORANGE
+    lv = VEHICLES[v]
+    core = lv.glow
     kids = [
         spinner("Ring", "Y", 220, (0, 1.9, 0), [
             part("RingA", "Cylinder", (5.6, 0.08, 5.6), core + [0.35], (0, 0, 0)),

@@ -1,11 +1,13 @@
 """The "GamePlay" scene: managers, the player's vehicles, cameras, interface, environments, levels."""
 
-from common import (audio, binding, box_collider, button, clip, comp, grey, image, inst, label, obj, part, text,
-                    ui, ui_stretch, vec)
+from common import (r as r_, audio, binding, box_collider, button, clip, comp, grey, image, inst, label, obj,
+                    part, text, track_colliders, ui, ui_stretch, vec)
+import levels
 import models
+from vehicles import SHELL_LIFETIME, VEHICLES as VEHICLE_TABLE
 import world
 
-VEHICLES = len(models.LIVERIES)
+VEHICLES = len(VEHICLE_TABLE)
 PLAYER_HEALTH = 1000
 GM = "/Managers/GameManager"
 TRANSFORMER = "/Managers/Transformer"
@@ -23,13 +25,15 @@ GOLD = [1, 0.82, 0.25, 1]
 
 def tank(v):
     p = "/Player/Tank%d" % v
-    heavy = v == 1
+    veh = VEHICLE_TABLE[v]
+    top_speed, acceleration, turn_rate, mass = veh.drive
+    hull_top = 0.8 + veh.hull[1] + 0.5
     return obj("Tank%d" % v, tag="Player", active=False, comps=[
-        comp("Body", mass=40, angularDrag=2, centerOfMass=[0, 0.7, 0]),
-        box_collider((3.7 if heavy else 3.4, 2.3, 6.3 if heavy else 6.0), (0, 1.15, 0)),
-        comp("TrackDrive", topSpeed=13 if heavy else 12, reverseSpeed=6, acceleration=7, turnRate=50 if heavy else 55),
-        comp("TankAmmunition", shell="projectiles/PlayerShell.json", speed=170, reloadTime=3, count=-1,
-             shellLifetime=3),
+        comp("Body", mass=mass, angularDrag=2, centerOfMass=[0, 0.7, 0]),
+        *track_colliders(veh.width, veh.length, veh.track_x, 0.5, hull_top),
+        comp("TrackDrive", topSpeed=top_speed, reverseSpeed=6, acceleration=acceleration, turnRate=turn_rate),
+        comp("TankAmmunition", shell="projectiles/PlayerShell.json", speed=veh.shell_speed, reloadTime=3, count=-1,
+             shellLifetime=SHELL_LIFETIME),
         comp("TankGun", mainGun=p + "/Model/Turret", muzzle=p + "/Model/Turret/Muzzle"),
         comp("TankAudio", engineClip=clip("engine_loop.wav"), trackClip=clip("track_loop.wav"),
              engineVolume=0.35, trackVolumeScale=0.3),
@@ -39,7 +43,7 @@ def tank(v):
     ], children=[
         inst("Model", "models/Tank%d.json" % v, (0, 0, 0)),
         # The aimed-enemy panel looks along the gun, from just ahead of the hull.
-        obj("GunSight", (0, 0.8, 3.4), comps=[
+        obj("GunSight", (0, 0.8, veh.length / 2 + 0.4), comps=[
             comp("EnemyStatsEnabler", PowerSlider="/HUD/TopBar/EnemyStats/EnemyHealthBar",
                  EnemyNameText="/HUD/TopBar/EnemyStats/EnemyHealthBar/EnemyName")]),
     ])
@@ -47,13 +51,15 @@ def tank(v):
 
 def robot(v):
     p = "/Player/Robot%d" % v
+    veh = VEHICLE_TABLE[v]
+    s = veh.robot[0]
     return obj("Robot%d" % v, tag="Player", active=False, comps=[
         comp("Body", mass=8, freezeRotation=True),
-        comp("CapsuleCollider", center=[0, 2.15, 0], radius=0.9, height=4.3),
+        comp("CapsuleCollider", center=vec((0, 2.15 * s, 0)), radius=r_(0.9 * s), height=r_(4.3 * s)),
         comp("LeftJoystickPlayerController", Bullet="projectiles/RobotShell.json",
              groundSmoke="effects/GroundDust.json", fireSmoke="effects/MuzzleSmoke.json",
              barrelOut=p + "/Barrel/BarrelOut", leftJoystick="/HUD/RobotControls/Joystick",
-             rotationTarget=p + "/RobotPOV", moveSpeed=3.2, animator=p,
+             rotationTarget=p + "/RobotPOV", moveSpeed=veh.walk, animator=p,
              FireClip=clip("robot_gun_shot.wav"), AwaitingInsClip=clip("idle_reminder.wav"),
              FireButton="/HUD/RobotControls/RoboFireBtn"),
         comp("DamageController", ExplosionEffect="effects/Explosion.json", DamageClip=clip("hit_impact.wav"),
@@ -62,8 +68,8 @@ def robot(v):
         audio("mech_footsteps.wav", loop=True, play=True, volume=0.5),  # [1] the walking loop
         comp("AnimationController", graph="animations/robot.animgraph"),
     ], children=[
-        inst("Model", "models/Robot%d.json" % v, (0, 0, 0)),   # 0
-        obj("RobotPOV", (3.2, 3.9, 0)),                         # 1: the orbit point, over the shoulder
+        inst("Model", "models/Robot%d.json" % v, (0, 0, 0), scale=models.robot_scale(v)),   # 0
+        obj("RobotPOV", (3.2 * s, 3.9 * s, 0)),                  # 1: the orbit point, over the shoulder
         models.robot_barrel(v),                                  # 2
         models.robot_glow(v),                                    # 3: dark from the swap to the fade's end
     ])
@@ -249,8 +255,7 @@ def fade():
 # ---- managers
 
 def managers():
-    lv = lambda lst: ["/Levels/%s/Level%d" % (lst, i + 1) for i in range(3)]
-    desert, industrial = world.DESERT_LEVELS, world.INDUSTRIAL_LEVELS
+    lv = lambda lst: ["/Levels/%s/Level%d" % (lst, i + 1) for i in range(len(levels.LEVELS))]
     gm = comp(
         "GameManager",
         GameCompletePanel="/Panels/GameCompletePanel", GameOverPanel="/Panels/GameOverPanel",
@@ -266,9 +271,9 @@ def managers():
         CoinsPositions="/CoinsPositions", Coin="Coin.json",
         EndPoint=[p + "/SaveZone" for p in lv("Desert")],
         EndPointIndustrial=[p + "/SaveZone" for p in lv("Industrial")],
-        # One array for every environment: the industrial levels hold as many enemies.
-        TotalKillrsArray=[d["kills"] for d in desert],
-        GameTime=[d["time"] for d in desert],
+        # One array for every environment: level n asks the same of each.
+        TotalKillrsArray=[entry["kills"] for entry in levels.LEVELS],
+        GameTime=[entry["time"] for entry in levels.LEVELS],
         ClickSound=clip("button_click.wav"), DoneItClip=clip("zone_reached.wav"),
         LevelEndClip=clip("level_complete.wav"),
         TimeRewardText="/Panels/RewardBlock/TimeRewardText", CashRewardText="/Panels/RewardBlock/CashRewardText",
@@ -279,8 +284,6 @@ def managers():
         EnemyDamage="/PopUpCanvas/EnemyDamage", OtherCanvas="/PopUpCanvas",
         DeadReplacement="Wreck.json",
     )
-    for d, i in zip(desert, industrial):
-        assert d["kills"] == i["kills"] and d["time"] == i["time"], "the level lists share kills and times"
     transformer = comp(
         "Transformer",
         AnimatedTank=["/Player/TankToRobot%d" % v for v in range(VEHICLES)],
@@ -319,20 +322,18 @@ def coins():
         obj("CoinPoint%d" % (i + 1), (x, 0, z)) for i, (x, z) in enumerate(world.coin_points())])
 
 
-def levels(clear_a, clear_b):
+def level_content(clear_a, clear_b):
+    count = len(levels.LEVELS)
     return obj("Levels", children=[
-        obj("Desert", children=[world.level("Desert", i, d, clear_a, True) for i, d in enumerate(world.DESERT_LEVELS)]),
-        obj("Industrial", children=[world.level("Industrial", i, d, clear_b, False)
-                                    for i, d in enumerate(world.INDUSTRIAL_LEVELS)]),
+        obj("Desert", children=[world.level("Desert", i, clear_a, True) for i in range(count)]),
+        obj("Industrial", children=[world.level("Industrial", i, clear_b, False) for i in range(count)]),
     ])
 
 
 def gameplay():
     clear_a = world.coin_clearance("desert and snow")
     clear_b = world.coin_clearance("industrial")
-    level_tree = levels(clear_a, clear_b)
-    world.check_levels_against(clear_a, world.DESERT_LEVELS)
-    world.check_levels_against(clear_b, world.INDUSTRIAL_LEVELS)
+    level_tree = level_content(clear_a, clear_b)
     environments = obj("Environments", children=[
         world.desert_or_snow("desert", clear_a),
         world.industrial(clear_b),

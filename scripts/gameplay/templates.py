@@ -2,9 +2,11 @@
 
 import copy
 
-from common import (audio, box_collider, clip, comp, grey, mesh, obj, part, segment, shade, vec,
+from common import (track_colliders, audio, box_collider, clip, comp, grey, mesh, obj, part, segment, shade, vec,
                     write)
+import levels
 import models
+from vehicles import VEHICLES
 import scenery
 
 # ---- designer values of the fight (see docs/scenes.md, "Balance")
@@ -17,6 +19,7 @@ MECH_BULLET_DAMAGE = 12    # two a volley
 ENEMY_TANK_HP = 150
 TURRET_HP = 110
 MECH_HP = 150
+REINFORCEMENT_RANGE = 70   # the spawners' tanks engage within this
 
 
 def shell(name, damage, color, radius, launch_clip, trail=None):
@@ -125,19 +128,21 @@ def coin():
 
 # ---- enemies
 
-def enemy_tank():
-    """"Tank001": the spawners' enemy tank (each spawned copy draws its own fire delay)."""
+def enemy_tank(strength=1.0, cover_range=90):
+    """"Tank001": the spawners' enemy tank (each spawned copy draws its own fire delay); its
+    health is ENEMY_TANK_HP times `strength`, and it engages within `cover_range`."""
+    hp = round(ENEMY_TANK_HP * strength, 3)
     return obj("Tank001", tag="Enemy", comps=[
         comp("Body", mass=30, angularDrag=2, centerOfMass=[0, 0.6, 0]),
-        box_collider((2.9, 2.1, 5.4), (0, 1.05, 0)),
+        *track_colliders(2.9, 5.4, 1.25, 0.45, 2.1),
         comp("TrackDrive", topSpeed=7, reverseSpeed=4, acceleration=5, turnRate=45),
         comp("TankAmmunition", shell="projectiles/EnemyShell.json", speed=120, reloadTime=3, count=-1,
              shellLifetime=3),
         comp("TankGun", mainGun="/Tank001/Model/Turret", muzzle="/Tank001/Model/Turret/Muzzle"),
-        comp("DamageController", HitPoints=ENEMY_TANK_HP, ExplosionEffect="effects/Explosion.json",
+        comp("DamageController", HitPoints=hp, ExplosionEffect="effects/Explosion.json",
              KillReward="Coin.json", DamageClip=clip("hit_impact.wav")),
-        comp("EnemyTankAI", PlayerTransform=[None, None], maxCoverRange=90, StopRange=35, FireDelay=6,
-             HitPoints=ENEMY_TANK_HP, ExplosionEffect="effects/Explosion.json", DamageClip=clip("hit_impact.wav")),
+        comp("EnemyTankAI", PlayerTransform=[None, None], maxCoverRange=cover_range, StopRange=35, FireDelay=6,
+             HitPoints=hp, ExplosionEffect="effects/Explosion.json", DamageClip=clip("hit_impact.wav")),
         audio(),
         comp("MinimapMarker", kind="Enemy", color=[1, 0.2, 0.15]),
     ], children=[models.enemy_tank_model()])
@@ -198,9 +203,12 @@ def write_all():
     write("templates/Wreck.json", wreck())
     write("templates/Coin.json", coin())
     write("templates/enemies/Tank001.json", enemy_tank())
+    # The spawners' tank of each level: the same "Tank001" with the level's health.
+    for n, (_kills, _time, strength) in enumerate(levels.CURVE):
+        write("templates/enemies/reinforcements/Level%d.json" % (n + 1), enemy_tank(strength, REINFORCEMENT_RANGE))
     write("templates/enemies/Turret.json", turret())
     write("templates/enemies/Mech.json", mech())
-    for v in range(len(models.LIVERIES)):
+    for v in range(len(VEHICLES)):
         write("templates/models/Tank%d.json" % v, models.tank_model(v))
         write("templates/models/Robot%d.json" % v, models.robot_model(v))
     scenery.write_templates()

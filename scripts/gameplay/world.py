@@ -1,4 +1,4 @@
-"""The battlefield: the shared street grid and coins, the three environments, the six levels.
+"""The battlefield: the shared street grid and coins, the three environments, the levels' content.
 
 One map serves every level: a square arena of 280 m walled at 146 m from the centre, crossed by
 a street grid (the centre lines x = 0, z = 0 and the ring at 90 m) on which the coins lie. The
@@ -9,9 +9,13 @@ industrial zone has its own. Blocks keep an open yard at their middle where the 
 import math
 import random
 
-from common import (audio, box_collider, comp, grey, inst, mesh, obj, part, shade, vec)
+from common import (audio, box_collider, comp, grey, inst, mesh, obj, part, r, shade, vec)
+import levels
 import models
+from vehicles import VEHICLES
 import scenery
+import templates
+import terrain
 
 ARENA = 140          # playable half-width
 WALL = 146           # the walls' inner face
@@ -156,15 +160,39 @@ def coin_clearance(name):
 # ---- environments
 
 
-def terrain(color, road_color, mark_color=None):
-    """The ground, named "Terrain" (projectiles test the name), with the street grid on it."""
-    size = 900
-    # The ground collides as a slab whose top is the surface: a height field lets a driving
-    # hull sink into it or catch on its cell edges (docs/scenes.md, "Needs").
-    ground = obj("Terrain", comps=[
-        box_collider((size, 2, size), (0, -1, 0), friction=0.8),
-        mesh("Terrain", (size, 0, size), color),
-    ])
+def spots_of(layout):
+    """The outskirts' props of a layout: (template, x, z, yaw, half-size)."""
+    return industrial_spots() if layout == "B" else desert_spots("desert")
+
+
+_GROUNDS = {}
+
+
+def ground_of(layout):
+    """The height grid of a layout (A: desert and snow, B: industrial), made once: level under
+    the buildings, the big props, and every level's start and save zone."""
+    if layout not in _GROUNDS:
+        flats = []
+        for (kind, x, z, yaw, scale) in footprints(layout):
+            hx, hz = extent(kind, yaw, scale)
+            flats.append((x, z, hx + 2, hz + 2))
+        for (tpl, x, z, yaw, half) in spots_of(layout):
+            hx, hz = half if isinstance(half, tuple) else (half, half)
+            if max(hx, hz) >= 2.5:
+                flats.append((x, z, hx + 1, hz + 1))
+        for lv in levels.LEVELS:
+            data = lv["desert" if layout == "A" else "industrial"]
+            sx, sz, _yaw = data["start"]
+            zx, zz = data["zone"]
+            flats += [(sx, sz, 7, 7), (zx, zz, 9, 9)]
+        _GROUNDS[layout] = terrain.Ground(31 if layout == "A" else 47, flats, (LANES, ROAD_HALF), WALL)
+    return _GROUNDS[layout]
+
+
+def ground(layout, color, road_color, mark_color=None):
+    """The ground "Terrain" (shells test the name) with its hills, the level ground beyond the
+    walls, and the street grid on the level streets."""
+    g = ground_of(layout)
     roads = []
     for lane in LANES:
         roads.append(part("RoadX%d" % lane, "Plane", (2 * WALL, 1, 2 * ROAD_HALF), road_color, (0, 0.02, lane)))
@@ -176,7 +204,7 @@ def terrain(color, road_color, mark_color=None):
                     continue
                 roads.append(part("DashX%d_%d" % (lane, t), "Plane", (5, 1, 0.3), mark_color, (t, 0.035, lane)))
                 roads.append(part("DashZ%d_%d" % (lane, t), "Plane", (0.3, 1, 5), mark_color, (lane, 0.04, t)))
-    return [ground, obj("Streets", children=roads)]
+    return [g.terrain(color), g.far_ground(shade(color, 0.95)), obj("Streets", children=roads)]
 
 
 def boundary(theme):
@@ -245,14 +273,16 @@ def buildings(theme, layout, clear):
     return obj("Buildings", children=kids)
 
 
-def props(theme, spots, clear, name="Props"):
-    """Small things by the roads and in the outskirts: (template, x, z, yaw, half-size)."""
+def props(layout, spots, clear, name="Props"):
+    """Small things by the roads and in the outskirts: (template, x, z, yaw, half-size), each
+    on the ground where it stands."""
+    g = ground_of(layout)
     kids = []
     for i, (tpl, x, z, yaw, half) in enumerate(spots):
         hx, hz = half if isinstance(half, tuple) else (half, half)
         clear.place(x, z, hx, hz, tpl)
-        kids.append(inst("%s%d" % (tpl.split("/")[-1].split(".")[0].capitalize(), i + 1), tpl, (x, 0, z),
-                         (0, yaw, 0)))
+        kids.append(inst("%s%d" % (tpl.split("/")[-1].split(".")[0].capitalize(), i + 1), tpl,
+                         (x, g.at(x, z), z), (0, yaw, 0)))
     return obj(name, children=kids)
 
 
@@ -265,8 +295,8 @@ def mirrored(points):
     return out
 
 
-def desert_or_snow(theme, clear):
-    """Environments 1 and 3: the same footprints, adobe in the sun or timber in the snow."""
+def desert_spots(theme):
+    """Props of environments 1 and 3 (the snow adds its snowmen)."""
     desert = theme == "desert"
     tree = "scenery/desert/palm.json" if desert else "scenery/snow/pine.json"
     rock = "scenery/%s/rock.json" % theme
@@ -286,23 +316,30 @@ def desert_or_snow(theme, clear):
     if not desert:
         for (x, z) in [(34, 45), (-34, -45), (108, -70), (-70, 108)]:
             spots.append(("scenery/snow/snowman.json", x, z, (x * 5) % 360, 0.9))
+    return spots
+
+
+def desert_or_snow(theme, clear):
+    """Environments 1 and 3: the same footprints and hills, adobe in the sun or timber in the snow."""
+    desert = theme == "desert"
+    g = ground_of("A")
     kids = [
         sun([1.0, 0.93, 0.8] if desert else [0.9, 0.94, 1.0], (48, -35, 0), 1.1 if desert else 0.9),
-        obj("Ground", children=terrain([0.83, 0.7, 0.49] if desert else [0.9, 0.92, 0.96],
-                                       [0.68, 0.56, 0.4] if desert else [0.62, 0.64, 0.68])),
+        obj("Ground", children=ground("A", [0.83, 0.7, 0.49] if desert else [0.9, 0.92, 0.96],
+                                      [0.68, 0.56, 0.4] if desert else [0.62, 0.64, 0.68])),
         boundary(theme),
         horizon(theme),
         buildings(theme, "A", clear),
-        props(theme, spots, clear),
+        props("A", desert_spots(theme), clear),
     ]
     if not desert:
         kids.append(obj("Ice", children=[
-            part("Pond", "Cylinder", (26, 0.05, 18), [0.7, 0.85, 0.95], (-118, 0.03, -20)),
-            part("Pond2", "Cylinder", (20, 0.05, 14), [0.7, 0.85, 0.95], (118, 0.03, 20))]))
+            part("Pond", "Cylinder", (26, 0.05, 18), [0.7, 0.85, 0.95], (-118, g.at(-118, -20) + 0.03, -20)),
+            part("Pond2", "Cylinder", (20, 0.05, 14), [0.7, 0.85, 0.95], (118, g.at(118, 20) + 0.03, 20))]))
     return obj({"desert": "Desert", "snow": "Snow"}[theme], active=False, children=kids)
 
 
-def industrial(clear):
+def industrial_spots():
     spots = []
     for (x, z) in mirrored([(12, 36), (36, 12), (12, 60), (60, 12), (100, 12), (12, 100)]):
         spots.append(("scenery/industrial/floodlight.json", x, z, (x * 7 + z * 3) % 360, 0.5))
@@ -324,13 +361,17 @@ def industrial(clear):
         ("scenery/industrial/rock.json", 108, 30, 0, 3),
         ("scenery/industrial/rock.json", -108, -30, 0, 3),
     ]
+    return spots
+
+
+def industrial(clear):
     kids = [
         sun([0.95, 0.93, 0.9], (42, 20, 0), 0.95),
-        obj("Ground", children=terrain([0.47, 0.47, 0.45], [0.3, 0.3, 0.31], [0.85, 0.8, 0.3])),
+        obj("Ground", children=ground("B", [0.47, 0.47, 0.45], [0.3, 0.3, 0.31], [0.85, 0.8, 0.3])),
         boundary("industrial"),
         horizon("industrial"),
         buildings("industrial", "B", clear),
-        props("industrial", spots, clear),
+        props("B", industrial_spots(), clear),
     ]
     return obj("Industrial", active=False, children=kids)
 
@@ -343,102 +384,44 @@ def snow_extras():
         x, z = rng.uniform(-130, 130), rng.uniform(-130, 130)
         if min(abs(x - l) for l in LANES) < 12 or min(abs(z - l) for l in LANES) < 12:
             continue
-        kids.append(part("Drift%d" % i, "Sphere", (8, 1.2, 5), [0.95, 0.97, 1.0], (x, 0.1, z), (0, rng.uniform(0, 180), 0)))
+        y = ground_of("A").at(x, z) + 0.1
+        kids.append(part("Drift%d" % i, "Sphere", (8, 1.2, 5), [0.95, 0.97, 1.0], (x, y, z),
+                         (0, rng.uniform(0, 180), 0)))
     return obj("SnowExtras", active=False, children=kids)
 
 
 # ---- levels
 
-ENEMY_TEMPLATES = {"tank": "enemies/Tank001.json", "turret": "enemies/Turret.json", "mech": "enemies/Mech.json"}
+ENEMY_TEMPLATES = {"tank": "enemies/Tank001.json", "turret": "enemies/Turret.json", "mech": "enemies/Mech.json",
+                   "hunter": "enemies/Tank001.json"}
 
-# Per level: start, save zone, enemies (kind, x, z, yaw, name), spawner points (enemy tanks
-# "Tank001"), props (template, x, z, yaw, half-size), kill target and time limit.
-DESERT_LEVELS = [
-    {
-        "start": (-118, -118, 45), "zone": (118, 118),
-        "enemies": [("tank", -45, -48, 220, "Raider Tank"), ("tank", 48, -42, 270, "Raider Tank#2"),
-                    ("turret", 13, 13, 225, "Bunker Turret"), ("mech", -45, 45, 160, "Strider Mech")],
-        "spawns": [(45, 46, 200)],
-        "props": [("bunkerwall", 13, 13, 45, 4.5), ("sandbags", -36, -60, 0, 3.2), ("tanktrap", -62, -96, 0, 1.2),
-                  ("tanktrap", -96, -62, 0, 1.2), ("crate", -38, -56, 0, 1), ("barrel", -52, -54, 0, 0.6)],
-        "kills": 4, "time": 210,
-    },
-    {
-        "start": (118, -118, 315), "zone": (-118, 118),
-        "enemies": [("tank", 45, -48, 200, "Raider Tank"), ("tank", -45, -45, 90, "Raider Tank#2"),
-                    ("turret", 13, -13, 135, "Bunker Turret"), ("turret", -13, 13, 315, "Bunker Turret#2"),
-                    ("mech", -45, 45, 135, "Strider Mech"), ("mech", 116, 64, 180, "Strider Mech#2")],
-        "spawns": [(45, 48, 180), (-112, 20, 90)],
-        "props": [("bunkerwall", 13, -13, 135, 4.5), ("bunkerwall", -13, 13, 315, 4.5),
-                  ("sandbags", 58, -58, 0, 3.2), ("barrier", 104, -80, 90, 2), ("barrier", 80, -104, 0, 2),
-                  ("crate", 40, -58, 20, 1), ("tanktrap", -100, 40, 0, 1.2)],
-        "kills": 6, "time": 270,
-    },
-    {
-        "start": (-118, 118, 135), "zone": (118, -118),
-        "enemies": [("tank", -45, 45, 120, "Raider Tank"), ("tank", 45, 45, 250, "Raider Tank#2"),
-                    ("tank", 45, -45, 300, "Raider Tank#3"),
-                    ("turret", 13, 13, 270, "Bunker Turret"), ("turret", -13, -13, 45, "Bunker Turret#2"),
-                    ("turret", 102, 102, 225, "Bunker Turret#3"),
-                    ("mech", -100, -100, 45, "Strider Mech"), ("mech", 70, 118, 200, "Strider Mech#2"),
-                    ("mech", -118, -28, 90, "Strider Mech#3")],
-        "spawns": [(-45, -45, 45), (110, -60, 270)],
-        "props": [("bunkerwall", 13, 13, 45, 4.5), ("bunkerwall", -13, -13, 225, 4.5),
-                  ("bunkerwall", 102, 102, 45, 4.5), ("sandbags", -50, 56, 0, 3.2), ("sandbags", 56, 52, 90, 3.2),
-                  ("tanktrap", -62, 100, 0, 1.2), ("tanktrap", -100, 62, 0, 1.2), ("barrier", 104, -40, 90, 2)],
-        "kills": 8, "time": 330,
-    },
-]
-
-INDUSTRIAL_LEVELS = [
-    {
-        "start": (-62, -122, 20), "zone": (62, 122),
-        "enemies": [("tank", -48, -46, 200, "Hauler Tank"), ("tank", 48, -46, 160, "Hauler Tank#2"),
-                    ("turret", 13, -13, 180, "Gate Turret"), ("mech", 46, 46, 180, "Foundry Mech")],
-        "spawns": [(-48, 46, 180)],
-        "props": [("bunkerwall", 13, -13, 180, 4.5), ("barrier", -30, -104, 0, 2), ("barrier", 30, -104, 0, 2),
-                  ("barrel", -40, -36, 0, 0.6), ("barrel", -38, -38, 0, 0.6), ("crate", 54, -38, 0, 1)],
-        "kills": 4, "time": 210,
-    },
-    {
-        "start": (-122, 62, 100), "zone": (122, -62),
-        "enemies": [("tank", -48, 46, 90, "Hauler Tank"), ("tank", 48, 48, 270, "Hauler Tank#2"),
-                    ("turret", -13, -13, 270, "Gate Turret"), ("turret", 13, 13, 270, "Gate Turret#2"),
-                    ("mech", -48, -46, 0, "Foundry Mech"), ("mech", 112, 108, 225, "Foundry Mech#2")],
-        "spawns": [(48, -46, 270), (108, 56, 270)],
-        "props": [("bunkerwall", -13, -13, 270, 4.5), ("bunkerwall", 13, 13, 270, 4.5),
-                  ("barrier", -104, 30, 90, 2), ("barrier", -104, 80, 90, 2), ("tanktrap", 60, 100, 0, 1.2),
-                  ("crate", -56, 38, 0, 1)],
-        "kills": 6, "time": 270,
-    },
-    {
-        "start": (118, 118, 225), "zone": (-118, -118),
-        "enemies": [("tank", 48, 46, 225, "Hauler Tank"), ("tank", -48, 46, 135, "Hauler Tank#2"),
-                    ("tank", 48, -46, 315, "Hauler Tank#3"),
-                    ("turret", 13, 13, 45, "Gate Turret"), ("turret", -13, -13, 225, "Gate Turret#2"),
-                    ("turret", -104, -104, 45, "Gate Turret#3"),
-                    ("mech", -48, -46, 45, "Foundry Mech"), ("mech", -112, 108, 135, "Foundry Mech#2"),
-                    ("mech", 104, -110, 315, "Foundry Mech#3")],
-        "spawns": [(-108, 56, 90), (60, -108, 0)],
-        "props": [("bunkerwall", 13, 13, 45, 4.5), ("bunkerwall", -13, -13, 225, 4.5),
-                  ("bunkerwall", -104, -104, 45, 4.5), ("barrier", 104, 80, 90, 2), ("barrier", 80, 104, 0, 2),
-                  ("tanktrap", -60, -100, 0, 1.2), ("tanktrap", -100, -60, 0, 1.2)],
-        "kills": 8, "time": 330,
-    },
-]
+# A hunter engages the player anywhere on the map: it drives at them until it stands within
+# its StopRange and fires. (Mechs would come through walls: they close in by moving, not by
+# driving.)
+HUNTER_RANGE = 400
+# The other placed tanks guard their ground: they engage a player who comes within this, so
+# a fight does not draw in every tank on the map.
+GUARD_RANGE = 65
 
 
-def enemy(kind, x, z, yaw, name):
-    return inst(name.split("#")[0] if "#" not in name else name.replace("#", " "), ENEMY_TEMPLATES[kind],
-                (x, 0, z), (0, yaw, 0))
+def enemy(kind, x, z, yaw, name, strength, y):
+    """An enemy of the level's strength: its health is the template's times `strength`."""
+    if kind == "mech":
+        fields = {"MechAIController": {"HitPoints": r(strength * templates.MECH_HP)}}
+    else:
+        hp = r(strength * (templates.TURRET_HP if kind == "turret" else templates.ENEMY_TANK_HP))
+        fields = {"DamageController": {"HitPoints": hp}, "EnemyTankAI": {"HitPoints": hp}}
+        if kind != "turret":
+            fields["EnemyTankAI"]["maxCoverRange"] = HUNTER_RANGE if kind == "hunter" else GUARD_RANGE
+    return inst(name, ENEMY_TEMPLATES[kind], (x, y, z), (0, yaw, 0), overrides={".": {"components": fields}})
 
 
-def save_zone(path, x, z, vehicle_paths):
+def save_zone(path, x, y, z, vehicle_paths):
     """The save zone: off until the level is cleared. Child 0 is its marker."""
     green = [0.3, 1, 0.45]
     robot = inst("ZoneRobot", "models/Robot0.json", (0, 0, 0), active=False, comps=[
-        comp("CutSceneRobomaterialSet", RoboMaterial=["materials/robot_ironclad.material",
-                                                      "materials/robot_thunderbolt.material"],
+        comp("CutSceneRobomaterialSet",
+             RoboMaterial=["materials/robot_%s.material" % v.key for v in VEHICLES],
              RoboRenderer=[path + "/ZoneRobot/" + p for p in ("Torso", "ChestPlate", "LegL/ThighL", "LegR/ThighR", "Head")]),
     ], children=[
         obj("ZoneCamera", (2.5, 3.6, 13), (8, 190, 0), comps=[comp("Camera", isMain=True, farClip=900,
@@ -469,7 +452,7 @@ def save_zone(path, x, z, vehicle_paths):
             part("ArrowE", "Cone", (0.4, 2, 1.6), green, (6.5, 0.5, 0), (0, 0, -90)),
             part("ArrowW", "Cone", (0.4, 2, 1.6), green, (-6.5, 0.5, 0), (0, 0, 90))]),
     ])
-    return obj("SaveZone", (x, 0, z), active=False, comps=[
+    return obj("SaveZone", (x, y, z), active=False, comps=[
         box_collider((14, 8, 14), (0, 4, 0), trigger=True),
         comp("EndPointAction", Robot=path + "/ZoneRobot", BaseExplosionEffect=path + "/ZoneExplosion",
              TransformationBtns="/HUD/TransformBtns"),
@@ -482,46 +465,68 @@ def save_zone(path, x, z, vehicle_paths):
     ])
 
 
-def level(list_name, index, data, clear, snow_caps):
+FORTIFICATIONS = {"bunkerwall": (1.5, 8.5), "sandbags": (1.2, 6), "barrier": (1.15, 4), "crate": (1.65, 1.6)}
+
+
+def level(list_name, index, clear, snow_caps):
+    """Level `index` of a list ("Desert" or "Industrial") from the level table; every turret
+    stands in a bunker wall."""
     path = "/Levels/%s/Level%d" % (list_name, index + 1)
+    env = list_name.lower()
+    entry = levels.LEVELS[index]
+    data = entry[env]
+    g = ground_of("A" if env == "desert" else "B")
+    # What the level puts down keeps the buildings and props of its environment off
+    # (`clear`); its own fortifications keep off the coins and its own enemies (`own`).
+    own = coin_clearance("%s level %d" % (list_name, index + 1))
+
+    def keep(x, z, radius, what):
+        clear.keep(x, z, radius, what)
+        own.keep(x, z, radius, what)
+
     kids = []
     sx, sz, syaw = data["start"]
-    kids.append(obj("StartPoint", (sx, 0, sz), (0, syaw, 0)))
-    clear.keep(sx, sz, 14, "the start of %s level %d" % (list_name, index + 1))
+    kids.append(obj("StartPoint", (sx, g.at(sx, sz), sz), (0, syaw, 0)))
+    keep(sx, sz, 14, "the start of %s level %d" % (list_name, index + 1))
     zx, zz = data["zone"]
-    clear.keep(zx, zz, 11, "the save zone of %s level %d" % (list_name, index + 1))
+    keep(zx, zz, 11, "the save zone of %s level %d" % (list_name, index + 1))
+    # Fortifications leave the way into the zone open: a player who has done the work should
+    # not have to find a gap under fire.
+    own.keep(zx, zz, 30, "the approach to the save zone of %s level %d" % (list_name, index + 1))
     enemies = []
-    for (kind, x, z, yaw, name) in data["enemies"]:
-        clear.keep(x, z, {"tank": 4.5, "turret": 3.0, "mech": 4}[kind], name)
-        enemies.append(enemy(kind, x, z, yaw, name))
+    for (kind, x, z, yaw, name) in levels.enemies_of(data, levels.NAMES[env]):
+        keep(x, z, {"tank": 4.5, "turret": 3.0, "mech": 4, "hunter": 4.5}[kind],
+                   "%s of %s level %d" % (name, list_name, index + 1))
+        enemies.append(enemy(kind, x, z, yaw, name, entry["strength"], g.at(x, z)))
     kids.append(obj("Enemies", children=enemies))
     points = []
     for i, (x, z, yaw) in enumerate(data["spawns"]):
-        clear.keep(x, z, 4.5, "spawn point %d" % (i + 1))
-        points.append(obj("SpawnPoint%d" % (i + 1), (x, 0, z), (0, yaw, 0)))
-    kids.append(obj("EnemySpawner", comps=[comp("EnemySpawner", Enemy="enemies/Tank001.json")], children=points))
+        keep(x, z, 4.5, "spawn point %d of %s level %d" % (i + 1, list_name, index + 1))
+        points.append(obj("SpawnPoint%d" % (i + 1), (x, g.at(x, z) + 0.2, z), (0, yaw, 0)))
+    kids.append(obj("EnemySpawner", comps=[comp("EnemySpawner", Enemy=reinforcement_template(index))],
+                    children=points))
     level_props = []
     caps = []
-    for i, (tpl, x, z, yaw, half) in enumerate(data["props"]):
-        level_props.append(inst("%s%d" % (tpl.capitalize(), i + 1), "scenery/props/%s.json" % tpl, (x, 0, z),
+    placed = [("bunkerwall", x, z, yaw, 4.5) for (x, z, yaw) in data["turrets"]] + list(data["props"])
+    for i, (tpl, x, z, yaw, half) in enumerate(placed):
+        if tpl != "bunkerwall":
+            own.place(x, z, half, half, tpl)
+        y = g.at(x, z)
+        level_props.append(inst("%s%d" % (tpl.capitalize(), i + 1), "scenery/props/%s.json" % tpl, (x, y, z),
                                 (0, yaw, 0)))
-        if tpl in ("bunkerwall", "sandbags", "barrier", "crate"):
-            h = {"bunkerwall": 1.5, "sandbags": 1.2, "barrier": 1.15, "crate": 1.65}[tpl]
-            w = {"bunkerwall": 8.5, "sandbags": 6, "barrier": 4, "crate": 1.6}[tpl]
+        if tpl in FORTIFICATIONS:
+            h, w = FORTIFICATIONS[tpl]
             caps.append(part("Cap%d" % (i + 1), "Box", (w, 0.2, 1.0 if tpl != "crate" else 1.6), [0.96, 0.97, 1],
-                             (x, h, z), (0, yaw, 0)))
+                             (x, y + h, z), (0, yaw, 0)))
     kids.append(obj("Fortifications", children=level_props))
     if snow_caps:
         kids.append(obj("SnowCaps", active=False, children=caps))
-    kids.append(save_zone(path + "/SaveZone", zx, zz, None))
+    kids.append(save_zone(path + "/SaveZone", zx, g.at(zx, zz), zz, None))
+    clear.problems += own.problems
     return obj("Level%d" % (index + 1), active=False, children=kids)
 
 
-def check_levels_against(clear, levels):
-    """Props of the levels must not stand on the shared spots either."""
-    for data in levels:
-        for (tpl, x, z, yaw, half) in data["props"]:
-            # A bunker wall surrounds its turret on purpose.
-            if tpl == "bunkerwall":
-                continue
-            clear.place(x, z, half, half, tpl)
+def reinforcement_template(index):
+    """The spawners' enemy tank of level `index`: "Tank001" (its copies draw their own fire
+    delays) with the level's health."""
+    return "enemies/reinforcements/Level%d.json" % (index + 1)

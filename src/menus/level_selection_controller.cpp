@@ -23,9 +23,12 @@ void LevelSelectionController::onActivate() {
     IRON_REQUIRED(TotalCash).setText(std::to_string(progress::cash()));
     IRON_REQUIRED(TotalCoins).setText(std::to_string(progress::coins()));
 
+    const int32_t mode = storedMode();
+    for (size_t i = 0; i < EnvironmentTitles.size(); ++i)
+        if (SceneObject* title = EnvironmentTitles[i].get()) title->setActive(int(i) + 1 == mode);
+
     // Progress past the last button simply leaves every level open; progress below 1 can
     // only come from outside the game, and level 1 is always playable.
-    const int32_t mode = storedMode();
     int32_t unlocked = progress::levelsUnlocked(mode);
     if (unlocked < 1) {
         log::warning("stored \"" + progress::composed(keys::LevelCompleted, mode) + "\" " +
@@ -74,6 +77,7 @@ void LevelSelectionController::describe(TypeBuilder<LevelSelectionController>& t
     t.field("LSAnimator", &LevelSelectionController::LSAnimator, FieldFlag::Required);
     t.field("LeftBtn", &LevelSelectionController::LeftBtn, FieldFlag::Required);
     t.field("RightBtn", &LevelSelectionController::RightBtn, FieldFlag::Required);
+    t.field("EnvironmentTitles", &LevelSelectionController::EnvironmentTitles);
     t.method("SelectLevel", &LevelSelectionController::SelectLevel);
     t.method("Righ", &LevelSelectionController::Righ);
     t.method("Left", &LevelSelectionController::Left);

@@ -32,9 +32,12 @@ class LevelSelectionController : public Component {
     Ref<AnimationController> LSAnimator;
     Ref<Button> LeftBtn;
     Ref<Button> RightBtn;
+    /// Optional: one title per environment (desert, industrial, snow); each activation shows
+    /// the stored environment's and hides the others.
+    std::vector<ObjectRef> EnvironmentTitles;
 
-    /// Wallets, then locks: level position i is locked while i is at least the number of
-    /// unlocked levels of the stored environment.
+    /// Wallets, the environment's title, then locks: level position i is locked while i is at
+    /// least the number of unlocked levels of the stored environment.
     void onActivate() override;
 
     /// Stores `level` (1-based) as the chosen level and marks its button.

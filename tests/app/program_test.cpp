@@ -4,6 +4,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "platform/prefs/prefs_files.h"
 
 namespace iron {
@@ -89,6 +93,33 @@ TEST(Program, TheGamesAssetsPassTheirCheck) {
     ProgramRun run = runProgram(dir, {"check", "--assets", std::string(IRON_SOURCE_DIR) + "/assets"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find(": all valid"), std::string::npos) << run.out;
+}
+
+TEST(Program, CheckHoldsTheMenuToTheBattlesLevelsAndVehicles) {
+    // The fixture's level screen has three levels and its garage two vehicles; its battle
+    // has two levels and one vehicle.
+    PrefsTempDir dir;
+    const std::string assets = std::string(IRON_FIXTURES_DIR) + "/app/assets";
+    ProgramRun run =
+        runProgram(dir, {"check", "--assets", assets, assets + "/scenes/MainMenuNew.json"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    std::vector<std::string> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+        if (line.find("the menu and the battle") != std::string::npos)
+            lines.push_back(line.substr(line.find(": /") + 2));
+    auto levels = [](const char* field) {
+        return std::string("/objects/0/components/0/Levels: has 3 levels, but the battle's ") +
+               "GameManager." + field +
+               " (scene \"GamePlay\") has 2 entries; the menu and the battle must list the same "
+               "levels";
+    };
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         levels("DesertLevels"), levels("IndustrialLevels"),
+                         levels("TotalKillrsArray"), levels("GameTime"),
+                         "/objects/1/components/0/Tanks: has 2 vehicles, but the battle's "
+                         "GameManager.Trucks (scene \"GamePlay\") has 1 entry; the menu and the "
+                         "battle must list the same vehicles"}));
 }
 
 TEST(Program, TheDefaultPlaceIsUnderHome) {

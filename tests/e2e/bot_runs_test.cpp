@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "e2e/program_runs.h"
@@ -13,22 +12,6 @@
 
 namespace iron::e2e {
 namespace {
-
-struct Result {
-    std::string outcome;
-    int kills = 0, total = 0, coins = 0, cash = 0, coinsAdded = 0;
-};
-
-std::optional<Result> parseResult(const std::string& out) {
-    auto line = lineAfter(out, "result: ");
-    if (!line) return std::nullopt;
-    static const std::regex form(
-        R"(^(win|time-up|destroyed) kills=(\d+)/(\d+) coins=(\d+) time=\d+:[0-5]\d cash=\+(\d+) coins=\+(\d+)$)");
-    std::smatch m;
-    if (!std::regex_match(*line, m, form)) return std::nullopt;
-    return Result{
-        m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
-}
 
 class FirstRun : public testing::TestWithParam<int> {};
 
@@ -108,37 +91,12 @@ TEST(RobotForm, TheBotCanWinFightingAsTheRobotAndDrivingBetweenFights) {
     ASSERT_TRUE(result) << r.out;
     EXPECT_EQ(result->outcome, "win");
     // What it pressed, by the buttons' names the recording keeps.
-    std::map<std::string, int> presses;
-    std::ifstream in(recording);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string frame, kind, x, y, label;
-        if (words >> frame >> kind >> x >> y >> label && kind == "press") ++presses[label];
-    }
+    std::map<std::string, int> presses = pressesIn(recording);
     EXPECT_GT(presses["TankToRobotBtn"], 0);
     EXPECT_GT(presses["RoboFireBtn"], 0);
     EXPECT_GT(presses["RobotToTankBtn"], 0);
     EXPECT_EQ(presses["TankToRobotBtn"], presses["RobotToTankBtn"])
         << "it ends each fight back in the tank";
-}
-
-TEST(Garage, TheBotBuysTheVehicleItWantsWhenTheWalletsCoverIt) {
-    TempDir dir;
-    const std::string store = (dir / "prefs.sqlite3").string();
-    ASSERT_EQ(ironshift(dir, {"prefs", "set", "TotalCash", "2000", "--prefs", store}).status, 0);
-    ProgramRun r = ironshift(
-        dir, {"sim", "--mode", "1", "--level", "1", "--vehicle", "1", "--bot", "--prefs", store});
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_FALSE(lineAfter(r.out, "unlocked vehicle")) << "bought, not unlocked: " << r.out;
-    auto result = parseResult(r.out);
-    ASSERT_TRUE(result) << r.out;
-    std::string error;
-    auto prefs = PrefsStore::open(store, error);
-    ASSERT_TRUE(prefs) << error;
-    EXPECT_EQ(prefs->read("GunUnlcked1", 0), 1);
-    EXPECT_EQ(prefs->read("Equiped", -1), 1);
-    // The garage's price of vehicle 1 is 1500 cash.
-    EXPECT_EQ(prefs->read("TotalCash", -1), 2000 - 1500 + result->cash);
 }
 
 TEST(IdleBattle, WithoutTheBotNobodyDrivesAndTheBattleIsLost) {
@@ -164,7 +122,8 @@ TEST(PlayWithoutADisplay, SaysSoAndTheBotPlaysHeadless) {
     EXPECT_EQ(result->outcome, "win");
 }
 
-// A stored vehicle the garage does not hold plays as vehicle 0, as the battle places it.
+// A stored vehicle the garage does not hold (it holds vehicles 0 to 7) plays as vehicle 0, as
+// the battle places it.
 class PlayWithAStoredVehicleOutOfRange : public testing::TestWithParam<const char*> {};
 
 TEST_P(PlayWithAStoredVehicleOutOfRange, TheBotPlaysVehicleZeroAndWins) {
@@ -179,7 +138,7 @@ TEST_P(PlayWithAStoredVehicleOutOfRange, TheBotPlaysVehicleZeroAndWins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PlayWithAStoredVehicleOutOfRange,
-                         testing::Values("-5", "2", "2147483647"),
+                         testing::Values("-5", "8", "2147483647"),
                          [](const testing::TestParamInfo<const char*>& p) {
                              return std::string(p.param[0] == '-' ? "Negative" : "Beyond") +
                                     std::to_string(p.index);

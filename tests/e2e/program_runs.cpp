@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -91,6 +92,28 @@ std::optional<std::string> lineAfter(const std::string& text, const std::string&
     for (std::string line; std::getline(in, line);)
         if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
     return std::nullopt;
+}
+
+std::optional<BattleResult> parseResult(const std::string& out) {
+    auto line = lineAfter(out, "result: ");
+    if (!line) return std::nullopt;
+    static const std::regex form(
+        R"(^(win|time-up|destroyed) kills=(\d+)/(\d+) coins=(\d+) time=\d+:[0-5]\d cash=\+(\d+) coins=\+(\d+)$)");
+    std::smatch m;
+    if (!std::regex_match(*line, m, form)) return std::nullopt;
+    return BattleResult{
+        m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
+}
+
+std::map<std::string, int> pressesIn(const std::filesystem::path& recording) {
+    std::map<std::string, int> presses;
+    std::ifstream in(recording);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string frame, kind, x, y, label;
+        if (words >> frame >> kind >> x >> y >> label && kind == "press") ++presses[label];
+    }
+    return presses;
 }
 
 }  // namespace iron::e2e

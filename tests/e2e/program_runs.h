@@ -39,4 +39,15 @@ ProgramRun ironshift(const TempDir& dir, const std::vector<std::string>& args,
 /// The line of `text` that starts with `prefix`, without the prefix.
 std::optional<std::string> lineAfter(const std::string& text, const std::string& prefix);
 
+/// A battle's "result:" line as `sim` prints it.
+struct BattleResult {
+    std::string outcome;
+    int kills = 0, total = 0, coins = 0, cash = 0, coinsAdded = 0;
+};
+/// The result line of `out`; nothing when there is none or it is not in its form.
+std::optional<BattleResult> parseResult(const std::string& out);
+
+/// The labels of the buttons a recording pressed, each with how often.
+std::map<std::string, int> pressesIn(const std::filesystem::path& recording);
+
 }  // namespace iron::e2e

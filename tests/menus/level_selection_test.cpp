@@ -86,6 +86,22 @@ TEST(LevelScreen, EveryActivationRefreshesTheLocksAndTheWallets) {
     EXPECT_EQ(run.m.levelCoins->text, "70");
 }
 
+TEST(LevelScreen, EachVisitShowsTheStoredEnvironmentsTitleOnly) {
+    for (int mode : {1, 2, 3, 9}) {
+        MenuHarness run(MenuOptions{.stored = {{"Mode", mode}}, .fromGamePlay = true});
+        std::vector<SceneObject*> titles;
+        for (const char* name : {"Desert", "Industrial", "Snow"}) {
+            titles.push_back(&run.m.levelPanel->createChild(name));
+            run.m.levels->EnvironmentTitles.push_back(titles.back());
+        }
+        run.h.step();
+        // An environment the game does not know shows the desert's progress, and its title.
+        const int shown = mode <= 3 ? mode : 1;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(titles[size_t(i)]->activeSelf(), i + 1 == shown) << mode << " " << i;
+    }
+}
+
 TEST(LevelScreen, SelectLevelStoresTheLevelAndMarksOnlyItsButton) {
     MenuHarness run(MenuOptions{.fromGamePlay = true});
     run.h.step();

@@ -1,5 +1,6 @@
 // `ironshift check`: every data file loaded and reported on, then the game's own checks of designer data.
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <ostream>
 #include <system_error>
@@ -60,8 +61,13 @@ std::vector<std::string> gameCheckNames() {
 }
 
 GameCheckContext::GameCheckContext(std::string file, const Scene* scene, const SceneObject* templateRoot,
-                                   const SourceMap& sources, DataProblems& out)
-    : file_(std::move(file)), scene_(scene), templateRoot_(templateRoot), sources_(sources), out_(out) {}
+                                   const SourceMap& sources, DataProblems& out, SceneLookup otherScenes)
+    : file_(std::move(file)),
+      scene_(scene),
+      templateRoot_(templateRoot),
+      sources_(sources),
+      out_(out),
+      otherScenes_(std::move(otherScenes)) {}
 
 std::vector<Component*> GameCheckContext::componentsOf(std::string_view typeName) const {
     std::vector<Component*> out;
@@ -69,6 +75,15 @@ std::vector<Component*> GameCheckContext::componentsOf(std::string_view typeName
         for (const auto& r : scene_->roots())
             if (!r->isRemoved()) collect(*r, typeName, out);
     if (templateRoot_) collect(*templateRoot_, typeName, out);
+    return out;
+}
+
+std::vector<Component*> GameCheckContext::componentsOf(std::string_view typeName, const std::string& sceneName) const {
+    std::vector<Component*> out;
+    const Scene* other = otherScenes_ ? otherScenes_(sceneName) : nullptr;
+    if (other)
+        for (const auto& r : other->roots())
+            if (!r->isRemoved()) collect(*r, typeName, out);
     return out;
 }
 
@@ -151,6 +166,17 @@ void append(DataProblems& to, DataProblems& from) {
 CheckReport checkFiles(const std::vector<std::filesystem::path>& paths, const std::filesystem::path& assetsDir) {
     CheckReport report;
     SceneFiles files(DataOptions{assetsDir, true});
+    // Scenes other checks compare with, loaded once; their own problems are reported where
+    // they are checked themselves.
+    std::map<std::string, std::unique_ptr<Scene>> others;
+    auto otherScene = [&](const std::string& name) -> const Scene* {
+        auto it = others.find(name);
+        if (it == others.end()) {
+            SceneLoadResult r = files.loadScene(name);
+            it = others.emplace(name, r.ok() ? std::move(r.scene) : nullptr).first;
+        }
+        return it->second.get();
+    };
     std::vector<std::filesystem::path> list;
     for (const auto& p : paths) expand(p, list);
     for (const auto& file : list) {
@@ -160,14 +186,16 @@ CheckReport checkFiles(const std::vector<std::filesystem::path>& paths, const st
             append(report.problems, r.problems);
             append(report.problems, r.gaps);
             if (r.ok()) {
-                GameCheckContext context(file.string(), r.scene.get(), nullptr, r.sources, report.problems);
+                GameCheckContext context(file.string(), r.scene.get(), nullptr, r.sources, report.problems,
+                                         otherScene);
                 runGameChecks(context, report.problems);
             }
         } else {
             TemplateLoadResult r = files.loadTemplateFile(file);
             append(report.problems, r.problems);
             if (r.ok()) {
-                GameCheckContext context(file.string(), nullptr, r.root.get(), r.sources, report.problems);
+                GameCheckContext context(file.string(), nullptr, r.root.get(), r.sources, report.problems,
+                                         otherScene);
                 runGameChecks(context, report.problems);
             }
         }

@@ -150,8 +150,12 @@ std::string findAssetsDir(const std::string& argv0, const std::string& overrideD
 /// What a game check sees of one valid file, and where it reports.
 class GameCheckContext {
 public:
+    /// Loads another scene of the same assets folder by name ("GamePlay"), or gives null when
+    /// it does not load (its own check reports why).
+    using SceneLookup = std::function<const Scene*(const std::string& name)>;
+
     GameCheckContext(std::string file, const Scene* scene, const SceneObject* templateRoot,
-                     const SourceMap& sources, DataProblems& out);
+                     const SourceMap& sources, DataProblems& out, SceneLookup otherScenes = {});
     const std::string& file() const { return file_; }
     /// The scene, or null when the file is a template.
     const Scene* scene() const { return scene_; }
@@ -160,6 +164,10 @@ public:
     /// Every component whose type is (or inherits from) `typeName`, in scene order, on active
     /// and inactive objects alike.
     std::vector<Component*> componentsOf(std::string_view typeName) const;
+    /// The same for the scene called `sceneName` of the assets folder (a check that compares
+    /// two scenes, as the menu's level buttons and the battle's levels); empty when that scene
+    /// does not load.
+    std::vector<Component*> componentsOf(std::string_view typeName, const std::string& sceneName) const;
     const SourceMap& sources() const { return sources_; }
 
     void report(const std::string& pointer, const std::string& message);
@@ -173,6 +181,7 @@ private:
     const SceneObject* templateRoot_;
     const SourceMap& sources_;
     DataProblems& out_;
+    SceneLookup otherScenes_;
 };
 
 /// A check of the limits the game puts on designer data, run by `ironshift check` on every
