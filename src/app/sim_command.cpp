@@ -2,9 +2,9 @@
 #include <optional>
 
 #include "app/commands.h"
-#include "app/option_reader.h"
 #include "app/game_setup.h"
 #include "app/headless_game.h"
+#include "app/option_reader.h"
 #include "menus/level_selection_controller.h"
 #include "menus/vehicle_selection_controller.h"
 #include "platform/core/random.h"
@@ -134,10 +134,11 @@ int simCommand(CommandContext& ctx) {
     auto files = useSceneFiles(engine, assets);
     PrefsStore& prefs = PrefsStore::shared();
     if (!replay && !game.bot) {
-        // Straight into the battle, with the keys the menu would have written.
-        prefs.write("Mode", game.mode);
-        prefs.write("LevelNo", game.level);
-        prefs.write("Equiped", game.vehicle);
+        // Straight into the battle, with the keys the menu would have written, for this run
+        // only: the saved progress keeps its own choices.
+        prefs.holdForThisRun("Mode", game.mode);
+        prefs.holdForThisRun("LevelNo", game.level);
+        prefs.holdForThisRun("Equiped", game.vehicle);
     }
     const std::string first = game.bot ? "MainMenuNew" : "GamePlay";
     if (!engine.loadNow(first))
@@ -159,17 +160,20 @@ int simCommand(CommandContext& ctx) {
     if (!replay && game.bot) {
         // Designer's shortcuts, once the command line has proved good: a level not open yet is
         // opened; a vehicle not owned is bought by the bot when the wallets cover it, as a
-        // player would, and unlocked otherwise.
+        // player would, and unlocked otherwise. What is unlocked holds for this run only, in
+        // memory: winning a level opened this way opens no more in the saved progress, and a
+        // vehicle unlocked this way is not left equipped there.
         const std::string progress = composedKey("LevelCompleted", game.mode);
         if (prefs.read(progress, 1) < game.level) {
-            prefs.write(progress, game.level);
+            prefs.holdForThisRun(progress, game.level);
             ctx.out << "unlocked level " << game.level << " of environment " << game.mode
                     << " for this run (" << progress << " = " << game.level << ")\n";
         }
         const std::string owned = composedKey("GunUnlcked", game.vehicle);
         if (game.vehicle != 0 && prefs.read(owned, 0) == 0 &&
             !affordable(engine.scene(), game.vehicle, prefs)) {
-            prefs.write(owned, 1);
+            prefs.holdForThisRun(owned, 1);
+            prefs.holdForThisRun("Equiped", prefs.read("Equiped", 0));
             ctx.out << "unlocked vehicle " << game.vehicle << " for this run (" << owned
                     << " = 1)\n";
         }

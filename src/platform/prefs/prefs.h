@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -99,8 +100,14 @@ class PrefsStore {
     /// an inner call that throws undoes only its own writes, if the outer work catches it.
     void commitTogether(const std::function<void()>& work);
 
-    /// Every stored key with its value, ordered by key.
+    /// Every stored key with its value, ordered by key (the keys held for this run with the
+    /// values they have in memory).
     std::vector<PrefsEntry> entries();
+
+    /// From now on `key` lives in memory for as long as this store object does: reads and
+    /// writes of it, the game's too, see `value` and what is written later, and the file keeps
+    /// what it had. For the command line's shortcuts that hold "for this run" only.
+    void holdForThisRun(std::string_view key, int32_t value);
 
     /// The file this store keeps; empty for an in-memory store.
     const std::filesystem::path& path() const { return path_; }
@@ -131,6 +138,7 @@ class PrefsStore {
     int batchDepth_ = 0;
     std::filesystem::path path_;
     std::optional<std::filesystem::path> damagedCopy_;
+    std::map<std::string, int32_t, std::less<>> heldForThisRun_;
 };
 
 }  // namespace iron
