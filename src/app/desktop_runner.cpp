@@ -6,11 +6,11 @@
 
 #include <vector>
 
+#include "platform/adnet/ad_presenter.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_system.h"
-#include "platform/adnet/ad_presenter.h"
 #include "platform/render/ad_panel.h"
 #include "platform/render/render.h"
 #include "platform/tracks/tracks.h"
@@ -38,15 +38,18 @@ const char* const kHelp[] = {
 
 }  // namespace
 
-const char* const* helpLines() { return kHelp; }
+const char* const* helpLines() {
+    return kHelp;
+}
 
-int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ctx, std::string& why) {
+int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ctx,
+               std::string& why) {
     WindowConfig config;
     config.width = options.width;
     config.height = options.height;
     config.fullscreen = options.fullscreen;
     // A screenshot run takes the same frames at any display rate.
-    config.vsync = options.frames == 0;
+    config.vsync = options.frames == 0 && !options.unpaced;
     auto window = GameWindow::open(config, why);
     if (!window) return kExitNoDisplay;
     std::string error;
@@ -56,8 +59,12 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
     for (const char* const* l = kHelp; *l; ++l) help.emplace_back(*l);
     renderer->setHelp(help);
 
+    if (options.watchOnly) setUiScreenSize(kDefaultUiScreenSize);
     InputSystem input(engine);
-    auto& desktop = input.add(std::make_unique<DesktopInput>());
+    // A replay's input is all recorded: the device input then only hears the window's keys.
+    DesktopInput watchedDevices;
+    DesktopInput& desktop =
+        options.watchOnly ? watchedDevices : input.add(std::make_unique<DesktopInput>());
     if (options.addInput) options.addInput(input);
     desktop.onToggleFullscreen = [&] { window->toggleFullscreen(); };
     desktop.onToggleHelp = [&] { renderer->toggleHelp(); };
@@ -93,21 +100,30 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
     Uint64 last = SDL_GetPerformanceCounter();
     int frame = 0;
     int status = kExitOk;
+    bool noticeShown = false;
     while (true) {
         bool open = window->pollEvents([&](const SDL_Event& e) { desktop.handle(e); });
         if (!open) break;
         drawable = window->drawableSize();
         desktop.setSurface(window->size(), drawable);
-        setUiScreenSize(drawable);
+        if (!options.watchOnly) setUiScreenSize(drawable);
         if (drawable.y > 0) Camera::setViewportAspect(drawable.x / drawable.y);
 
         Uint64 now = SDL_GetPerformanceCounter();
         float step = float(double(now - last) / frequency);
         last = now;
-        engine.frame(options.frames > 0 || options.fixedStep ? engine.config().fixedFrameStep : step);
+        engine.frame(options.frames > 0 || options.fixedStep ? engine.config().fixedFrameStep
+                                                             : step);
         ++frame;
+        if (options.afterFrame && !options.afterFrame()) break;
+        if (options.notice && !options.notice->empty() && !noticeShown) {
+            noticeShown = true;
+            renderer->setHelp(*options.notice);
+            renderer->toggleHelp();
+        }
         if (options.frames > 0 && frame >= options.frames) {
-            if (!options.screenshot.empty() && !renderer->saveScreenshot(options.screenshot, drawable, error))
+            if (!options.screenshot.empty() &&
+                !renderer->saveScreenshot(options.screenshot, drawable, error))
                 status = failure(ctx, error);
             else if (!options.screenshot.empty())
                 ctx.out << "screenshot: " << options.screenshot << '\n';
@@ -115,7 +131,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
         }
         window->swap();
         if (engine.quitRequested()) break;
-        if (!window->hasVsync() && options.frames == 0) {
+        if (!window->hasVsync() && options.frames == 0 && !options.unpaced) {
             // Without vsync, keep to about 60 frames a second; physics keeps its fixed step anyway.
             double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
             if (spent < 1.0 / 60) SDL_Delay(Uint32((1.0 / 60 - spent) * 1000));

@@ -3,13 +3,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/cli.h"
 
 namespace iron {
 class Engine;
 class InputSystem;
-}
+}  // namespace iron
 
 namespace iron::app {
 
@@ -25,13 +26,25 @@ struct DesktopOptions {
     /// Every frame takes the fixed frame step, whatever the display's rate (a replay keeps the
     /// recorded run's time this way).
     bool fixedStep = false;
+    /// Watching, not playing (a replay): the mouse, keys, fingers and pads do not reach the
+    /// game, only the window's own keys work (F1, F11, closing it), and the game's screen
+    /// keeps the size headless runs have, so recorded taps land where they landed there.
+    bool watchOnly = false;
+    /// Frames follow each other as fast as the machine draws them, not the display's rate
+    /// (a replay run for its hash).
+    bool unpaced = false;
+    /// Called after every frame; false ends the loop.
+    std::function<bool()> afterFrame;
+    /// When it first holds lines, they are shown over the game as the help is (F1 hides them).
+    const std::vector<std::string>* notice = nullptr;
 };
 
 inline constexpr int kExitNoDisplay = 3;
 
 /// Runs `engine` (with its first scene loaded) in a window until it is closed or the game
 /// quits. Returns kExitNoDisplay, with the reason in `why`, when no window can be opened.
-int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ctx, std::string& why);
+int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ctx,
+               std::string& why);
 
 /// The key and button bindings, as the F1 help shows them.
 const char* const* helpLines();

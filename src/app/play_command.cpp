@@ -1,16 +1,17 @@
 // `ironshift play`: the game in a window, from the main menu or straight into a battle.
 #include <optional>
 
+#include "app/battle_watch.h"
 #include "app/commands.h"
 #include "app/desktop_runner.h"
-#include "app/option_reader.h"
 #include "app/game_setup.h"
 #include "app/headless_game.h"
+#include "app/option_reader.h"
 #include "bot/replay_input.h"
 #include "bot/run_pacer.h"
-#include "platform/input/input_system.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/prefs/prefs.h"
 
 namespace iron::app {
@@ -23,8 +24,83 @@ struct PlayOptions {
     std::string assets;
     /// A recording of `ironshift sim` to watch, from the progress it started with.
     std::string replay;
+    /// At the replay's end, print the hash of the final state and close the window.
+    bool hash = false;
     DesktopOptions desktop;
 };
+
+/// A replay in the window, watched frame by frame as the headless run watches it: the result
+/// line when the battle ends and, once all the recorded frames have run, what the level screen
+/// shows and the hash; then the window shows the result until it is closed (at once with
+/// `--hash`).
+class ReplayWatch {
+  public:
+    ReplayWatch(CommandContext& ctx, Engine& engine, const Recording* replay, bool hash)
+        : ctx_(ctx),
+          engine_(engine),
+          replay_(replay),
+          hash_(hash),
+          battle_(replay ? replay->mode : 1, replay ? replay->level : 1,
+                  replay ? replay->vehicle : 0) {}
+
+    bool afterFrame() {
+        if (!replay_ || over_) return true;
+        ++frames_;
+        if (battle_.afterFrame(engine_)) ctx_.out << resultLine(*battle_.end()) << std::endl;
+        if (frames_ < replay_->frames) return true;
+        over_ = true;
+        if (!battle_.end()) return !hash_;
+        if (Scene* scene = engine_.scene()) {
+            std::string levels = openLevels(*scene);
+            if (!levels.empty()) ctx_.out << "level screen: " << levels << '\n';
+        }
+        if (hash_) ctx_.out << "hash: " << stateHash(*battle_.end(), frames_) << '\n';
+        ctx_.out << std::flush;
+        notice_ = {"replay over after " + std::to_string(frames_) + " frames",
+                   resultLine(*battle_.end()), "close the window to quit (F1 hides this)"};
+        return !hash_;
+    }
+    const std::vector<std::string>& notice() const { return notice_; }
+    /// The command's status once the window has closed.
+    int finish() {
+        if (!over_)
+            return hash_ ? failure(ctx_, "the window was closed after " + std::to_string(frames_) +
+                                             " of the replay's " + std::to_string(replay_->frames) +
+                                             " frames: no hash")
+                         : kExitOk;
+        if (!battle_.end())
+            return failure(ctx_, "the replay played all its " + std::to_string(frames_) +
+                                     " frames and the battle did not end: the game went "
+                                     "differently from the recording");
+        return kExitOk;
+    }
+
+  private:
+    CommandContext& ctx_;
+    Engine& engine_;
+    const Recording* replay_;
+    bool hash_;
+    BattleWatch battle_;
+    int frames_ = 0;
+    bool over_ = false;
+    std::vector<std::string> notice_;
+};
+
+/// `--window WIDTHxHEIGHT`: the window's size in points, from 160x90 to 7680x4320.
+std::string windowSize(OptionReader& r, DesktopOptions& desktop) {
+    std::string text;
+    if (std::string problem = r.text(text, "a size such as 1280x720"); !problem.empty())
+        return problem;
+    const size_t x = text.find('x');
+    const auto w = x == std::string::npos ? std::nullopt : parseInt32(text.substr(0, x));
+    const auto h = x == std::string::npos ? std::nullopt : parseInt32(text.substr(x + 1));
+    if (!w || !h || *w < 160 || *h < 90 || *w > 7680 || *h > 4320)
+        return "--window takes a size such as 1280x720, from 160x90 to 7680x4320, not '" + text +
+               "'";
+    desktop.width = *w;
+    desktop.height = *h;
+    return {};
+}
 
 /// Reads the words of `play`; an error message, or empty.
 std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
@@ -32,25 +108,43 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
     while (r.next()) {
         const std::string& a = r.word();
         std::string problem;
-        if (a == "--mode") problem = r.number(o.mode, 1, 3);
-        else if (a == "--level") problem = r.number(o.level, 1, 1000);
-        else if (a == "--vehicle") problem = r.number(o.vehicle, 0, 1000);
-        else if (a == "--fullscreen") o.desktop.fullscreen = true;
+        if (a == "--mode")
+            problem = r.number(o.mode, 1, 3);
+        else if (a == "--level")
+            problem = r.number(o.level, 1, 1000);
+        else if (a == "--vehicle")
+            problem = r.number(o.vehicle, 0, 1000);
+        else if (a == "--fullscreen")
+            o.desktop.fullscreen = true;
         else if (a == "--frames") {
             std::optional<int32_t> f;
             problem = r.number(f, 1, 1000000);
             if (f) o.desktop.frames = *f;
-        } else if (a == "--screenshot") problem = r.text(o.desktop.screenshot, "a file");
-        else if (a == "--scene") problem = r.text(o.scene, "a scene name");
-        else if (a == "--replay") problem = r.text(o.replay, "a recording");
-        else if (a == "--assets") problem = r.text(o.assets, "a folder");
-        else problem = "play does not know '" + a + "'";
+        } else if (a == "--screenshot")
+            problem = r.text(o.desktop.screenshot, "a file");
+        else if (a == "--scene")
+            problem = r.text(o.scene, "a scene name");
+        else if (a == "--replay")
+            problem = r.text(o.replay, "a recording");
+        else if (a == "--hash")
+            o.hash = true;
+        else if (a == "--window")
+            problem = windowSize(r, o.desktop);
+        else if (a == "--assets")
+            problem = r.text(o.assets, "a folder");
+        else
+            problem = "play does not know '" + a + "'";
         if (!problem.empty()) return problem;
     }
     bool any = o.mode || o.level || o.vehicle;
-    if (any && !o.replay.empty()) return "a replay takes its environment, level and vehicle from the recording";
-    if (any && !(o.mode && o.level)) return "--mode and --level go together (--vehicle is optional)";
-    if (!o.desktop.screenshot.empty() && o.desktop.frames == 0) return "--screenshot needs --frames N";
+    if (any && !o.replay.empty())
+        return "a replay takes its environment, level and vehicle from the recording";
+    if (any && !(o.mode && o.level))
+        return "--mode and --level go together (--vehicle is optional)";
+    if (!o.desktop.screenshot.empty() && o.desktop.frames == 0)
+        return "--screenshot needs --frames N";
+    if (o.hash && o.replay.empty())
+        return "--hash is the hash of a replay's final state; it needs --replay FILE";
     return {};
 }
 
@@ -67,13 +161,16 @@ int playCommand(CommandContext& ctx) {
     std::optional<Recording> replay;
     if (!o.replay.empty()) {
         if (!ctx.prefsPath.empty())
-            return usageError(ctx, "a replay starts from the progress it recorded, in memory; leave out --prefs");
+            return usageError(
+                ctx, "a replay starts from the progress it recorded, in memory; leave out --prefs");
         std::string error;
         replay = readRecordingFile(o.replay, error);
         if (!replay) return usageError(ctx, error);
         startFromRecording(*replay);
         o.scene = replay->fromMenu ? "MainMenuNew" : "GamePlay";
         o.desktop.fixedStep = true;
+        o.desktop.watchOnly = true;
+        o.desktop.unpaced = o.hash;
         o.desktop.addInput = [&replay](InputSystem& input) {
             input.add(std::make_unique<RunPacer>(std::make_shared<FrameClockAds>()));
             input.add(std::make_unique<ReplayInput>(replay->actions));
@@ -91,16 +188,36 @@ int playCommand(CommandContext& ctx) {
         if (o.vehicle) prefs.write("Equiped", *o.vehicle);
         o.scene = "GamePlay";
     }
-    if (!engine.loadNow(o.scene)) return failure(ctx, "cannot start: the scene \"" + o.scene + "\" did not load");
+    if (!engine.loadNow(o.scene))
+        return failure(ctx, "cannot start: the scene \"" + o.scene + "\" did not load");
 
+    ReplayWatch watch(ctx, engine, replay ? &*replay : nullptr, o.hash);
+    if (replay) {
+        o.desktop.afterFrame = [&watch] { return watch.afterFrame(); };
+        o.desktop.notice = &watch.notice();
+    }
     std::string why;
     int status = runDesktop(engine, o.desktop, ctx, why);
     if (status == kExitNoDisplay) {
         if (o.scene != "MainMenuNew" && o.scene != "GamePlay")
-            return failure(ctx, why + "; without a display, run the game headless with `ironshift sim`");
+            return failure(ctx,
+                           why + "; without a display, run the game headless with `ironshift sim`");
+        if (replay) {
+            ctx.err << "ironshift: " << why << "; the replay runs headless instead\n";
+            HeadlessGame game;
+            game.mode = replay->mode;
+            game.level = replay->level;
+            game.vehicle = replay->vehicle;
+            game.seed = replay->seed;
+            game.bot = replay->fromMenu;
+            game.replay = &*replay;
+            game.hash = o.hash;
+            return runHeadlessGame(ctx, engine, game);
+        }
         ctx.err << "ironshift: " << why << "; the bot plays a battle headless instead\n";
         return runHeadlessGame(ctx, engine, headlessBotGame(engine, o.mode, o.level, o.vehicle));
     }
+    if (status == kExitOk && replay) return watch.finish();
     return status;
 }
 

@@ -129,11 +129,16 @@ int simCommand(CommandContext& ctx) {
     else
         openSharedPrefs(ctx);
 
+    return runSimGame(ctx, game, assets, replay.has_value());
+}
+
+int runSimGame(CommandContext& ctx, const HeadlessGame& game, const std::string& assets,
+               bool replayed, HeadlessRun* run) {
     Random::shared().seed(game.seed);
     Engine engine;
     auto files = useSceneFiles(engine, assets);
     PrefsStore& prefs = PrefsStore::shared();
-    if (!replay && !game.bot) {
+    if (!replayed && !game.bot) {
         // Straight into the battle, with the keys the menu would have written, for this run
         // only: the saved progress keeps its own choices.
         prefs.holdForThisRun("Mode", game.mode);
@@ -157,7 +162,7 @@ int simCommand(CommandContext& ctx) {
                                        ": the garage has " + std::to_string(*vehicles) +
                                        " vehicles, 0 to " + std::to_string(int(*vehicles) - 1));
     }
-    if (!replay && game.bot) {
+    if (!replayed && game.bot) {
         // Designer's shortcuts, once the command line has proved good: a level not open yet is
         // opened; a vehicle not owned is bought by the bot when the wallets cover it, as a
         // player would, and unlocked otherwise. What is unlocked holds for this run only, in
@@ -178,7 +183,19 @@ int simCommand(CommandContext& ctx) {
                     << " = 1)\n";
         }
     }
-    return runHeadlessGame(ctx, engine, game);
+    return runHeadlessGame(ctx, engine, game, run);
+}
+
+std::optional<MenuCounts> menuCounts(const std::string& assets) {
+    Engine engine;
+    auto files = useSceneFiles(engine, assets);
+    if (!engine.loadNow("MainMenuNew")) return std::nullopt;
+    auto levels =
+        countIn<LevelSelectionController>(engine.scene(), [](auto& c) { return c.Levels.size(); });
+    auto vehicles =
+        countIn<VehicleSelectionController>(engine.scene(), [](auto& c) { return c.Tanks.size(); });
+    if (!levels || !vehicles) return std::nullopt;
+    return MenuCounts{*levels, *vehicles};
 }
 
 }  // namespace iron::app
