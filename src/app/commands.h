@@ -19,4 +19,8 @@ int playCommand(CommandContext& ctx);
 /// `sim --replay FILE [--hash]`: a headless battle at a fixed frame step, with its result line.
 int simCommand(CommandContext& ctx);
 
+/// `balance [--modes R] [--levels R] [--vehicles R] [--seeds R] [--robot] [--jobs N] [--out DIR]`:
+/// the bot over a matrix of battles, in parallel processes, and a report with pictures.
+int balanceCommand(CommandContext& ctx);
+
 }  // namespace iron::app
