@@ -113,11 +113,11 @@ void showProgress(std::ostream& err, size_t done, size_t total) {
 
 int balanceCommand(CommandContext& ctx) {
     BalanceOptions o;
-    if (std::string problem = parse(ctx.args, o); !problem.empty())
-        return usageError(ctx, problem);
+    if (std::string problem = parse(ctx.args, o); !problem.empty()) return usageError(ctx, problem);
     if (!ctx.prefsPath.empty())
-        return usageError(ctx, "each run of the report has progress of its own, in memory; "
-                               "leave out --prefs");
+        return usageError(ctx,
+                          "each run of the report has progress of its own, in memory; "
+                          "leave out --prefs");
     const std::string assets = assetsFolder(ctx, o.assets);
     if (assets.empty()) return kExitFailure;
 
@@ -131,8 +131,8 @@ int balanceCommand(CommandContext& ctx) {
     matrix.seeds = o.seeds;
     matrix.robot = o.robot;
     if (!matrix.levels.empty() && size_t(matrix.levels.back()) > counts->levels)
-        return usageError(ctx, "--levels: the level screen has " +
-                                   std::to_string(counts->levels) + " levels");
+        return usageError(
+            ctx, "--levels: the level screen has " + std::to_string(counts->levels) + " levels");
     if (!matrix.vehicles.empty() && size_t(matrix.vehicles.back()) >= counts->vehicles)
         return usageError(ctx, "--vehicles: the garage has " + std::to_string(counts->vehicles) +
                                    " vehicles, 0 to " + std::to_string(counts->vehicles - 1));
@@ -152,17 +152,16 @@ int balanceCommand(CommandContext& ctx) {
                 {mode, level, matrix.vehicles.front(), matrix.seeds.front(), true, false, false});
         }
     if (jobs.size() > kMostRuns)
-        return usageError(ctx, "the matrix has " + std::to_string(jobs.size()) +
-                                   " runs; at most " + std::to_string(kMostRuns));
+        return usageError(ctx, "the matrix has " + std::to_string(jobs.size()) + " runs; at most " +
+                                   std::to_string(kMostRuns));
 
     std::error_code ec;
     std::filesystem::create_directories(o.out, ec);
     if (!std::filesystem::is_directory(o.out))
-        return failure(ctx, "cannot make the folder " + o.out +
-                                (ec ? ": " + ec.message() : std::string()));
+        return failure(
+            ctx, "cannot make the folder " + o.out + (ec ? ": " + ec.message() : std::string()));
 
-    const int parallel =
-        o.jobs.value_or(std::max(1, int(std::thread::hardware_concurrency())));
+    const int parallel = o.jobs.value_or(std::max(1, int(std::thread::hardware_concurrency())));
     const bool terminal = &ctx.err == &std::cerr && isatty(STDERR_FILENO);
     const std::vector<BalanceResult> results =
         runBalanceJobs(jobs, parallel, assets, [&](size_t done, size_t total) {

@@ -21,7 +21,8 @@ constexpr Command kCommands[] = {
      "prefs path                 where the preferences store is",
      prefsCommand},
     {"check",
-     "check [FILE...]            every problem in scene and template files (all of assets/ when none)\n"
+     "check [FILE...]            every problem in scene and template files (all of assets/ when "
+     "none)\n"
      "check --assets DIR ...     the same, with the assets folder named",
      checkCommand},
     {"play",
@@ -35,7 +36,8 @@ constexpr Command kCommands[] = {
      playCommand},
     {"sim",
      "sim --mode M --level L [--vehicle V] [--seed N] [--bot] [--record FILE] [--hash]\n"
-     "                           a headless battle at a fixed step: with --bot from the menu, played\n"
+     "                           a headless battle at a fixed step: with --bot from the menu, "
+     "played\n"
      "                           by the bot; without, nobody at the controls; prints its result\n"
      "sim ... --bot --robot      the bot fights in robot form\n"
      "sim --replay FILE [--hash] the recorded run again, from the progress it started with",

@@ -10,8 +10,8 @@ namespace iron::app {
 namespace {
 
 /// Ten colours told apart easily, for seeds on the maps and vehicles on the charts.
-const Rgb kPalette[] = {{31, 119, 180}, {255, 127, 14}, {44, 160, 44},   {214, 39, 40},
-                        {148, 103, 189}, {140, 86, 75}, {227, 119, 194}, {90, 90, 90},
+const Rgb kPalette[] = {{31, 119, 180},  {255, 127, 14}, {44, 160, 44},   {214, 39, 40},
+                        {148, 103, 189}, {140, 86, 75},  {227, 119, 194}, {90, 90, 90},
                         {188, 189, 34},  {23, 190, 207}};
 constexpr Rgb kInk{20, 20, 20};
 constexpr Rgb kWhite{255, 255, 255};
@@ -40,8 +40,8 @@ Ground groundOf(int32_t mode) {
 
 /// World metres on the map's square of pixels, seen from above with +Z up.
 struct MapView {
-    float left, top, side;     // pixels
-    float origin, extent;      // metres: the square's corner (x and z) and its side
+    float left, top, side;  // pixels
+    float origin, extent;   // metres: the square's corner (x and z) and its side
     float x(float wx) const { return left + (wx - origin) / extent * side; }
     float y(float wz) const { return top + (1 - (wz - origin) / extent) * side; }
     float metres(float m) const { return m / extent * side; }
@@ -53,14 +53,17 @@ void drawScenery(Raster& r, const MapView& v, const SceneryMap& map, Ground grou
     for (int z = 0; z < map.size; ++z)
         for (int x = 0; x < map.size; ++x) {
             if (!map.at(x, z)) continue;
-            const float wx = map.origin + float(x) * map.cell, wz = map.origin + float(z) * map.cell;
+            const float wx = map.origin + float(x) * map.cell,
+                        wz = map.origin + float(z) * map.cell;
             const float px = v.x(wx), py = v.y(wz + map.cell);
             r.box(px, py, px + cellPixels, py + cellPixels, ground.solid);
             // The outline: the sides that face open ground.
             if (!map.at(x - 1, z)) r.box(px, py, px + 1, py + cellPixels, kInk);
-            if (!map.at(x + 1, z)) r.box(px + cellPixels - 1, py, px + cellPixels, py + cellPixels, kInk);
+            if (!map.at(x + 1, z))
+                r.box(px + cellPixels - 1, py, px + cellPixels, py + cellPixels, kInk);
             if (!map.at(x, z + 1)) r.box(px, py, px + cellPixels, py + 1, kInk);
-            if (!map.at(x, z - 1)) r.box(px, py + cellPixels - 1, px + cellPixels, py + cellPixels, kInk);
+            if (!map.at(x, z - 1))
+                r.box(px, py + cellPixels - 1, px + cellPixels, py + cellPixels, kInk);
         }
 }
 
@@ -145,7 +148,8 @@ bool mapPicture(const std::string& dir, const BalanceMatrix& matrix,
     }
 
     std::string vehicles;
-    for (int32_t v : matrix.vehicles) vehicles += (vehicles.empty() ? "" : ", ") + std::to_string(v);
+    for (int32_t v : matrix.vehicles)
+        vehicles += (vehicles.empty() ? "" : ", ") + std::to_string(v);
     r.text(font, kMargin, 26, environmentTitle(mode) + " level " + std::to_string(level), 22, kInk);
     r.text(font, kMargin, 46,
            std::string("the bot's routes in ") + (matrix.robot ? "robot" : "tank") +

@@ -142,8 +142,9 @@ bool writeReportFiles(const std::string& dir, const BalanceMatrix& matrix,
        << "The bot played environments " << rangeText(matrix.modes) << ", levels "
        << rangeText(matrix.levels) << ", vehicles " << rangeText(matrix.vehicles) << ", seeds "
        << rangeText(matrix.seeds) << ", fighting in " << (matrix.robot ? "robot" : "tank")
-       << " form: " << std::count_if(results.begin(), results.end(),
-                                      [](const BalanceResult& r) { return !r.job.idle; })
+       << " form: "
+       << std::count_if(results.begin(), results.end(),
+                        [](const BalanceResult& r) { return !r.job.idle; })
        << " battles, each from the menu on progress of its own. Margin: the countdown left at a "
           "win. Each cell gives the median over the seeds; damage is the health lost of 1000. "
           "The idle player is nobody at the controls (seed "
@@ -157,11 +158,11 @@ bool writeReportFiles(const std::string& dir, const BalanceMatrix& matrix,
         for (size_t li = 0; li < matrix.levels.size(); ++li)
             for (size_t vi = 0; vi < matrix.vehicles.size(); ++vi) {
                 const CellSummary& c = cells[li][vi];
-                md << "| " << matrix.levels[li] << " | " << matrix.vehicles[vi] << " | "
-                   << c.wins << "/" << c.runs << " | " << clockOrDash(c.margin)
+                md << "| " << matrix.levels[li] << " | " << matrix.vehicles[vi] << " | " << c.wins
+                   << "/" << c.runs << " | " << clockOrDash(c.margin)
                    << (c.flagged ? " (flagged)" : "") << " | " << orDash(c.kills) << "/"
-                   << orDash(c.totalKills) << " | " << orDash(c.damage) << " | "
-                   << orDash(c.coins) << " of " << orDash(c.coinsThere) << " |\n";
+                   << orDash(c.totalKills) << " | " << orDash(c.damage) << " | " << orDash(c.coins)
+                   << " of " << orDash(c.coinsThere) << " |\n";
                 if (c.flagged)
                     flags.push_back(environmentTitle(mode) + " level " +
                                     std::to_string(matrix.levels[li]) + ", vehicle " +
@@ -201,15 +202,17 @@ bool writeReportFiles(const std::string& dir, const BalanceMatrix& matrix,
         std::replace(problem.begin(), problem.end(), '"', '\'');
         csv << environmentName(r.job.mode) << ',' << r.job.mode << ',' << r.job.level << ','
             << (r.job.idle ? "idle" : "bot") << ',' << r.job.vehicle << ',' << r.job.seed << ','
-            << (r.job.idle ? "-" : r.job.robot ? "robot" : "tank") << ','
-            << (e.outcome.empty() ? "none" : e.outcome) << ',' << e.kills << ',' << e.totalKills
-            << ',' << e.coins << ',' << e.coinsThere << ',' << fixed(e.time, 2) << ','
-            << fixed(e.timeLeft, 2) << ',' << fixed(e.damageTaken) << ',' << e.cashAdded << ','
-            << e.coinsAdded << ",\"" << problem << "\"\n";
+            << (r.job.idle    ? "-"
+                : r.job.robot ? "robot"
+                              : "tank")
+            << ',' << (e.outcome.empty() ? "none" : e.outcome) << ',' << e.kills << ','
+            << e.totalKills << ',' << e.coins << ',' << e.coinsThere << ',' << fixed(e.time, 2)
+            << ',' << fixed(e.timeLeft, 2) << ',' << fixed(e.damageTaken) << ',' << e.cashAdded
+            << ',' << e.coinsAdded << ",\"" << problem << "\"\n";
     }
 
-    for (const auto& [name, text] :
-         {std::pair{std::string("report.md"), md.str()}, std::pair{std::string("results.csv"), csv.str()}}) {
+    for (const auto& [name, text] : {std::pair{std::string("report.md"), md.str()},
+                                     std::pair{std::string("results.csv"), csv.str()}}) {
         const std::string path = dir + "/" + name;
         std::ofstream out(path, std::ios::trunc);
         out << text;

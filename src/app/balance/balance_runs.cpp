@@ -79,7 +79,8 @@ BalanceResult play(const BalanceJob& job, const std::string& assets) {
     game.robotFights = job.robot && !job.idle;
     game.quiet = true;
     game.track = true;
-    if (job.mapScenery) game.atBattleStart = [&](Scene& scene) { result.scenery = mapScenery(scene); };
+    if (job.mapScenery)
+        game.atBattleStart = [&](Scene& scene) { result.scenery = mapScenery(scene); };
     std::ostringstream out, err;
     CommandContext ctx{{}, {}, out, err, [](const char*) -> const char* { return nullptr; }, {}};
     HeadlessRun run;
@@ -203,8 +204,8 @@ bool readResultText(const std::string& text, BalanceResult& r) {
         } else if (kind == "scenery") {
             SceneryMap& m = r.scenery;
             std::string cells;
-            if (!(words >> m.size >> m.cell >> m.origin >> cells) || m.size <= 0 ||
-                m.size > 4096 || cells.size() != size_t(m.size) * size_t(m.size))
+            if (!(words >> m.size >> m.cell >> m.origin >> cells) || m.size <= 0 || m.size > 4096 ||
+                cells.size() != size_t(m.size) * size_t(m.size))
                 return false;
             m.solid.resize(cells.size());
             for (size_t i = 0; i < cells.size(); ++i) m.solid[i] = cells[i] == '1' ? 1 : 0;
@@ -260,17 +261,18 @@ std::vector<BalanceResult> runBalanceJobs(const std::vector<BalanceJob>& jobs, i
         const size_t i = it->second;
         running.erase(it);
         std::ifstream in(fileOf(i, ".result"));
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
         BalanceResult read;
         read.job = jobs[i];
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && readResultText(text, read)) {
             results[i] = std::move(read);
         } else {
             const std::string why = firstLine(fileOf(i, ".errors"));
-            results[i].problem = WIFSIGNALED(status)
-                                     ? "the run's process ended on signal " +
-                                           std::to_string(WTERMSIG(status))
-                                     : why.empty() ? "the run's process failed" : why;
+            results[i].problem = WIFSIGNALED(status) ? "the run's process ended on signal " +
+                                                           std::to_string(WTERMSIG(status))
+                                 : why.empty() ? "the run's process failed"
+                                               : why;
         }
         ++done;
         if (progress) progress(done, jobs.size());

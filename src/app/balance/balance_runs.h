@@ -29,7 +29,8 @@ struct SceneryMap {
     float cell = 1, origin = 0;
     std::vector<uint8_t> solid;
     bool at(int x, int z) const {
-        return x >= 0 && z >= 0 && x < size && z < size && solid[size_t(z) * size_t(size) + size_t(x)];
+        return x >= 0 && z >= 0 && x < size && z < size &&
+               solid[size_t(z) * size_t(size) + size_t(x)];
     }
 };
 

@@ -1,4 +1,5 @@
-// Raster: pixels blended by coverage, text through stb_truetype, PNGs through the renderer's writer.
+// Raster: pixels blended by coverage, text through stb_truetype, PNGs through the renderer's
+// writer.
 #include "app/balance/raster.h"
 
 #include <stb/stb_truetype.h>
@@ -30,7 +31,8 @@ std::vector<int> codepoints(std::string_view text) {
             continue;
         }
         int cp = extra == 0 ? c : c & (0x3f >> extra);
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + size_t(k)]) & 0x3f);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + size_t(k)]) & 0x3f);
         out.push_back(cp);
         i += size_t(extra) + 1;
     }
@@ -83,7 +85,8 @@ void Raster::blend(int x, int y, Rgb c, float alpha) {
     alpha = std::min(alpha, 1.0f);
     unsigned char* p = &rgba_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
     auto mix = [alpha](unsigned char under, uint8_t over) {
-        return static_cast<unsigned char>(std::lround(float(under) + (float(over) - float(under)) * alpha));
+        return static_cast<unsigned char>(
+            std::lround(float(under) + (float(over) - float(under)) * alpha));
     };
     p[0] = mix(p[0], c.r);
     p[1] = mix(p[1], c.g);
@@ -119,7 +122,8 @@ void Raster::ring(float cx, float cy, float radius, Rgb c, float t) {
     const int y0 = int(std::floor(cy - radius - t)), y1 = int(std::ceil(cy + radius + t));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            const float d = std::fabs(std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - cy) - radius);
+            const float d =
+                std::fabs(std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - cy) - radius);
             blend(x, y, c, std::clamp(t / 2 + 0.5f - d, 0.0f, 1.0f));
         }
 }
@@ -127,8 +131,10 @@ void Raster::ring(float cx, float cy, float radius, Rgb c, float t) {
 void Raster::line(float x0, float y0, float x1, float y1, Rgb c, float t, float alpha) {
     const float dx = x1 - x0, dy = y1 - y0, length2 = dx * dx + dy * dy;
     const float r = t / 2;
-    const int ax = int(std::floor(std::min(x0, x1) - r - 1)), bx = int(std::ceil(std::max(x0, x1) + r + 1));
-    const int ay = int(std::floor(std::min(y0, y1) - r - 1)), by = int(std::ceil(std::max(y0, y1) + r + 1));
+    const int ax = int(std::floor(std::min(x0, x1) - r - 1)),
+              bx = int(std::ceil(std::max(x0, x1) + r + 1));
+    const int ay = int(std::floor(std::min(y0, y1) - r - 1)),
+              by = int(std::ceil(std::max(y0, y1) + r + 1));
     for (int y = std::max(ay, 0); y <= std::min(by, height_ - 1); ++y)
         for (int x = std::max(ax, 0); x <= std::min(bx, width_ - 1); ++x) {
             const float px = float(x) + 0.5f - x0, py = float(y) + 0.5f - y0;
@@ -139,7 +145,8 @@ void Raster::line(float x0, float y0, float x1, float y1, Rgb c, float t, float 
         }
 }
 
-void Raster::text(const RasterFont& font, float x, float y, std::string_view text, float pixels, Rgb c) {
+void Raster::text(const RasterFont& font, float x, float y, std::string_view text, float pixels,
+                  Rgb c) {
     if (!font.loaded()) return;
     const stbtt_fontinfo& info = infoOf(font.info_);
     const float scale = stbtt_ScaleForPixelHeight(&info, pixels);
@@ -148,7 +155,8 @@ void Raster::text(const RasterFont& font, float x, float y, std::string_view tex
     for (int cp : codepoints(text)) {
         if (previous) pen += scale * float(stbtt_GetCodepointKernAdvance(&info, previous, cp));
         int w = 0, h = 0, ox = 0, oy = 0;
-        unsigned char* glyph = stbtt_GetCodepointBitmapSubpixel(&info, scale, scale, pen - std::floor(pen), 0, cp, &w, &h, &ox, &oy);
+        unsigned char* glyph = stbtt_GetCodepointBitmapSubpixel(
+            &info, scale, scale, pen - std::floor(pen), 0, cp, &w, &h, &ox, &oy);
         for (int gy = 0; gy < h; ++gy)
             for (int gx = 0; gx < w; ++gx)
                 blend(int(std::floor(pen)) + ox + gx, int(std::lround(y)) + oy + gy, c,
