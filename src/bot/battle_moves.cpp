@@ -37,9 +37,13 @@ constexpr float kRobotFireRange = 30;
 constexpr float kCoinDetour = 30;
 constexpr float kCoinReach = 45;
 /// A coin this near an enemy still standing is under its guns.
-constexpr float kCoinGuard = 50;
+constexpr float kCoinGuard = 70;
 /// A target this much higher or lower than the tank is out of its level gun's reach.
 constexpr float kTankReachHeight = 3.5f;
+/// Firing spots the robot tries against one target before it leaves that one for a while, and
+/// how much farther than it is such a target counts meanwhile.
+constexpr int kSpotsPerTarget = 3;
+constexpr float kLeaveAloneMetres = 150;
 /// Shots at one target without a hit before the bot tries the robot.
 constexpr int kMissesBeforeRobot = 3;
 
@@ -91,6 +95,8 @@ void PlayerBot::resetBattle() {
     shotsAtTarget_ = 0;
     target_ = nullptr;
     robotAimFrames_ = 0;
+    spotsTried_ = 0;
+    leftAlone_ = nullptr;
     firingSpot_.reset();
     triedSpots_.clear();
     endSeenFrame_ = -1;
@@ -247,6 +253,8 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
             if (!e || !e->isActive()) continue;
             if (healthOf(*e) <= 0) continue;
             float d = distance(flat(e->position()), flat(me));
+            // One it could not hit from several spots waits while the others are fought.
+            if (e == leftAlone_ && frame_ < leftAloneUntil_) d += kLeaveAloneMetres;
             if (d < enemyDistance) {
                 enemyDistance = d;
                 enemy = e;
@@ -257,12 +265,14 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
         shotsAtTarget_ = 0;
         targetHealth_ = enemy ? healthOf(*enemy) : 0;
         robotAimFrames_ = 0;
+        spotsTried_ = 0;
         firingSpot_.reset();
         triedSpots_.clear();
     } else if (enemy && healthOf(*enemy) < targetHealth_) {
         targetHealth_ = healthOf(*enemy);
         shotsAtTarget_ = 0;  // a hit: the gun reaches it
         robotAimFrames_ = 0;
+        spotsTried_ = 0;
     }
 
     Vec3 goal = zone ? zone->position() : enemy ? enemy->position() : me;
@@ -612,8 +622,18 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     auto* walker = body.get<LeftJoystickPlayerController>();
     Button* fire = walker ? walker->FireButton.get() : nullptr;
     const Image* cross = orbit->CrossHair.get();
-    const bool onEnemy =
+    bool onEnemy =
         cross ? cross->color == Color::red() : std::fabs(yawError) < 2 && std::fabs(pitchError) < 2;
+    // The shell leaves the muzzle, lower than the camera: a ledge or a corner that the
+    // crosshair sees past can still take it. No shot then, as if the crosshair were white.
+    if (const SceneObject* muzzle = walker ? walker->barrelOut.get() : nullptr; onEnemy && muzzle) {
+        RayHit hit;
+        RayOptions options;
+        options.ignore = &body;
+        const float reach = distance(muzzle->position(), aimPoint) + 2;
+        if (physics::rayCast(scene, muzzle->position(), muzzle->forward(), reach, hit, options))
+            onEnemy = isEnemy(hit.collider ? &hit.collider->object() : hit.object);
+    }
     const Image* fill = fire ? fire->object().get<Image>() : nullptr;
     const bool loaded = !fill || fill->fillAmount() >= 1;
     if (fire && onEnemy && loaded && frame_ >= nextFireFrame_ && frame_ >= nextTapFrame_) {
@@ -628,6 +648,12 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     if (walk) return;
     robotAimFrames_ = onEnemy ? 0 : robotAimFrames_ + 1;
     if (robotAimFrames_ > 60 * 4 || shotsAtTarget_ >= kMissesBeforeRobot) {
+        if (++spotsTried_ > kSpotsPerTarget && target_) {
+            // Nothing lands from anywhere: leave it for now and fight the others first.
+            leftAlone_ = target_;
+            leftAloneUntil_ = frame_ + 60 * 30;
+            spotsTried_ = 0;
+        }
         triedSpots_.push_back(me);
         firingSpot_ = firingSpot(scene, body, goal);
         robotAimFrames_ = 0;

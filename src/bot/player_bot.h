@@ -150,6 +150,10 @@ class PlayerBot : public InputSource {
     std::optional<Vec3> firingSpot_;
     int firingSpotUntil_ = 0;
     std::vector<Vec3> triedSpots_;
+    int spotsTried_ = 0;
+    /// A target nothing landed on from several spots, passed over until the frame given.
+    const SceneObject* leftAlone_ = nullptr;
+    int leftAloneUntil_ = 0;
     /// Progress toward the goal: the nearest it came and when.
     float bestDistance_ = 1e9f;
     int bestFrame_ = 0;
