@@ -2,6 +2,7 @@
 // pay.
 #include "ads/ads_manager.h"
 
+#include "ads/interstitial_keeper.h"
 #include "platform/adnet/ad_network_set.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -68,10 +69,14 @@ void AdsManager::RequestBanner() {
 }
 
 void AdsManager::RequestInterstitial() {
-    releaseInterstitial();
+    // The replaced one may be on show or still loading: it is kept until it has had its say.
+    interstitial_keeper::retire(std::move(interstitial), interstitialHandlers_,
+                                interstitialListener_);
+    interstitialHandlers_ = 0;
     AdUnitNetwork& network = *adNetworks().adUnits;
     interstitial = network.createInterstitial(InterstitialAndroidId);
     if (!interstitial) return;
+    interstitial_keeper::follow(*interstitial);
     interstitial->load(network.buildRequest());
     if (isHandleEvents) return;
     // Only this manager's first interstitial reports to the log. The handlers hold a weak
@@ -94,6 +99,7 @@ void AdsManager::RequestInterstitial() {
         if (self) self->HandleOnAdLeavingApplication(s, a);
     };
     interstitialHandlers_ = interstitial->addHandlers(std::move(events));
+    interstitialListener_ = ComponentHandle(this);
     isHandleEvents = true;
 }
 
@@ -116,7 +122,10 @@ void AdsManager::InitVidnetAd() {
 // ---- show operations: each asks for a replacement, whether or not it showed anything
 
 void AdsManager::ShowAdMobInterstitial() {
-    if (interstitial && interstitial->isLoaded()) interstitial->show();
+    if (interstitial && interstitial->isLoaded()) {
+        interstitial->show();
+        interstitial_keeper::noteShown(*interstitial);
+    }
     RequestInterstitial();
 }
 
@@ -244,6 +253,7 @@ void AdsManager::DestroyAllAds() {
 void AdsManager::releaseInterstitial() {
     if (!interstitial) return;
     // Released through the network, so its loading ends and none of its events arrive.
+    interstitial_keeper::forget(*interstitial);
     if (interstitialHandlers_) interstitial->removeHandlers(interstitialHandlers_);
     interstitialHandlers_ = 0;
     interstitial->destroy();

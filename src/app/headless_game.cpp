@@ -27,10 +27,8 @@ int32_t stored(const char* key, int32_t fallback) {
 }  // namespace
 
 std::optional<Recording> readRecordingFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    std::string problem = "cannot be opened";
-    std::optional<Recording> r;
-    if (in) r = Recording::read(in, problem);
+    std::string problem;
+    std::optional<Recording> r = Recording::readFile(path, problem);
     if (!r) error = "the recording " + path + ":" + problem;
     return r;
 }
@@ -155,6 +153,9 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
         if (!levels.empty()) ctx.out << "level screen: " << levels << '\n';
     }
     if (game.hash) ctx.out << "hash: " << stateHash(*end, frames) << '\n';
+    // The battle played on in memory; the run still failed at what it was for.
+    if (const std::string& why = PrefsStore::shared().notSaved(); !why.empty())
+        return failure(ctx, "progress was not saved: " + why);
     return kExitOk;
 }
 

@@ -69,8 +69,9 @@ HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode,
 /// the level screen), or a replay has played all its frames. Prints
 ///   result: win|time-up|destroyed kills=K/T coins=C time=M:SS cash=+X coins=+Y
 /// at the end of the battle, then what the level screen shows and, with `hash`, the state's hash.
-/// Returns 0, or 1 with a message when the run could not finish a battle. Fills `run` when
-/// given, whatever the outcome.
+/// Returns 0, or 1 with a message when the run could not finish a battle or its progress was
+/// not saved (the store could not be used, or refused the payout). Fills `run` when given,
+/// whatever the outcome.
 int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& game,
                     HeadlessRun* run = nullptr);
 

@@ -8,6 +8,8 @@
 #include "platform/core/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
 #include "platform/prefs/prefs.h"
 #include "platform/visual/mesh_renderer.h"
 #include "platform/visual/particle_renderer.h"
@@ -28,12 +30,20 @@ float enemyDamageMultiplier() {
     return float(equipped) + 1.0f;
 }
 
-// A spent bullet vanishes from sight at once but may stay until its explosion sound is over.
-void hideLooks(SceneObject& o) {
+// A spent bullet vanishes at once, from sight and from the physics world (nothing bumps into
+// it, no ray finds it), but may stay where it struck until its explosion sound is over.
+void hideAndDisarm(SceneObject& o) {
     for (auto& c : o.components())
-        if (dynamic_cast<MeshRenderer*>(c.get()) || dynamic_cast<ParticleRenderer*>(c.get()))
+        if (dynamic_cast<MeshRenderer*>(c.get()) || dynamic_cast<ParticleRenderer*>(c.get()) ||
+            dynamic_cast<Collider*>(c.get()))
             c->setEnabled(false);
-    for (auto& child : o.children()) hideLooks(*child);
+    for (auto& child : o.children()) hideAndDisarm(*child);
+}
+
+void retireSpent(SceneObject& bullet) {
+    // Colliders first, so none of them is left behind as scenery when the body goes.
+    hideAndDisarm(bullet);
+    if (auto* body = bullet.get<Body>()) body->setEnabled(false);
 }
 
 }  // namespace
@@ -60,7 +70,7 @@ void ApplyDamage::onContact(const Contact& contact) {
     bool damages = enemy || mech || player;
     // A spent bullet's removal is settled before anything that may fail on bad designer data.
     if (spent_) {
-        hideLooks(object());
+        retireSpent(object());
         if (!damages && ExplosionClip)
             scene()->removeAfter(object(), float(ExplosionClip->seconds()));
         else
@@ -79,7 +89,8 @@ void ApplyDamage::onContact(const Contact& contact) {
 void ApplyDamage::makeShortLived(SceneObject& bullet, float seconds) {
     if (auto* ad = bullet.get<ApplyDamage>()) {
         ad->removeOnContact = true;
-        ad->lifetime = seconds;
+        // The template's own lifetime holds; `seconds` is for one that sets none.
+        if (ad->lifetime <= 0) ad->lifetime = seconds;
     }
 }
 

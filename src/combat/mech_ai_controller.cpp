@@ -175,7 +175,8 @@ void MechAIController::Shoot() {
 SceneObject& MechAIController::fireBullet(SceneObject& muzzle) {
     SceneObject& bullet =
         scene()->copy(IRON_REQUIRED(Bullet), muzzle.position(), muzzle.rotation());
-    // Our bullets must not lie around dealing damage: gone at their first contact or in 5 s.
+    // Our bullets must not lie around dealing damage: gone at their first contact or at the end
+    // of their template's lifetime.
     ApplyDamage::makeShortLived(bullet);
     if (iron::Body* body = bullet.getInChildren<iron::Body>())
         body->addVelocityChange(muzzle.forward() * kBulletSpeed);

@@ -34,8 +34,10 @@ void MainMenuController::onFirstFrame() {
     instance = Ref<MainMenuController>(this);
 
     if (GameManager::FromGamePlay) {
-        // Back from a battle's "next": straight to the level screen, no splash.
+        // Back from a battle's "next": straight to the level screen, no splash (the scene may
+        // start with it shown, for the splash routine of a fresh start).
         IRON_REQUIRED(MainMenuPanel).setActive(false);
+        IRON_REQUIRED(Splash).setActive(false);
         IRON_REQUIRED(LevelSelectionPanel).setActive(true);
     } else {
         startRoutine(waitSplash());

@@ -190,16 +190,27 @@ void VehicleSelectionController::confirmPurchase() {
     int32_t cash = 0, coins = 0;
     if (!priceOf(cash, coins)) return;
     // Both wallets and the ownership land together: a crash never takes the money without
-    // giving the vehicle.
+    // giving the vehicle. Another game on the same store may have bought this vehicle or spent
+    // the money since "buy": what the store holds inside the purchase decides.
     PrefsStore& store = PrefsStore::shared();
+    const std::string owned = composedKey("GunUnlcked", pointer);
+    bool ownedNow = false;
     store.commitTogether([&] {
-        store.write("TotalCash", walletMinus(store.read("TotalCash", 200), cash));
-        store.write("TotalCoins", walletMinus(store.read("TotalCoins", 0), coins));
-        store.write(composedKey("GunUnlcked", pointer), 1);
+        const int32_t haveCash = store.read("TotalCash", 200);
+        const int32_t haveCoins = store.read("TotalCoins", 0);
+        ownedNow = store.read(owned, 0) != 0;
+        if (ownedNow || haveCash < cash || haveCoins < coins) return;
+        store.write("TotalCash", walletMinus(haveCash, cash));
+        store.write("TotalCoins", walletMinus(haveCoins, coins));
+        store.write(owned, 1);
+        ownedNow = true;
     });
     showWallets();
     IRON_REQUIRED(AreSurePanel).setActive(false);
-    showOwned(true);
+    if (ownedNow)
+        showOwned(true);
+    else
+        IRON_REQUIRED(NotEnoughCashPanel).setActive(true);
 }
 
 void VehicleSelectionController::describe(TypeBuilder<VehicleSelectionController>& t) {

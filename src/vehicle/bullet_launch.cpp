@@ -14,9 +14,10 @@ namespace {
 // (the player's form), so it is reached through the registry rather than linked: a designer
 // field set by name, as a template file would set it.
 template <class V>
-void setField(Component& c, const char* name, V value) {
+V* fieldOf(Component& c, const char* name) {
     const FieldInfo* f = c.type().field(name);
-    if (f && !f->array && f->kind == detail::kindOf<V>()) *static_cast<V*>(f->address(c)) = value;
+    return f && !f->array && f->kind == detail::kindOf<V>() ? static_cast<V*>(f->address(c))
+                                                            : nullptr;
 }
 
 }  // namespace
@@ -29,12 +30,16 @@ void launchBullet(const Component& owner, const TemplateRef& bullet, Vec3 positi
     Scene& scene = *owner.scene();
     SceneObject& shell = scene.copy(*original, position, rotation);
     shell.get<Body>()->addVelocityChange(velocityChange);
-    if (Component* damage = shell.component("ApplyDamage")) {
-        setField(*damage, "removeOnContact", true);
-        setField(*damage, "lifetime", kBulletLifetime);
+    Component* damage = shell.component("ApplyDamage");
+    bool* removeOnContact = damage ? fieldOf<bool>(*damage, "removeOnContact") : nullptr;
+    float* lifetime = damage ? fieldOf<float>(*damage, "lifetime") : nullptr;
+    if (removeOnContact && lifetime) {
+        // The damage component removes the shell; the template's own lifetime holds.
+        *removeOnContact = true;
+        if (*lifetime <= 0) *lifetime = kBulletLifetime;
+    } else {
+        scene.removeAfter(shell, kBulletLifetime);
     }
-    // Whatever the damage component does, a shell never outlives its lifetime.
-    scene.removeAfter(shell, kBulletLifetime);
 }
 
 void spawnEffect(Scene& scene, const TemplateRef& effect, Vec3 position, Quat rotation) {
