@@ -26,6 +26,11 @@ int32_t stored(const char* key, int32_t fallback) {
 
 }  // namespace
 
+std::string replayWentDifferently(int frames) {
+    return "the replay played all its " + std::to_string(frames) +
+           " frames and the battle did not end: the game went differently from the recording";
+}
+
 std::optional<Recording> readRecordingFile(const std::string& path, std::string& error) {
     std::string problem;
     std::optional<Recording> r = Recording::readFile(path, problem);
@@ -138,9 +143,7 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
     const std::optional<BattleEnd>& end = watch.end();
     if (!end) {
         if (problem.empty())
-            problem = replay ? "the replay played all its " + std::to_string(frames) +
-                                   " frames and the battle did not end: the game went differently "
-                                   "from the recording"
+            problem = replay ? replayWentDifferently(frames)
                              : "no battle ended within " + std::to_string(frames) + " frames";
         return failure(ctx, problem);
     }

@@ -54,6 +54,8 @@ struct HeadlessRun {
 /// Reads the recording at `path`; on a problem returns nothing and sets `error` to
 /// "the recording PATH:LINE: message".
 std::optional<Recording> readRecordingFile(const std::string& path, std::string& error);
+/// What a replay says when all its frames have run and no battle ended.
+std::string replayWentDifferently(int frames);
 /// The recorded run's starting point: its stored progress in a store of its own, in memory
 /// (the player's saved progress is not touched), and its seed.
 void startFromRecording(const Recording& recording);

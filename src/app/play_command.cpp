@@ -68,10 +68,7 @@ class ReplayWatch {
                                              " of the replay's " + std::to_string(replay_->frames) +
                                              " frames: no hash")
                          : kExitOk;
-        if (!battle_.end())
-            return failure(ctx_, "the replay played all its " + std::to_string(frames_) +
-                                     " frames and the battle did not end: the game went "
-                                     "differently from the recording");
+        if (!battle_.end()) return failure(ctx_, replayWentDifferently(frames_));
         return kExitOk;
     }
 
