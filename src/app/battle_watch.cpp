@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
 #include "vehicle/transformer.h"
 
 namespace iron::app {
@@ -35,10 +36,6 @@ std::string outcomeOf(const GameManager& gm) {
     if (shown(gm.TimeUpPanel)) return "time-up";
     if (shown(gm.GameOverPanel)) return "destroyed";
     return gm.isGameComplete ? "win" : "destroyed";
-}
-
-int32_t stored(const char* key, int32_t fallback) {
-    return PrefsStore::shared().read(key, fallback);
 }
 
 bool standing(const SceneObject& o) {
@@ -80,8 +77,8 @@ bool BattleWatch::afterFrame(Engine& engine) {
     Scene* scene = engine.scene();
     const bool battleNow = scene && scene->name() == "GamePlay";
     if (battleNow && !inBattle_) {
-        cashAtStart_ = stored("TotalCash", 200);
-        coinsAtStart_ = stored("TotalCoins", 0);
+        cashAtStart_ = progress::cash();
+        coinsAtStart_ = progress::coins();
         battleFrames_ = 0;
     }
     inBattle_ = battleNow;
@@ -102,8 +99,8 @@ bool BattleWatch::afterFrame(Engine& engine) {
     if (const TimerController* timer = TimerController::instance.get())
         e.timeLeft = std::max(0.0f, timer->time);
     e.position = playerPosition();
-    e.cashAdded = stored("TotalCash", 200) - cashAtStart_;
-    e.coinsAdded = stored("TotalCoins", 0) - coinsAtStart_;
+    e.cashAdded = progress::cash() - cashAtStart_;
+    e.coinsAdded = progress::coins() - coinsAtStart_;
     e.damageTaken =
         std::max(0.0f, fullHealth_ - std::max(0.0f, PlayerHealthController::PlayerHealth));
     e.coinsThere = std::max(0, coinsPlaced_) + gm->Kills;

@@ -10,21 +10,16 @@
 
 #include "bot/bot.h"
 #include "menus/level_selection_controller.h"
+#include "menus/vehicle_selection_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
+#include "progress/stored_index.h"
 
 namespace iron::app {
-
-namespace {
-
-int32_t stored(const char* key, int32_t fallback) {
-    return PrefsStore::shared().read(key, fallback);
-}
-
-}  // namespace
 
 std::string replayWentDifferently(int frames) {
     return "the replay played all its " + std::to_string(frames) +
@@ -52,13 +47,17 @@ HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode,
     HeadlessGame game;
     game.bot = true;
     game.mode = mode.value_or(1);
-    game.vehicle = vehicle.value_or(stored("Equiped", 0));
-    int32_t newest = stored(composedKey("LevelCompleted", game.mode).c_str(), 1);
+    int32_t newest = progress::levelsUnlocked(game.mode);
+    // The stored vehicle as the battle will take it: one the garage does not hold is vehicle 0.
+    size_t vehicles = size_t(INT32_MAX);
     if (Scene* scene = engine.scene())
         scene->forEachObject([&](SceneObject& o) {
             if (auto* ls = o.get<LevelSelectionController>())
                 newest = std::min<int32_t>(newest, int32_t(ls->Levels.size()));
+            if (auto* garage = o.get<VehicleSelectionController>())
+                vehicles = std::min(vehicles, garage->Tanks.size());
         });
+    game.vehicle = vehicle ? *vehicle : equippedIndexFor(vehicles);
     game.level = level.value_or(std::max(1, newest));
     return game;
 }

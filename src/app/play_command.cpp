@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
 
 namespace iron::app {
 
@@ -179,10 +180,9 @@ int playCommand(CommandContext& ctx) {
     auto files = useSceneFiles(engine, assets);
     if (o.mode && !replay) {
         // Straight into a battle, with the keys the menu would have written.
-        PrefsStore& prefs = PrefsStore::shared();
-        prefs.write("Mode", *o.mode);
-        prefs.write("LevelNo", *o.level);
-        if (o.vehicle) prefs.write("Equiped", *o.vehicle);
+        progress::setMode(*o.mode);
+        progress::setLevelNo(*o.level);
+        if (o.vehicle) progress::setEquipped(*o.vehicle);
         o.scene = "GamePlay";
     }
     if (!engine.loadNow(o.scene))

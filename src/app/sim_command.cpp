@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
 
 namespace iron::app {
 
@@ -79,7 +80,7 @@ std::optional<size_t> countIn(Scene* scene, F count) {
 }
 
 /// Both wallets cover the garage's price of `vehicle`.
-bool affordable(Scene* scene, int32_t vehicle, PrefsStore& prefs) {
+bool affordable(Scene* scene, int32_t vehicle) {
     bool can = false;
     if (scene)
         scene->forEachObject([&](SceneObject& o) {
@@ -87,8 +88,8 @@ bool affordable(Scene* scene, int32_t vehicle, PrefsStore& prefs) {
             if (!g || size_t(vehicle) >= g->CashToBuy.size() ||
                 size_t(vehicle) >= g->CoinsToBuy.size())
                 return;
-            can = prefs.read("TotalCash", 200) >= g->CashToBuy[size_t(vehicle)] &&
-                  prefs.read("TotalCoins", 0) >= g->CoinsToBuy[size_t(vehicle)];
+            can = progress::cash() >= g->CashToBuy[size_t(vehicle)] &&
+                  progress::coins() >= g->CoinsToBuy[size_t(vehicle)];
         });
     return can;
 }
@@ -141,9 +142,9 @@ int runSimGame(CommandContext& ctx, const HeadlessGame& game, const std::string&
     if (!replayed && !game.bot) {
         // Straight into the battle, with the keys the menu would have written, for this run
         // only: the saved progress keeps its own choices.
-        prefs.holdForThisRun("Mode", game.mode);
-        prefs.holdForThisRun("LevelNo", game.level);
-        prefs.holdForThisRun("Equiped", game.vehicle);
+        prefs.holdForThisRun(keys::Mode.name, game.mode);
+        prefs.holdForThisRun(keys::LevelNo.name, game.level);
+        prefs.holdForThisRun(keys::Equiped.name, game.vehicle);
     }
     const std::string first = game.bot ? "MainMenuNew" : "GamePlay";
     if (!engine.loadNow(first))
@@ -168,17 +169,17 @@ int runSimGame(CommandContext& ctx, const HeadlessGame& game, const std::string&
         // player would, and unlocked otherwise. What is unlocked holds for this run only, in
         // memory: winning a level opened this way opens no more in the saved progress, and a
         // vehicle unlocked this way is not left equipped there.
-        const std::string progress = composedKey("LevelCompleted", game.mode);
-        if (prefs.read(progress, 1) < game.level) {
-            prefs.holdForThisRun(progress, game.level);
+        if (progress::levelsUnlocked(game.mode) < game.level) {
+            prefs.holdForThisRun(progress::composed(keys::LevelCompleted, game.mode), game.level);
             ctx.out << "unlocked level " << game.level << " of environment " << game.mode
-                    << " for this run (" << progress << " = " << game.level << ")\n";
+                    << " for this run (" << progress::composed(keys::LevelCompleted, game.mode)
+                    << " = " << game.level << ")\n";
         }
-        const std::string owned = composedKey("GunUnlcked", game.vehicle);
-        if (game.vehicle != 0 && prefs.read(owned, 0) == 0 &&
-            !affordable(engine.scene(), game.vehicle, prefs)) {
+        if (game.vehicle != 0 && !progress::owns(game.vehicle) &&
+            !affordable(engine.scene(), game.vehicle)) {
+            const std::string owned = progress::composed(keys::GunUnlcked, game.vehicle);
             prefs.holdForThisRun(owned, 1);
-            prefs.holdForThisRun("Equiped", prefs.read("Equiped", 0));
+            prefs.holdForThisRun(keys::Equiped.name, progress::equipped());
             ctx.out << "unlocked vehicle " << game.vehicle << " for this run (" << owned
                     << " = 1)\n";
         }

@@ -10,24 +10,19 @@
 #include "platform/engine/scene_object.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
-#include "platform/prefs/prefs.h"
 #include "platform/visual/mesh_renderer.h"
 #include "platform/visual/particle_renderer.h"
+#include "progress/battle_indices.h"
 
 namespace iron {
 
 namespace {
 
-// The multiplier of hits on enemies: the equipped vehicle index plus one. A negative stored
-// index can only come from outside the game; it counts as vehicle 0 rather than healing enemies.
-float enemyDamageMultiplier() {
-    int32_t equipped = PrefsStore::shared().read("Equiped", 0);
-    if (equipped < 0) {
-        log::warning("ApplyDamage: stored \"Equiped\" " + std::to_string(equipped) +
-                     " is not a vehicle index; damage counts as for vehicle 0");
-        equipped = 0;
-    }
-    return float(equipped) + 1.0f;
+// The multiplier of hits on enemies: the battle's vehicle index plus one, the same checked index
+// as the vehicle placed (a stored "Equiped" outside the vehicles counts as vehicle 0). Outside a
+// battle (a test scene) the stored value counts, with 0 for one no index can be.
+float enemyDamageMultiplier(Scene* scene) {
+    return float(battleVehicleIndex(scene, size_t(INT32_MAX))) + 1.0f;
 }
 
 // A spent bullet vanishes at once, from sight and from the physics world (nothing bumps into
@@ -76,8 +71,8 @@ void ApplyDamage::onContact(const Contact& contact) {
         else
             scene()->removeAtEndOfFrame(object());
     }
-    if (enemy) return enemy->ApplyDamage(damage * enemyDamageMultiplier());
-    if (mech) return mech->ApplyDamage(damage * enemyDamageMultiplier());
+    if (enemy) return enemy->ApplyDamage(damage * enemyDamageMultiplier(scene()));
+    if (mech) return mech->ApplyDamage(damage * enemyDamageMultiplier(scene()));
     if (player) return player->ApplyDamage(damage);
     if (!other || other->name() != "Terrain") {
         Vec3 at = contact.points.empty() ? object().position() : contact.points.front().point;
@@ -86,12 +81,13 @@ void ApplyDamage::onContact(const Contact& contact) {
     if (ExplosionClip) IRON_REQUIRED(thisSource).playOneShot(ExplosionClip);
 }
 
-void ApplyDamage::makeShortLived(SceneObject& bullet, float seconds) {
-    if (auto* ad = bullet.get<ApplyDamage>()) {
-        ad->removeOnContact = true;
-        // The template's own lifetime holds; `seconds` is for one that sets none.
-        if (ad->lifetime <= 0) ad->lifetime = seconds;
-    }
+bool ApplyDamage::makeShortLived(SceneObject& bullet, float seconds) {
+    auto* ad = bullet.get<ApplyDamage>();
+    if (!ad) return false;
+    ad->removeOnContact = true;
+    // The template's own lifetime holds; `seconds` is for one that sets none.
+    if (ad->lifetime <= 0) ad->lifetime = seconds;
+    return true;
 }
 
 void ApplyDamage::describe(TypeBuilder<ApplyDamage>& t) {

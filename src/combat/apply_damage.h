@@ -59,8 +59,8 @@ class ApplyDamage : public Component {
     /// Makes the projectile `bullet` (a fresh copy that carries an ApplyDamage) short-lived:
     /// gone after its first contact or after its template's `lifetime`, or `seconds` when
     /// the template sets none. Call it right after copying, before the copy's first frame.
-    /// Does nothing when `bullet` carries no ApplyDamage.
-    static void makeShortLived(SceneObject& bullet, float seconds = kBulletLifetime);
+    /// Does nothing, and returns false, when `bullet` carries no ApplyDamage.
+    static bool makeShortLived(SceneObject& bullet, float seconds = kBulletLifetime);
 
     static void describe(TypeBuilder<ApplyDamage>& t);
 

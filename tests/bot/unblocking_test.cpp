@@ -14,6 +14,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
 #include "vehicle/transformer.h"
 
 namespace iron {
@@ -27,9 +28,9 @@ class EnemyBehindACorner : public testing::Test {
     EnemyBehindACorner() {
         app::registerAllComponents();
         PrefsStore::setShared(PrefsStore::inMemory());
-        PrefsStore::shared().write("Mode", 1);
-        PrefsStore::shared().write("LevelNo", 1);
-        PrefsStore::shared().write("Equiped", 0);
+        progress::setMode(1);
+        progress::setLevelNo(1);
+        progress::setEquipped(0);
         Random::shared().seed(1);
         files_ = app::useSceneFiles(engine_, IRON_SOURCE_DIR "/assets");
     }

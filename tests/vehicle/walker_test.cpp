@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "battle/battle.h"
 #include "battle/game_manager.h"
 #include "combat/apply_damage.h"
 #include "combat/combat.h"
@@ -296,6 +297,7 @@ TEST_F(WalkerTest, TheRobotTurnsToTheCameraHeadingHalfASecondAfterItIsOut) {
 }
 
 TEST_F(WalkerTest, CoinsAreTakenIntoTheBattleCount) {
+    registerBattleComponents();  // the battle counts the robot's coins through its hook
     SceneObject& managers = h.make("Managers");
     managers.setActive(false);
     SceneObject& popUp = h.make("PopUp", &managers);
