@@ -32,7 +32,11 @@ constexpr Command kCommands[] = {
      "play --scene NAME          any scene of assets/scenes\n"
      "play ... --frames N --screenshot FILE\n"
      "                           after N frames write a PNG of the window and stop\n"
-     "play --replay FILE         a recorded run of sim, watched in the window",
+     "play --replay FILE         a recorded run of sim, watched in the window\n"
+     "play ... --window WxH [--safe-area L,T,R,B]\n"
+     "                           a window of W x H points, laid out as if a phone's notch and "
+     "home\n"
+     "                           bar covered L, T, R, B pixels at its edges",
      playCommand},
     {"sim",
      "sim --mode M --level L [--vehicle V] [--seed N] [--bot] [--record FILE] [--hash]\n"

@@ -30,7 +30,7 @@ const char* const kHelp[] = {
     "Space, L Ctrl  fire",
     "T, Tab         transform",
     "Esc            pause / back",
-    "mouse, touch   press buttons, hold the joystick; drag right half: camera",
+    "mouse, touch   press buttons, hold the joystick; drag elsewhere: camera",
     "gamepad        sticks walk/drive and look; A fire, Y transform, B back",
     "F11 fullscreen    F1 this help",
     nullptr,
@@ -91,9 +91,13 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
     SdlAudioOutput sound;
     if (!sound.start(Mixer::shared(), &error)) log::warning(error + "; playing without sound");
 
+    // A replay keeps the headless layout: no safe area moves the recorded taps' buttons.
+    const UiInsets safeArea = options.watchOnly ? UiInsets() : options.safeArea;
+    setUiSafeArea(safeArea);
     int drawHook = engine.addPhaseHook(FramePhase::Draw, [&] {
         renderer->draw(engine.scene(), drawable);
         adPanel->draw(renderer->uiPass(), drawable);
+        if (safeArea != UiInsets()) renderer->shadeOutsideSafeArea(drawable);
     });
 
     const double frequency = double(SDL_GetPerformanceFrequency());
@@ -127,6 +131,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
                 status = failure(ctx, error);
             else if (!options.screenshot.empty())
                 ctx.out << "screenshot: " << options.screenshot << '\n';
+            ctx.out << render::describe(renderer->lastFrameStats()) << '\n';
             break;
         }
         window->swap();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "platform/ui/layout.h"
 
 namespace iron {
 class Engine;
@@ -17,7 +18,11 @@ namespace iron::app {
 struct DesktopOptions {
     std::string assets;
     bool fullscreen = false;
+    /// The window's size in points (`--window WxH`; a phone's screen, say 844x390).
     int width = 1280, height = 720;
+    /// Laid out as if the platform reported these insets in pixels (`--safe-area L,T,R,B`): a
+    /// phone's notch and home bar, tried on the desktop. The covered strips are shaded.
+    UiInsets safeArea;
     /// After this many frames write `screenshot` and stop (0: run until the window closes).
     int frames = 0;
     std::string screenshot;
@@ -28,7 +33,8 @@ struct DesktopOptions {
     bool fixedStep = false;
     /// Watching, not playing (a replay): the mouse, keys, fingers and pads do not reach the
     /// game, only the window's own keys work (F1, F11, closing it), and the game's screen
-    /// keeps the size headless runs have, so recorded taps land where they landed there.
+    /// keeps the size and the layout (no safe area) headless runs have, so recorded taps
+    /// land where they landed there.
     bool watchOnly = false;
     /// Frames follow each other as fast as the machine draws them, not the display's rate
     /// (a replay run for its hash).

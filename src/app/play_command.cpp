@@ -84,22 +84,6 @@ class ReplayWatch {
     std::vector<std::string> notice_;
 };
 
-/// `--window WIDTHxHEIGHT`: the window's size in points, from 160x90 to 7680x4320.
-std::string windowSize(OptionReader& r, DesktopOptions& desktop) {
-    std::string text;
-    if (std::string problem = r.text(text, "a size such as 1280x720"); !problem.empty())
-        return problem;
-    const size_t x = text.find('x');
-    const auto w = x == std::string::npos ? std::nullopt : parseInt32(text.substr(0, x));
-    const auto h = x == std::string::npos ? std::nullopt : parseInt32(text.substr(x + 1));
-    if (!w || !h || *w < 160 || *h < 90 || *w > 7680 || *h > 4320)
-        return "--window takes a size such as 1280x720, from 160x90 to 7680x4320, not '" + text +
-               "'";
-    desktop.width = *w;
-    desktop.height = *h;
-    return {};
-}
-
 /// Reads the words of `play`; an error message, or empty.
 std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
     OptionReader r(args);
@@ -114,7 +98,17 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
             problem = r.number(o.vehicle, 0, 1000);
         else if (a == "--fullscreen")
             o.desktop.fullscreen = true;
-        else if (a == "--frames") {
+        else if (a == "--window") {
+            std::vector<int32_t> wh;
+            problem = r.numbers(wh, 2, 'x', 200, 8192, "WIDTHxHEIGHT");
+            if (problem.empty()) o.desktop.width = wh[0], o.desktop.height = wh[1];
+        } else if (a == "--safe-area") {
+            std::vector<int32_t> ltrb;
+            problem = r.numbers(ltrb, 4, ',', 0, 4096, "LEFT,TOP,RIGHT,BOTTOM");
+            if (problem.empty())
+                o.desktop.safeArea = {float(ltrb[0]), float(ltrb[1]), float(ltrb[2]),
+                                      float(ltrb[3])};
+        } else if (a == "--frames") {
             std::optional<int32_t> f;
             problem = r.number(f, 1, 1000000);
             if (f) o.desktop.frames = *f;
@@ -126,8 +120,6 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
             problem = r.text(o.replay, "a recording");
         else if (a == "--hash")
             o.hash = true;
-        else if (a == "--window")
-            problem = windowSize(r, o.desktop);
         else if (a == "--assets")
             problem = r.text(o.assets, "a folder");
         else
