@@ -28,7 +28,7 @@ TEST(WindowReplay, ARobotFormRunWatchedInTheWindowEndsWithTheRecordingsResultAnd
                                             "--replay",
                                             recording,
                                             "--window",
-                                            "320x180",
+                                            "356x200",
                                             "--hash"};
     ProgramRun watched;
     // Several tests at once may pick the same free display number and one X server then fails
