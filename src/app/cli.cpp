@@ -48,6 +48,14 @@ constexpr Command kCommands[] = {
      "sim ... --bot --robot      the bot fights in robot form\n"
      "sim --replay FILE [--hash] the recorded run again, from the progress it started with",
      simCommand},
+    {"balance",
+     "balance [--modes 1-3] [--levels 1-3] [--vehicles 0-1] [--seeds 1-10] [--robot]\n"
+     "        [--jobs N] [--out DIR]\n"
+     "                           the bot over every environment, level, vehicle and seed given\n"
+     "                           (the game's own by default), a process a run, N at a time (every\n"
+     "                           core); DIR (balance-report) gets report.md, results.csv, a map a\n"
+     "                           level and a chart of margins an environment",
+     balanceCommand},
 };
 
 void printUsage(std::ostream& to) {

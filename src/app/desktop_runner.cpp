@@ -75,6 +75,11 @@ struct WindowRun {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<InputSystem> input;
     DesktopInput* desktop = nullptr;
+    /// A replay's device input: it only hears the window's own keys, none reach the game.
+    std::unique_ptr<DesktopInput> watchedDevices;
+    /// The safe area the run lays out in (none for a replay, which keeps the headless layout).
+    UiInsets safeArea;
+    bool noticeShown = false;
     std::shared_ptr<AdPanel> adPanel;
     Vec2 drawable;
     DriveInput lastDrive;
@@ -95,7 +100,7 @@ int WindowRun::open(std::string& why) {
     config.height = options.height;
     config.fullscreen = options.fullscreen;
     // A screenshot run takes the same frames at any display rate.
-    config.vsync = options.frames == 0;
+    config.vsync = options.frames == 0 && !options.unpaced;
     window = GameWindow::open(config, why);
     if (!window) return kExitNoDisplay;
     renderer = Renderer::create(options.assets, error);
@@ -104,8 +109,15 @@ int WindowRun::open(std::string& why) {
     for (const char* const* l = kHelp; *l; ++l) help.emplace_back(*l);
     renderer->setHelp(help);
 
+    if (options.watchOnly) setUiScreenSize(kDefaultUiScreenSize);
     input = std::make_unique<InputSystem>(engine);
-    desktop = &input->add(std::make_unique<DesktopInput>());
+    // A replay's input is all recorded: the device input then only hears the window's keys.
+    if (options.watchOnly) {
+        watchedDevices = std::make_unique<DesktopInput>();
+        desktop = watchedDevices.get();
+    } else {
+        desktop = &input->add(std::make_unique<DesktopInput>());
+    }
     if (options.addInput) options.addInput(*input);
     desktop->onToggleFullscreen = [this] { window->toggleFullscreen(); };
     desktop->onToggleHelp = [this] { renderer->toggleHelp(); };
@@ -130,11 +142,13 @@ int WindowRun::open(std::string& why) {
 
     if (!sound.start(Mixer::shared(), &error)) log::warning(error + "; playing without sound");
 
-    setUiSafeArea(options.safeArea);
+    // A replay keeps the headless layout: no safe area moves the recorded taps' buttons.
+    safeArea = options.watchOnly ? UiInsets() : options.safeArea;
+    setUiSafeArea(safeArea);
     drawHook = engine.addPhaseHook(FramePhase::Draw, [this] {
         renderer->draw(engine.scene(), drawable);
         adPanel->draw(renderer->uiPass(), drawable);
-        if (options.safeArea != UiInsets()) renderer->shadeOutsideSafeArea(drawable);
+        if (safeArea != UiInsets()) renderer->shadeOutsideSafeArea(drawable);
     });
     frequency = double(SDL_GetPerformanceFrequency());
     last = SDL_GetPerformanceCounter();
@@ -147,10 +161,10 @@ bool WindowRun::frameOnce() {
     drawable = window->drawableSize();
 #ifdef __EMSCRIPTEN__
     // A phone's notch and home bar, as the page measures them (a --safe-area given wins).
-    if (options.safeArea == UiInsets()) setUiSafeArea(web::safeArea());
+    if (options.safeArea == UiInsets() && !options.watchOnly) setUiSafeArea(web::safeArea());
 #endif
     desktop->setSurface(window->size(), drawable);
-    setUiScreenSize(drawable);
+    if (!options.watchOnly) setUiScreenSize(drawable);
     if (drawable.y > 0) Camera::setViewportAspect(drawable.x / drawable.y);
 
     Uint64 now = SDL_GetPerformanceCounter();
@@ -158,6 +172,12 @@ bool WindowRun::frameOnce() {
     last = now;
     engine.frame(options.frames > 0 || options.fixedStep ? engine.config().fixedFrameStep : step);
     ++frame;
+    if (options.afterFrame && !options.afterFrame()) return false;
+    if (options.notice && !options.notice->empty() && !noticeShown) {
+        noticeShown = true;
+        renderer->setHelp(*options.notice);
+        renderer->toggleHelp();
+    }
     if (options.frames > 0 && frame >= options.frames) {
         if (!options.screenshot.empty() &&
             !renderer->saveScreenshot(options.screenshot, drawable, error))
@@ -178,7 +198,7 @@ bool WindowRun::frameOnce() {
     web::frameDrawn();
 #endif
     if (engine.quitRequested()) return false;
-    if (!window->hasVsync() && options.frames == 0 && !kBrowser) {
+    if (!window->hasVsync() && options.frames == 0 && !options.unpaced && !kBrowser) {
         // Without vsync, keep to about 60 frames a second; physics keeps its fixed step anyway.
         double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < 1.0 / 60) SDL_Delay(Uint32((1.0 / 60 - spent) * 1000));

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/cli.h"
 #include "platform/ui/layout.h"
@@ -33,6 +34,18 @@ struct DesktopOptions {
     /// At the end, print the mean and the worst frame time (each frame waits for its drawing
     /// to finish, so the browser's and the desktop's figures compare).
     bool frameTimes = false;
+    /// Watching, not playing (a replay): the mouse, keys, fingers and pads do not reach the
+    /// game, only the window's own keys work (F1, F11, closing it), and the game's screen
+    /// keeps the size and the layout (no safe area) headless runs have, so recorded taps
+    /// land where they landed there.
+    bool watchOnly = false;
+    /// Frames follow each other as fast as the machine draws them, not the display's rate
+    /// (a replay run for its hash).
+    bool unpaced = false;
+    /// Called after every frame; false ends the loop.
+    std::function<bool()> afterFrame;
+    /// When it first holds lines, they are shown over the game as the help is (F1 hides them).
+    const std::vector<std::string>* notice = nullptr;
 };
 
 inline constexpr int kExitNoDisplay = 3;

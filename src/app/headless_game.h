@@ -2,15 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "app/battle_watch.h"
 #include "app/cli.h"
 #include "bot/recording.h"
 
 namespace iron {
 class Engine;
-}
+class Scene;
+}  // namespace iron
 
 namespace iron::app {
 
@@ -32,11 +35,27 @@ struct HeadlessGame {
     bool hash = false;
     /// Longest run in frames before the run is given up.
     int maxFrames = 60 * 60 * 20;
+    /// Keep the battle's track (for the balance report).
+    bool track = false;
+    /// Print nothing but problems (the balance report's runs).
+    bool quiet = false;
+    /// Called once after the battle's first frame.
+    std::function<void(Scene&)> atBattleStart;
+};
+
+/// What a headless run did: its battle's end (none when no battle ended), its track when
+/// asked for, and the frames it ran.
+struct HeadlessRun {
+    std::optional<BattleEnd> end;
+    BattleTrack track;
+    int frames = 0;
 };
 
 /// Reads the recording at `path`; on a problem returns nothing and sets `error` to
 /// "the recording PATH:LINE: message".
 std::optional<Recording> readRecordingFile(const std::string& path, std::string& error);
+/// What a replay says when all its frames have run and no battle ended.
+std::string replayWentDifferently(int frames);
 /// The recorded run's starting point: its stored progress in a store of its own, in memory
 /// (the player's saved progress is not touched), and its seed.
 void startFromRecording(const Recording& recording);
@@ -53,7 +72,22 @@ HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode,
 ///   result: win|time-up|destroyed kills=K/T coins=C time=M:SS cash=+X coins=+Y
 /// at the end of the battle, then what the level screen shows and, with `hash`, the state's hash.
 /// Returns 0, or 1 with a message when the run could not finish a battle or its progress was
-/// not saved (the store could not be used, or refused the payout).
-int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& game);
+/// not saved (the store could not be used, or refused the payout). Fills `run` when given,
+/// whatever the outcome.
+int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& game,
+                    HeadlessRun* run = nullptr);
+
+/// What `ironshift sim` does once its command line is read and the store is in place: the
+/// scene files under `assets`, the first scene, the level and vehicle checked against the
+/// menu, the shortcuts that hold for this run (not for a replay, `replayed`), and the run.
+int runSimGame(CommandContext& ctx, const HeadlessGame& game, const std::string& assets,
+               bool replayed, HeadlessRun* run = nullptr);
+
+/// The levels of the level screen and the vehicles of the garage, as the menu scene under
+/// `assets` has them; nothing when it does not load.
+struct MenuCounts {
+    size_t levels = 0, vehicles = 0;
+};
+std::optional<MenuCounts> menuCounts(const std::string& assets);
 
 }  // namespace iron::app

@@ -130,14 +130,21 @@ int simCommand(CommandContext& ctx) {
     else
         openSharedPrefs(ctx);
 
+    return runSimGame(ctx, game, assets, replay.has_value());
+}
+
+int runSimGame(CommandContext& ctx, const HeadlessGame& game, const std::string& assets,
+               bool replayed, HeadlessRun* run) {
     Random::shared().seed(game.seed);
     Engine engine;
     auto files = useSceneFiles(engine, assets);
-    if (!replay && !game.bot) {
-        // Straight into the battle, with the keys the menu would have written.
-        progress::setMode(game.mode);
-        progress::setLevelNo(game.level);
-        progress::setEquipped(game.vehicle);
+    PrefsStore& prefs = PrefsStore::shared();
+    if (!replayed && !game.bot) {
+        // Straight into the battle, with the keys the menu would have written, for this run
+        // only: the saved progress keeps its own choices.
+        prefs.holdForThisRun(keys::Mode.name, game.mode);
+        prefs.holdForThisRun(keys::LevelNo.name, game.level);
+        prefs.holdForThisRun(keys::Equiped.name, game.vehicle);
     }
     const std::string first = game.bot ? "MainMenuNew" : "GamePlay";
     if (!engine.loadNow(first))
@@ -156,12 +163,14 @@ int simCommand(CommandContext& ctx) {
                                        ": the garage has " + std::to_string(*vehicles) +
                                        " vehicles, 0 to " + std::to_string(int(*vehicles) - 1));
     }
-    if (!replay && game.bot) {
+    if (!replayed && game.bot) {
         // Designer's shortcuts, once the command line has proved good: a level not open yet is
         // opened; a vehicle not owned is bought by the bot when the wallets cover it, as a
-        // player would, and unlocked otherwise.
+        // player would, and unlocked otherwise. What is unlocked holds for this run only, in
+        // memory: winning a level opened this way opens no more in the saved progress, and a
+        // vehicle unlocked this way is not left equipped there.
         if (progress::levelsUnlocked(game.mode) < game.level) {
-            progress::setLevelsUnlocked(game.mode, game.level);
+            prefs.holdForThisRun(progress::composed(keys::LevelCompleted, game.mode), game.level);
             ctx.out << "unlocked level " << game.level << " of environment " << game.mode
                     << " for this run (" << progress::composed(keys::LevelCompleted, game.mode)
                     << " = " << game.level << ")\n";
@@ -169,12 +178,25 @@ int simCommand(CommandContext& ctx) {
         if (game.vehicle != 0 && !progress::owns(game.vehicle) &&
             !affordable(engine.scene(), game.vehicle)) {
             const std::string owned = progress::composed(keys::GunUnlcked, game.vehicle);
-            progress::setOwned(game.vehicle);
+            prefs.holdForThisRun(owned, 1);
+            prefs.holdForThisRun(keys::Equiped.name, progress::equipped());
             ctx.out << "unlocked vehicle " << game.vehicle << " for this run (" << owned
                     << " = 1)\n";
         }
     }
-    return runHeadlessGame(ctx, engine, game);
+    return runHeadlessGame(ctx, engine, game, run);
+}
+
+std::optional<MenuCounts> menuCounts(const std::string& assets) {
+    Engine engine;
+    auto files = useSceneFiles(engine, assets);
+    if (!engine.loadNow("MainMenuNew")) return std::nullopt;
+    auto levels =
+        countIn<LevelSelectionController>(engine.scene(), [](auto& c) { return c.Levels.size(); });
+    auto vehicles =
+        countIn<VehicleSelectionController>(engine.scene(), [](auto& c) { return c.Tanks.size(); });
+    if (!levels || !vehicles) return std::nullopt;
+    return MenuCounts{*levels, *vehicles};
 }
 
 }  // namespace iron::app

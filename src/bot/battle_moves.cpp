@@ -1,4 +1,5 @@
 // PlayerBot in the battle: panels, picking what to go for, and driving, walking and firing at it.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -7,6 +8,8 @@
 #include "battle/end_point_action.h"
 #include "battle/game_manager.h"
 #include "battle/objective_panel_controller.h"
+#include "battle/player_health_controller.h"
+#include "battle/timer_controller.h"
 #include "bot/player_bot.h"
 #include "bot/screen.h"
 #include "combat/damage_controller.h"
@@ -29,10 +32,18 @@ namespace {
 /// Distance at which the tank stops to shoot, and the robot stops walking.
 constexpr float kTankFireRange = 45;
 constexpr float kRobotFireRange = 30;
-/// Coins nearer than this are worth the detour while no enemy is near.
-constexpr float kCoinDetour = 14;
+/// Metres a coin may add to the way to the goal while the clock has plenty left; coins
+/// farther than the reach are not seen.
+constexpr float kCoinDetour = 30;
+constexpr float kCoinReach = 45;
+/// A coin this near an enemy still standing is under its guns.
+constexpr float kCoinGuard = 70;
 /// A target this much higher or lower than the tank is out of its level gun's reach.
 constexpr float kTankReachHeight = 3.5f;
+/// Firing spots the robot tries against one target before it leaves that one for a while, and
+/// how much farther than it is such a target counts meanwhile.
+constexpr int kSpotsPerTarget = 3;
+constexpr float kLeaveAloneMetres = 150;
 /// Shots at one target without a hit before the bot tries the robot.
 constexpr int kMissesBeforeRobot = 3;
 
@@ -71,15 +82,23 @@ void PlayerBot::resetBattle() {
     zones_.clear();
     enemies_.clear();
     coins_.clear();
+    skippedCoins_.clear();
+    lastGoal_ = nullptr;
+    fullHealth_ = 0;
     nextSurveyFrame_ = 0;
     grid_ = NavGrid{};
     path_.clear();
     drive_ = {};
     stick_ = look_ = {};
     stickHeld_ = false;
-    stuckFrames_ = reverseUntil_ = 0;
+    stuckFrames_ = reverseUntil_ = feelUntil_ = 0;
     shotsAtTarget_ = 0;
     target_ = nullptr;
+    robotAimFrames_ = 0;
+    spotsTried_ = 0;
+    leftAlone_ = nullptr;
+    firingSpot_.reset();
+    triedSpots_.clear();
     endSeenFrame_ = -1;
 }
 
@@ -155,6 +174,45 @@ bool PlayerBot::panels(Scene& scene, InputContext& input) {
     return goal_.idle;
 }
 
+SceneObject* PlayerBot::coinOnTheWay(Vec3 me, Vec3 goal, bool zoneOpen, float enemyDistance) {
+    // Fighting comes first: no coin while an enemy is within the gun's range.
+    if (!zoneOpen && enemyDistance < kTankFireRange) return nullptr;
+    // The detour a coin may cost: generous while the clock has plenty left, none near the end.
+    const TimerController* timer = TimerController::instance.get();
+    const float left = timer ? timer->time : 0;
+    const float budget = left > 100 ? kCoinDetour : left > 60 ? kCoinDetour / 2 : 0;
+    if (budget <= 0) return nullptr;
+    // Badly hurt, it goes straight for what wins the battle.
+    fullHealth_ = std::max(fullHealth_, PlayerHealthController::PlayerHealth);
+    if (PlayerHealthController::PlayerHealth < fullHealth_ * 0.4f) return nullptr;
+    // A coin being fetched stays the choice while it is still worth it, so the bot does not
+    // turn back and forth between two.
+    SceneObject* best = nullptr;
+    float bestDetour = budget;
+    const float direct = distance(flat(goal), flat(me));
+    for (const ObjectRef& ref : coins_) {
+        SceneObject* c = ref.get();
+        if (!c || !c->isActive()) continue;
+        if (std::find(skippedCoins_.begin(), skippedCoins_.end(), c) != skippedCoins_.end())
+            continue;
+        const float there = distance(flat(c->position()), flat(me));
+        if (there > kCoinReach) continue;
+        // Not under the guns of an enemy still standing.
+        bool guarded = false;
+        for (const ObjectRef& e : enemies_)
+            guarded = guarded || (e.get() && e->isActive() && healthOf(*e.get()) > 0 &&
+                                  distance(flat(e->position()), flat(c->position())) < kCoinGuard);
+        if (guarded) continue;
+        float detour = there + distance(flat(goal), flat(c->position())) - direct;
+        if (c == lastGoal_) detour -= 4;
+        if (detour < bestDetour) {
+            bestDetour = detour;
+            best = c;
+        }
+    }
+    return best;
+}
+
 void PlayerBot::battle(Scene& scene, InputContext& input) {
     if (panels(scene, input)) return;
     GameManager* gm = GameManager::instance.get();
@@ -195,6 +253,8 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
             if (!e || !e->isActive()) continue;
             if (healthOf(*e) <= 0) continue;
             float d = distance(flat(e->position()), flat(me));
+            // One it could not hit from several spots waits while the others are fought.
+            if (e == leftAlone_ && frame_ < leftAloneUntil_) d += kLeaveAloneMetres;
             if (d < enemyDistance) {
                 enemyDistance = d;
                 enemy = e;
@@ -204,9 +264,15 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
         target_ = enemy;
         shotsAtTarget_ = 0;
         targetHealth_ = enemy ? healthOf(*enemy) : 0;
+        robotAimFrames_ = 0;
+        spotsTried_ = 0;
+        firingSpot_.reset();
+        triedSpots_.clear();
     } else if (enemy && healthOf(*enemy) < targetHealth_) {
         targetHealth_ = healthOf(*enemy);
         shotsAtTarget_ = 0;  // a hit: the gun reaches it
+        robotAimFrames_ = 0;
+        spotsTried_ = 0;
     }
 
     Vec3 goal = zone ? zone->position() : enemy ? enemy->position() : me;
@@ -216,25 +282,25 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
         t << "bot: frame " << frame_ << " form " << form << " at " << me << " facing "
           << body->forward() << " goal " << goal
           << (enemy ? " enemy " + enemy->path() : std::string()) << " health "
-          << (enemy ? healthOf(*enemy) : 0) << " shots " << shotsAtTarget_ << " kills "
-          << gm->Kills;
+          << (enemy ? healthOf(*enemy) : 0) << " shots " << shotsAtTarget_ << " kills " << gm->Kills
+          << " own health " << PlayerHealthController::PlayerHealth;
         log::plain(t.str());
     }
     bool engage = enemy != nullptr;
-    if (!zone && (!enemy || enemyDistance > kTankFireRange)) {
-        for (const ObjectRef& ref : coins_) {
-            SceneObject* c = ref.get();
-            if (!c || !c->isActive()) continue;
-            float d = distance(flat(c->position()), flat(me));
-            if (d < kCoinDetour && d < distance(flat(goal), flat(me))) {
-                goal = c->position();
-                goalObject = c;
-                engage = false;
-            }
-        }
+    if (SceneObject* coin = coinOnTheWay(me, goal, zone != nullptr, enemyDistance)) {
+        goal = coin->position();
+        goalObject = coin;
+        engage = false;
     }
     if (goalObject != lastGoal_) {
+        // A coin the bot went for and did not get in time is left where it is.
+        if (lastGoal_ && lastGoal_->hasTag("Coin") && lastGoal_->isActive() &&
+            frame_ - goalFrame_ > coinPatience_)
+            skippedCoins_.push_back(lastGoal_);
         lastGoal_ = goalObject;
+        goalFrame_ = frame_;
+        if (goalObject && goalObject->hasTag("Coin"))
+            coinPatience_ = 60 * (6 + int(distance(flat(goal), flat(me)) / 3));
         blockedAims_ = 0;
         bestDistance_ = 1e9f;
         bestFrame_ = frame_;
@@ -390,6 +456,8 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
             stuckFrames_ = 0;
             reverseUntil_ = frame_ + 50;
             avoidSide_ = -avoidSide_;
+            // The way over the grid ran it into something: feel the way with rays for a while.
+            feelUntil_ = frame_ + 50 + 60 * 4;
         }
     } else {
         stuckFrames_ = 0;
@@ -445,13 +513,58 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
         return;
     }
     const Vec3 next = waypoint(scene, me, goal);
-    const float steerTurn = grid_.built() ? turnTo(body.forward(), flat(next - me))
-                                          : steerAround(scene, body, goal, goalObject, 1.9f);
+    const float steerTurn = !grid_.built()        ? steerAround(scene, body, goal, goalObject, 1.9f)
+                            : frame_ < feelUntil_ ? steerAround(scene, body, next, goalObject, 1.9f)
+                                                  : turnTo(body.forward(), flat(next - me));
     const float steer = math::clamp(steerTurn / 25.0f, -1.0f, 1.0f);
     const float throttle = std::fabs(steerTurn) > 70   ? 0.15f
                            : std::fabs(steerTurn) > 35 ? 0.5f
                                                        : 1.0f;
     drive(input, quantised(throttle), quantised(steer), 0);
+}
+
+Vec3 PlayerBot::crosshairOrigin(const SceneObject& body, Vec3 at, Vec3 target) const {
+    const MouseOrbitImproved* orbit = MouseOrbitImproved::instance.get();
+    const SceneObject* pov = orbit ? orbit->target.get() : nullptr;
+    if (!orbit || !pov) return at + Vec3::up() * 2.5f;
+    // The orbit point's place on the robot, in the robot's own axes.
+    const Vec3 d = pov->position() - body.position();
+    const Vec3 local{dot(d, body.right()), d.y, dot(d, body.forward())};
+    // Turned onto the target, the robot faces it and the camera sits behind the orbit point.
+    Vec3 forward = flat(target - at);
+    forward = forward.lengthSq() > 1e-6f ? forward.normalized() : body.forward();
+    const Vec3 right{forward.z, 0, -forward.x};
+    const Vec3 point = at + right * local.x + Vec3::up() * local.y + forward * local.z;
+    Vec3 aim = target - point;
+    aim = aim.lengthSq() > 1e-6f ? aim.normalized() : forward;
+    return point - aim * orbit->distance + Vec3::up();
+}
+
+std::optional<Vec3> PlayerBot::firingSpot(Scene& scene, const SceneObject& body, Vec3 target) {
+    const Vec3 me = body.position();
+    const Vec3 aimAt = target + Vec3::up();
+    std::optional<Vec3> best;
+    float bestCost = 1e9f;
+    for (float radius : {16.0f, 22.0f, 28.0f}) {
+        for (int step = 0; step < 24; ++step) {
+            const float angle = float(step) * 15.0f * math::kDegToRad;
+            const Vec3 spot = flat(target) + Vec3{std::sin(angle), 0, std::cos(angle)} * radius +
+                              Vec3::up() * me.y;
+            if (grid_.built() && grid_.blockedAt(spot)) continue;
+            bool tried = false;
+            for (const Vec3& t : triedSpots_) tried = tried || distance(flat(t), flat(spot)) < 7;
+            if (tried) continue;
+            // Walking there is the cost; a spot far round the target's other side costs more.
+            const float cost = distance(flat(spot), flat(me));
+            if (cost >= bestCost) continue;
+            if (!lineToEnemy(scene, spot + Vec3::up() * 1.5f, aimAt, body) ||
+                !lineToEnemy(scene, crosshairOrigin(body, spot, aimAt), aimAt, body))
+                continue;
+            best = spot;
+            bestCost = cost;
+        }
+    }
+    return best;
 }
 
 void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal,
@@ -462,18 +575,31 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
         stick(input, {0, engage ? 0.0f : 1.0f});
         return;
     }
+    const Vec3 me = body.position();
+    // On the way to a better firing spot: walk there first, unless it takes too long.
+    if (firingSpot_ &&
+        (!engage || frame_ >= firingSpotUntil_ || distance(flat(*firingSpot_), flat(me)) < 2.5f)) {
+        firingSpot_.reset();
+        robotAimFrames_ = 0;
+        shotsAtTarget_ = 0;
+    }
     const Vec3 eye = orbit->object().position() + Vec3::up();
-    const float dist = distance(flat(goal), flat(body.position()));
-    const bool inSight =
-        engage && dist < kRobotFireRange + 15 &&
-        lineToEnemy(scene, body.position() + Vec3::up() * 1.5f, goal + Vec3::up(), body);
-    Vec3 aimAt = goal + Vec3::up();
+    const float dist = distance(flat(goal), flat(me));
+    // In sight when both the cannon and the crosshair would see the target: the camera looks
+    // over the robot's shoulder from behind, so a corner can hide from it what the robot sees.
+    const Vec3 aimPoint = goal + Vec3::up();
+    const bool inSight = engage && !firingSpot_ && dist < kRobotFireRange + 15 &&
+                         lineToEnemy(scene, me + Vec3::up() * 1.5f, aimPoint, body) &&
+                         lineToEnemy(scene, crosshairOrigin(body, me, aimPoint), aimPoint, body);
+    Vec3 aimAt = aimPoint;
     if (!inSight) {
         // On the way: the camera looks where the robot should walk.
-        const Vec3 next = waypoint(scene, body.position(), goal);
-        const float yaw = grid_.built() ? yawOf(flat(next - body.position()))
+        const Vec3 walkTo = firingSpot_ ? *firingSpot_ : goal;
+        const Vec3 next = waypoint(scene, me, walkTo);
+        const float yaw = grid_.built() ? yawOf(flat(next - me))
                                         : yawOf(body.forward()) +
-                                              steerAround(scene, body, goal, goalObject, 0.9f);
+                                              steerAround(scene, body, walkTo,
+                                                          firingSpot_ ? nullptr : goalObject, 0.9f);
         aimAt = orbit->object().position() +
                 Vec3{std::sin(yaw * math::kDegToRad), 0, std::cos(yaw * math::kDegToRad)} * 20;
     }
@@ -496,8 +622,18 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     auto* walker = body.get<LeftJoystickPlayerController>();
     Button* fire = walker ? walker->FireButton.get() : nullptr;
     const Image* cross = orbit->CrossHair.get();
-    const bool onEnemy =
+    bool onEnemy =
         cross ? cross->color == Color::red() : std::fabs(yawError) < 2 && std::fabs(pitchError) < 2;
+    // The shell leaves the muzzle, lower than the camera: a ledge or a corner that the
+    // crosshair sees past can still take it. No shot then, as if the crosshair were white.
+    if (const SceneObject* muzzle = walker ? walker->barrelOut.get() : nullptr; onEnemy && muzzle) {
+        RayHit hit;
+        RayOptions options;
+        options.ignore = &body;
+        const float reach = distance(muzzle->position(), aimPoint) + 2;
+        if (physics::rayCast(scene, muzzle->position(), muzzle->forward(), reach, hit, options))
+            onEnemy = isEnemy(hit.collider ? &hit.collider->object() : hit.object);
+    }
     const Image* fill = fire ? fire->object().get<Image>() : nullptr;
     const bool loaded = !fill || fill->fillAmount() >= 1;
     if (fire && onEnemy && loaded && frame_ >= nextFireFrame_ && frame_ >= nextTapFrame_) {
@@ -505,6 +641,27 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
             act(BotAction::press(*point, fire->object().name()), input);
             ++shotsAtTarget_;
             nextFireFrame_ = frame_ + 30;
+        }
+    }
+    // Standing to fire and nothing lands, or the crosshair never finds the target: what the
+    // bot's eye calls clear is not, so it walks to a spot from where both see the target.
+    if (walk) return;
+    robotAimFrames_ = onEnemy ? 0 : robotAimFrames_ + 1;
+    if (robotAimFrames_ > 60 * 4 || shotsAtTarget_ >= kMissesBeforeRobot) {
+        if (++spotsTried_ > kSpotsPerTarget && target_) {
+            // Nothing lands from anywhere: leave it for now and fight the others first.
+            leftAlone_ = target_;
+            leftAloneUntil_ = frame_ + 60 * 30;
+            spotsTried_ = 0;
+        }
+        triedSpots_.push_back(me);
+        firingSpot_ = firingSpot(scene, body, goal);
+        robotAimFrames_ = 0;
+        shotsAtTarget_ = 0;
+        if (firingSpot_) {
+            triedSpots_.push_back(*firingSpot_);
+            firingSpotUntil_ = frame_ + 60 * 10;
+            pathFrame_ = -1000;
         }
     }
 }

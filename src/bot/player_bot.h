@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "bot/bot_action.h"
@@ -68,6 +69,13 @@ class PlayerBot : public InputSource {
               const SceneObject* goalObject, bool engage);
     void robot(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal,
                const SceneObject* goalObject, bool engage);
+    /// Where the robot's crosshair ray would start with the robot standing at `at` and its
+    /// camera turned onto `target` (the camera sits over the robot's shoulder, behind it).
+    Vec3 crosshairOrigin(const SceneObject& body, Vec3 at, Vec3 target) const;
+    /// A place within firing range of `target` from which both the robot's cannon and its
+    /// crosshair see it, on free ground, not one tried before for this target, and as near
+    /// as can be; nothing when there is none.
+    std::optional<Vec3> firingSpot(Scene& scene, const SceneObject& body, Vec3 target);
     /// Degrees to turn (right positive) for a way toward `goal` that nothing blocks, looking
     /// ahead with rays for a body `halfWidth` wide; `goalObject` itself does not block.
     float steerAround(Scene& scene, const SceneObject& body, Vec3 goal,
@@ -79,6 +87,8 @@ class PlayerBot : public InputSource {
     void stick(InputContext& input, Vec2 deflection);
     void look(InputContext& input, Vec2 axes);
     void resetBattle();
+    /// The coin worth fetching on the way to `goal`, if any: little detour, time to spare.
+    SceneObject* coinOnTheWay(Vec3 me, Vec3 goal, bool zoneOpen, float enemyDistance);
 
     BotGoal goal_;
     ActionSink onAction_;
@@ -102,11 +112,19 @@ class PlayerBot : public InputSource {
     bool stickHeld_ = false;
     int stuckFrames_ = 0;
     int reverseUntil_ = 0;
+    /// After backing off: steer by rays rather than straight at the grid's next point.
+    int feelUntil_ = 0;
     Vec3 lastPosition_;
     float lastYaw_ = 0;
     int shotsAtTarget_ = 0;
     const SceneObject* target_ = nullptr;
     const SceneObject* lastGoal_ = nullptr;
+    int goalFrame_ = 0;
+    /// Frames a coin may take to fetch before it is given up, and the coins given up.
+    int coinPatience_ = 0;
+    std::vector<const SceneObject*> skippedCoins_;
+    /// The most health seen in this battle: its start.
+    float fullHealth_ = 0;
     float targetHealth_ = 0;
     int nextTransformFrame_ = 0;
     int nextFireFrame_ = 0;
@@ -126,6 +144,16 @@ class PlayerBot : public InputSource {
     int aimFrames_ = 0;
     int blockedAims_ = 0;
     int repositionUntil_ = 0;
+    /// Robot form: frames spent standing to fire since a shot last landed or the crosshair was
+    /// last red; past a few seconds it walks to another firing spot.
+    int robotAimFrames_ = 0;
+    std::optional<Vec3> firingSpot_;
+    int firingSpotUntil_ = 0;
+    std::vector<Vec3> triedSpots_;
+    int spotsTried_ = 0;
+    /// A target nothing landed on from several spots, passed over until the frame given.
+    const SceneObject* leftAlone_ = nullptr;
+    int leftAloneUntil_ = 0;
     /// Progress toward the goal: the nearest it came and when.
     float bestDistance_ = 1e9f;
     int bestFrame_ = 0;

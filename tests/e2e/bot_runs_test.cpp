@@ -111,6 +111,44 @@ TEST(IdleBattle, WithoutTheBotNobodyDrivesAndTheBattleIsLost) {
     EXPECT_EQ(result->cash, 0);
 }
 
+TEST(Shortcuts, WhatHoldsForThisRunStaysInMemoryAndOnlyWhatTheGamePaysIsSaved) {
+    TempDir dir;
+    const std::string store = (dir / "prefs.sqlite3").string();
+    ASSERT_EQ(ironshift(dir, {"prefs", "set", "Equiped", "0", "--prefs", store}).status, 0);
+    // Nobody at the controls: the battle's keys are the command line's, not the player's.
+    ProgramRun idle =
+        ironshift(dir, {"sim", "--mode", "2", "--level", "3", "--vehicle", "1", "--prefs", store});
+    ASSERT_EQ(idle.status, 0) << idle.out << idle.err;
+    std::string error;
+    {
+        auto prefs = PrefsStore::open(store, error);
+        ASSERT_TRUE(prefs) << error;
+        EXPECT_EQ(prefs->read("Mode", -1), -1);
+        EXPECT_EQ(prefs->read("LevelNo", -1), -1);
+        EXPECT_EQ(prefs->read("Equiped", -1), 0);
+    }
+    // The bot on a level and a vehicle unlocked for this run: it wins and is paid, and the
+    // saved progress opens nothing it had not opened and owns nothing it had not bought.
+    ProgramRun won = ironshift(
+        dir, {"sim", "--mode", "1", "--level", "2", "--vehicle", "1", "--bot", "--prefs", store});
+    ASSERT_EQ(won.status, 0) << won.out << won.err;
+    EXPECT_TRUE(lineAfter(won.out, "unlocked level 2 of environment 1 for this run")) << won.out;
+    EXPECT_TRUE(lineAfter(won.out, "unlocked vehicle 1 for this run")) << won.out;
+    auto result = parseResult(won.out);
+    ASSERT_TRUE(result) << won.out;
+    ASSERT_EQ(result->outcome, "win");
+    auto prefs = PrefsStore::open(store, error);
+    ASSERT_TRUE(prefs) << error;
+    EXPECT_EQ(prefs->read("TotalCash", -1), 200 + result->cash);
+    EXPECT_EQ(prefs->read("TotalCoins", -1), result->coinsAdded);
+    EXPECT_EQ(prefs->read(composedKey("LevelCompleted", 1), -1), -1);
+    EXPECT_EQ(prefs->read("GunUnlcked1", -1), -1);
+    EXPECT_EQ(prefs->read("Equiped", -1), 0);
+    // What the player chose in the menu is the game's own saving.
+    EXPECT_EQ(prefs->read("Mode", -1), 1);
+    EXPECT_EQ(prefs->read("LevelNo", -1), 2);
+}
+
 TEST(PlayWithoutADisplay, SaysSoAndTheBotPlaysHeadless) {
     TempDir dir;
     const std::string store = (dir / "p.sqlite3").string();

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -113,8 +114,14 @@ class PrefsStore {
     /// the rest of the store's life, so a run is never reported as saved when it was not.
     const std::string& notSaved() const { return notSaved_; }
 
-    /// Every stored key with its value, ordered by key.
+    /// Every stored key with its value, ordered by key (the keys held for this run with the
+    /// values they have in memory).
     std::vector<PrefsEntry> entries();
+
+    /// From now on `key` lives in memory for as long as this store object does: reads and
+    /// writes of it, the game's too, see `value` and what is written later, and the file keeps
+    /// what it had. For the command line's shortcuts that hold "for this run" only.
+    void holdForThisRun(std::string_view key, int32_t value);
 
     /// The file this store keeps; empty for an in-memory store.
     const std::filesystem::path& path() const { return path_; }
@@ -157,6 +164,7 @@ class PrefsStore {
     std::string notSaved_;
     std::filesystem::path path_;
     std::optional<std::filesystem::path> damagedCopy_;
+    std::map<std::string, int32_t, std::less<>> heldForThisRun_;
 };
 
 }  // namespace iron

@@ -114,6 +114,7 @@ void PrefsStore::undo(bool outermost) {
 }
 
 int32_t PrefsStore::read(std::string_view key, int32_t defaultValue) {
+    if (auto held = heldForThisRun_.find(key); held != heldForThisRun_.end()) return held->second;
     StatementUse use(readStatement_);
     if (bindKey(readStatement_, key) != SQLITE_OK) fail("read");
     int rc = sqlite3_step(readStatement_);
@@ -125,6 +126,10 @@ int32_t PrefsStore::read(std::string_view key, int32_t defaultValue) {
 }
 
 void PrefsStore::write(std::string_view key, int32_t value) {
+    if (auto held = heldForThisRun_.find(key); held != heldForThisRun_.end()) {
+        held->second = value;
+        return;
+    }
     StatementUse use(writeStatement_);
     if (bindKey(writeStatement_, key) != SQLITE_OK ||
         sqlite3_bind_int(writeStatement_, 2, value) != SQLITE_OK)
@@ -192,7 +197,17 @@ std::vector<PrefsEntry> PrefsStore::entries() {
         out.push_back({std::string(text ? text : "", size_t(size)), *value});
     }
     if (rc != SQLITE_DONE) fail("list the keys");
+    if (heldForThisRun_.empty()) return out;
+    std::map<std::string, int32_t, std::less<>> merged;
+    for (PrefsEntry& e : out) merged[std::move(e.key)] = e.value;
+    for (const auto& [key, value] : heldForThisRun_) merged[key] = value;
+    out.clear();
+    for (auto& [key, value] : merged) out.push_back({key, value});
     return out;
+}
+
+void PrefsStore::holdForThisRun(std::string_view key, int32_t value) {
+    heldForThisRun_.insert_or_assign(std::string(key), value);
 }
 
 PrefsStore& PrefsStore::shared() {

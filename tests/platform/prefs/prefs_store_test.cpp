@@ -175,6 +175,26 @@ TEST(PrefsStore, AnInnerCommitTogetherThatThrowsUndoesOnlyItsOwnWrites) {
               (std::vector<PrefsEntry>{{"LevelCompleted1", 2}, {"TotalCash", 800}}));
 }
 
+TEST(PrefsStore, AKeyHeldForThisRunLivesInMemoryAndTheFileKeepsItsOwn) {
+    PrefsTempDir dir;
+    auto store = openStore(dir / "prefs.sqlite3");
+    store->write("LevelCompleted2", 1);
+    store->holdForThisRun("LevelCompleted2", 2);
+    store->holdForThisRun("Equiped", 1);
+    EXPECT_EQ(store->read("LevelCompleted2", 0), 2);
+    // The game's own writes: of a held key, in memory; of any other, to the file.
+    store->commitTogether([&] {
+        store->write("LevelCompleted2", 3);
+        store->write("TotalCash", 600);
+    });
+    EXPECT_EQ(store->read("LevelCompleted2", 0), 3);
+    EXPECT_EQ(store->entries(), (std::vector<PrefsEntry>{
+                                    {"Equiped", 1}, {"LevelCompleted2", 3}, {"TotalCash", 600}}));
+    store.reset();
+    EXPECT_EQ(openStore(dir / "prefs.sqlite3")->entries(),
+              (std::vector<PrefsEntry>{{"LevelCompleted2", 1}, {"TotalCash", 600}}));
+}
+
 TEST(ComposedKey, AppendsTheDecimalNumberWithNothingBetween) {
     const struct {
         const char* prefix;
