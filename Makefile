@@ -29,7 +29,8 @@ test-asan: deps
 bench: deps
 	@[ -f build/CMakeCache.txt ] || cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target benchmarks
-	@for b in build/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+	@cpu=$${BENCH_CPU:-$$(( $$(nproc) - 1 ))}; for b in build/bin/bench_*; do echo "== $$b (core $$cpu)"; \
+	  taskset -c $$cpu $$b --benchmark_min_time=0.2 || exit 1; done
 
 fuzz: deps
 	@[ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz

@@ -11,8 +11,8 @@
 #include "platform/input/input.h"
 #include "platform/minimap/minimap.h"
 #include "platform/physics/physics.h"
-#include "platform/tracks/tracks.h"
 #include "platform/prefs/prefs.h"
+#include "platform/tracks/tracks.h"
 #include "platform/ui/ui.h"
 #include "platform/visual/visual.h"
 #include "vehicle/vehicle.h"
@@ -40,10 +40,17 @@ void openSharedPrefs(const CommandContext& ctx) {
     PrefsStore::setShared(PrefsStore::openOrInMemory(path));
 }
 
+void writeBattleChoice(PrefsStore& prefs, int32_t mode, int32_t level, int32_t vehicle) {
+    prefs.write("Mode", mode);
+    prefs.write("LevelNo", level);
+    prefs.write("Equiped", vehicle);
+}
+
 std::string assetsFolder(CommandContext& ctx, const std::string& overrideDir) {
     std::string dir = findAssetsDir(ctx.argv0, overrideDir);
     if (dir.empty() || !std::filesystem::is_directory(dir)) {
-        ctx.err << "ironshift: no assets folder found" << (overrideDir.empty() ? "" : " at " + overrideDir)
+        ctx.err << "ironshift: no assets folder found"
+                << (overrideDir.empty() ? "" : " at " + overrideDir)
                 << "; give one with --assets DIR\n";
         return {};
     }

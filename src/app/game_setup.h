@@ -1,6 +1,7 @@
 // Start-up shared by every command that runs the game: components, assets, saved progress.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 namespace iron {
 class Engine;
+class PrefsStore;
 class SceneFiles;
 }  // namespace iron
 
@@ -24,6 +26,9 @@ void openSharedPrefs(const CommandContext& ctx);
 /// The assets folder for `--assets DIR` (empty: found next to the program or in the source
 /// tree); empty with a message on `ctx.err` when there is none.
 std::string assetsFolder(CommandContext& ctx, const std::string& overrideDir);
+
+/// Writes the keys the menu would have written before a battle: environment, level, vehicle.
+void writeBattleChoice(PrefsStore& prefs, int32_t mode, int32_t level, int32_t vehicle);
 
 /// Makes the engine read scenes from `assets`.
 std::shared_ptr<SceneFiles> useSceneFiles(Engine& engine, const std::string& assets);

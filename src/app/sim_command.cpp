@@ -2,9 +2,9 @@
 #include <optional>
 
 #include "app/commands.h"
-#include "app/option_reader.h"
 #include "app/game_setup.h"
 #include "app/headless_game.h"
+#include "app/option_reader.h"
 #include "menus/level_selection_controller.h"
 #include "menus/vehicle_selection_controller.h"
 #include "platform/core/random.h"
@@ -135,9 +135,7 @@ int simCommand(CommandContext& ctx) {
     PrefsStore& prefs = PrefsStore::shared();
     if (!replay && !game.bot) {
         // Straight into the battle, with the keys the menu would have written.
-        prefs.write("Mode", game.mode);
-        prefs.write("LevelNo", game.level);
-        prefs.write("Equiped", game.vehicle);
+        writeBattleChoice(prefs, game.mode, game.level, game.vehicle);
     }
     const std::string first = game.bot ? "MainMenuNew" : "GamePlay";
     if (!engine.loadNow(first))
