@@ -104,6 +104,8 @@ public:
     bool canCreate() const { return bool(factory_); }
     /// Registered only implicitly (a component added before its module registered it).
     bool isBare() const { return bare_; }
+    /// The ticks its components override (TickBits).
+    uint8_t ticks() const { return ticks_; }
 
 private:
     template <class T>
@@ -115,6 +117,7 @@ private:
     std::vector<MethodInfo> methods_;
     std::function<std::unique_ptr<Component>()> factory_;
     bool bare_ = false;
+    uint8_t ticks_ = kAllTickBits;
 };
 
 namespace detail {
@@ -353,6 +356,7 @@ private:
         auto type = std::make_unique<ComponentType>();
         type->name_ = std::move(name);
         type->bare_ = bare;
+        type->ticks_ = ticksOverriddenBy<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             type->factory_ = [] { return std::unique_ptr<Component>(new T()); };
         TypeBuilder<T> builder(*type);

@@ -203,19 +203,34 @@ const std::vector<Component*>& Scene::activeComponents() {
     return active_;
 }
 
+const std::vector<Component*>& Scene::tickList(TickBits bit) {
+    if (listDirty_) rebuildActiveList();
+    return bit == kPhysicsTickBit ? physicsTicks_ : bit == kFrameTickBit ? frameTicks_ : lateTicks_;
+}
+
 void Scene::rebuildActiveList() {
     active_.clear();
+    physicsTicks_.clear();
+    frameTicks_.clear();
+    lateTicks_.clear();
     uint32_t order = 0;
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!o.activeInScene_) return;
-        for (auto& c : o.components_) {
-            c->order_ = order++;
-            if (c->activeState_ && !c->removed_) active_.push_back(c.get());
-        }
-        for (auto& ch : o.children_) walk(*ch);
-    };
-    for (auto& r : roots_) walk(*r);
+    for (auto& r : roots_) collectActive(*r, order);
     listDirty_ = false;
+}
+
+void Scene::collectActive(SceneObject& o, uint32_t& order) {
+    if (!o.activeInScene_) return;
+    for (auto& c : o.components_) {
+        c->order_ = order++;
+        if (!c->activeState_ || c->removed_) continue;
+        Component* raw = c.get();
+        active_.push_back(raw);
+        const uint8_t ticks = raw->type_ ? raw->type_->ticks() : uint8_t(kAllTickBits);
+        if (ticks & kPhysicsTickBit) physicsTicks_.push_back(raw);
+        if (ticks & kFrameTickBit) frameTicks_.push_back(raw);
+        if (ticks & kLateFrameTickBit) lateTicks_.push_back(raw);
+    }
+    for (auto& ch : o.children_) collectActive(*ch, order);
 }
 
 // ---- copies

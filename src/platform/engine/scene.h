@@ -102,6 +102,8 @@ public:
     void removeComponent(Component& c);
     /// The active components in scene order (rebuilt when something changed).
     const std::vector<Component*>& activeComponents();
+    /// The active components whose type overrides the tick `bit` (TickBits), in scene order.
+    const std::vector<Component*>& tickList(TickBits bit);
     /// Something became active since the last first-frame pass.
     bool firstFramesWaiting() const { return firstFramesWaiting_; }
     void clearFirstFramesWaiting() { firstFramesWaiting_ = false; }
@@ -123,6 +125,7 @@ private:
     static void forEachComponent(SceneObject& object, const std::function<void(Component&)>& fn);
     std::unique_ptr<SceneObject> detach(SceneObject& object);
     void rebuildActiveList();
+    void collectActive(SceneObject& o, uint32_t& order);
     void markDirty() { listDirty_ = true; ++structureVersion_; }
     friend class SceneObject;
     friend class Component;
@@ -134,6 +137,7 @@ private:
     PhysicsStepper* physics_ = nullptr;
 
     std::vector<Component*> active_;
+    std::vector<Component*> physicsTicks_, frameTicks_, lateTicks_;
     bool listDirty_ = true;
     uint64_t structureVersion_ = 0;
     bool firstFramesWaiting_ = false;
