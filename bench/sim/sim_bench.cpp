@@ -20,12 +20,15 @@
 #include "common/battle.h"
 #include "common/side_by_side.h"
 
+#include <execinfo.h>
 namespace {
 std::atomic<long> gAllocations{0};
+bool gTrace = false;
 }  // namespace
 
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gTrace) { gTrace = false; void* b[24]; int k = backtrace(b, 24); backtrace_symbols_fd(b, k, 2); write(2, "----\n", 5); gTrace = true; }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -76,7 +79,9 @@ BattleFigures playBattle(bool bot) {
     for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
         const long a0 = gAllocations.load(std::memory_order_relaxed);
         const double c0 = threadCpuSeconds();
+        gTrace = frame >= 600 && frame < 603 && getenv("IRON_ALLOC_TRACE");
         const bool going = battle.frame();
+        gTrace = false;
         const double took = threadCpuSeconds() - c0;
         cpu += took;
         if (frame == 0)

@@ -52,8 +52,10 @@ public:
     SceneObject* find(std::string_view name) const;
     /// By path from the root: "/mech/Mech/Root/Pelvis" (active or not); null when absent.
     SceneObject* findPath(std::string_view path) const;
-    /// Every active object with the tag, in scene order.
-    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    /// Every active object with the tag, in scene order. Kept by the scene and brought up to
+    /// date on the first query after something changed, so the list stays valid until the next
+    /// query of a changed scene; copy it to keep it longer.
+    const std::vector<SceneObject*>& findAllWithTag(std::string_view tag) const;
     /// Calls `fn` for every object in scene order (active or not).
     void forEachObject(const std::function<void(SceneObject&)>& fn) const;
 
@@ -126,7 +128,13 @@ private:
     std::unique_ptr<SceneObject> detach(SceneObject& object);
     void rebuildActiveList();
     void collectActive(SceneObject& o, uint32_t& order);
-    void markDirty() { listDirty_ = true; ++structureVersion_; }
+    void markDirty() {
+        listDirty_ = true;
+        tagsDirty_ = true;
+        ++structureVersion_;
+    }
+    void tagChanged() { tagsDirty_ = true; }
+    void collectTagged(const SceneObject& o) const;
     friend class SceneObject;
     friend class Component;
 
@@ -142,7 +150,16 @@ private:
     uint64_t structureVersion_ = 0;
     bool firstFramesWaiting_ = false;
 
+    // The active objects of each tag asked for so far, in scene order.
+    struct TagList {
+        std::string tag;
+        std::vector<SceneObject*> objects;
+    };
+    mutable std::vector<TagList> tagLists_;
+    mutable bool tagsDirty_ = true;
+
     std::vector<ObjectRef> endOfFrameRemovals_;
+    std::vector<ObjectRef> removingNow_;
     struct TimedRemoval {
         ObjectRef object;
         double due;

@@ -29,6 +29,11 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
+void SceneObject::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    if (scene_) scene_->tagChanged();
+}
+
 void SceneObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;

@@ -14,6 +14,7 @@
 #include "platform/engine/handle.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/pair_table.h"
 #include "platform/physics/physics_world.h"
 
 namespace iron::physics_detail {
@@ -172,10 +173,13 @@ struct WorldImpl {
     std::vector<ColliderSlot*> joining;
     std::unordered_map<const SceneObject*, BodySlot*> bodyByObject;
     std::unordered_set<uint64_t> ignored;
-    std::unordered_set<uint64_t> touching;
-    std::unordered_set<uint64_t> touchingNow;
-    std::unordered_map<uint64_t, size_t> eventOfPair;
+    // The pairs touching after the last step and during this one (values unused), and the
+    // event of each pair that began touching; all keep their storage from step to step.
+    PairTable touching;
+    PairTable touchingNow;
+    PairTable eventOfPair;
     std::vector<PendingEvent> events;
+    std::vector<PendingEvent> telling;  // the events being told, while new ones may be noted
     uint32_t nextId = 1;
     bool anyDirty = false;
     float lastStep = 0.02f;
