@@ -79,7 +79,7 @@ BattleFigures playBattle(bool bot) {
     for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
         const long a0 = gAllocations.load(std::memory_order_relaxed);
         const double c0 = threadCpuSeconds();
-        gTrace = frame >= 600 && frame < 603 && getenv("IRON_ALLOC_TRACE");
+        gTrace = frame >= 300 && frame < 2000 && getenv("IRON_ALLOC_TRACE");
         const bool going = battle.frame();
         gTrace = false;
         const double took = threadCpuSeconds() - c0;

@@ -120,6 +120,22 @@ bool PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHi
     return impl_->rayCast(origin, direction, maxDistance, hit, options);
 }
 
+uint64_t PhysicsWorld::sceneryVersion() {
+    impl_->flush();
+    return impl_->sceneryVersion;
+}
+
+void PhysicsWorld::forEachScenery(const std::function<void(const Collider&, Vec3, Vec3)>& fn) {
+    impl_->flush();
+    for (const auto& s : impl_->colliders) {
+        if (!s->own || s->owner || s->trigger) continue;
+        const btBroadphaseProxy* proxy = s->own->getBroadphaseHandle();
+        if (!proxy) continue;
+        fn(*s->collider, physics_detail::fromBt(proxy->m_aabbMin),
+           physics_detail::fromBt(proxy->m_aabbMax));
+    }
+}
+
 Vec3 PhysicsWorld::gravity() const {
     return physics_detail::fromBt(impl_->world.getGravity());
 }

@@ -181,6 +181,7 @@ struct WorldImpl {
     std::vector<PendingEvent> events;
     std::vector<PendingEvent> telling;  // the events being told, while new ones may be noted
     uint32_t nextId = 1;
+    uint64_t sceneryVersion = 0;  // see PhysicsWorld::sceneryVersion
     bool anyDirty = false;
     float lastStep = 0.02f;
 

@@ -183,10 +183,12 @@ void WorldImpl::makeOwnObject(ColliderSlot& s) {
     int group = s.trigger ? (s.owner ? kTriggerBody : kTriggerStatic) : kStatic;
     world.addCollisionObject(obj.get(), group, maskOf(group));
     s.own = std::move(obj);
+    if (group == kStatic) ++sceneryVersion;
 }
 
 void WorldImpl::dropOwnObject(ColliderSlot& s) {
     if (!s.own) return;
+    if (!s.owner && !s.trigger) ++sceneryVersion;
     world.removeCollisionObject(s.own.get());
     s.own.reset();
     s.ownCompound.reset();

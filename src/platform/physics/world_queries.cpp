@@ -26,6 +26,7 @@ class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
         if (!info || (!info->sole && info->children.empty()))
             return false;  // a body without colliders
         if (!options_.hitTriggers && !obj->hasContactResponse()) return false;
+        if (!options_.hitBodies && info->body) return false;
         if (options_.ignore) {
             const SceneObject* o = info->body ? info->body->object : info->sole->object;
             if (o == options_.ignore || o->isDescendantOf(*options_.ignore)) return false;

@@ -103,6 +103,7 @@ void WorldImpl::syncBeforeStep() {
         s.lastRot = q;
         s.own->setWorldTransform(colliderFrame(s) * s.ownLocal);
         world.updateSingleAabb(s.own.get());
+        if (!s.owner && !s.trigger) ++sceneryVersion;
     }
 }
 
