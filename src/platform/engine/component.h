@@ -19,13 +19,18 @@ struct Contact;
 struct TriggerEntry;
 
 /// The ticks of the frame loop, as bits: which ones a component type overrides.
-enum TickBits : uint8_t { kPhysicsTickBit = 1, kFrameTickBit = 2, kLateFrameTickBit = 4, kAllTickBits = 7 };
+enum TickBits : uint8_t {
+    kPhysicsTickBit = 1,
+    kFrameTickBit = 2,
+    kLateFrameTickBit = 4,
+    kAllTickBits = 7
+};
 
 /// Base of every component. The engine calls the hooks in the fixed frame order of
 /// docs/architecture.md; a component switched on after the first-frame step of a frame gets
 /// its first frame (and its first ticks) in the next frame.
 class Component {
-public:
+  public:
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
@@ -81,7 +86,7 @@ public:
 
     LifeWatch life() const { return life_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     friend class Engine;

@@ -22,9 +22,12 @@ bool isSafeWebAddress(std::string_view url) {
         return true;
     };
     size_t rest;
-    if (startsWithNoCase("https://")) rest = 8;
-    else if (startsWithNoCase("http://")) rest = 7;
-    else return false;
+    if (startsWithNoCase("https://"))
+        rest = 8;
+    else if (startsWithNoCase("http://"))
+        rest = 7;
+    else
+        return false;
     if (url.size() <= rest) return false;
     // The host must start right away: no empty host, no "http:///path".
     char first = url[rest];

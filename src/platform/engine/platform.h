@@ -11,7 +11,7 @@ namespace iron {
 bool isSafeWebAddress(std::string_view url);
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     /// Opens `url` in the player's browser; refuses (with a warning line) anything but
     /// http and https. Returns whether it was handed over.
@@ -21,28 +21,28 @@ public:
     bool quitRequested() const { return quitRequested_; }
     void clearQuit() { quitRequested_ = false; }
 
-protected:
+  protected:
     virtual bool launchBrowser(const std::string& url) = 0;
 
-private:
+  private:
     bool quitRequested_ = false;
 };
 
 /// Headless runs and tests: pages are logged ("open web page: URL") and remembered.
 class HeadlessPlatform : public Platform {
-public:
+  public:
     const std::vector<std::string>& openedUrls() const { return opened_; }
 
-protected:
+  protected:
     bool launchBrowser(const std::string& url) override;
 
-private:
+  private:
     std::vector<std::string> opened_;
 };
 
 /// The desktop: starts the desktop's opener (xdg-open) with an argument list, no shell.
 class DesktopPlatform : public Platform {
-protected:
+  protected:
     bool launchBrowser(const std::string& url) override;
 };
 

@@ -28,8 +28,10 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     SceneObject& root = *tree;
     root.parent_ = parent;
     root.setSceneRecursive(this);
-    if (parent) parent->children_.push_back(std::move(tree));
-    else roots_.push_back(std::move(tree));
+    if (parent)
+        parent->children_.push_back(std::move(tree));
+    else
+        roots_.push_back(std::move(tree));
     markDirty();
     if (live_) refreshActivation(root);
     return root;
@@ -81,7 +83,8 @@ SceneObject* Scene::findPath(std::string_view path) const {
 }
 
 const std::vector<SceneObject*>& Scene::findAllWithTag(std::string_view tag) const {
-    auto list = std::find_if(tagLists_.begin(), tagLists_.end(), [&](const TagList& l) { return l.tag == tag; });
+    auto list = std::find_if(tagLists_.begin(), tagLists_.end(),
+                             [&](const TagList& l) { return l.tag == tag; });
     if (list == tagLists_.end()) {
         // A tag asked for the first time gets its own list from now on.
         tagLists_.push_back({std::string(tag), {}});
@@ -103,7 +106,9 @@ void Scene::collectTagged(const SceneObject& o) const {
     for (const auto& c : o.children_) collectTagged(*c);
 }
 
-void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const { visit(roots_, fn); }
+void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const {
+    visit(roots_, fn);
+}
 
 // ---- activation
 
@@ -288,7 +293,8 @@ SceneObject& Scene::copy(const SceneObject& original, SceneObject* parent) {
     return copyTree(original, parent, nullptr, nullptr);
 }
 
-SceneObject& Scene::copy(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+SceneObject& Scene::copy(const SceneObject& original, Vec3 position, Quat rotation,
+                         SceneObject* parent) {
     return copyTree(original, parent, &position, &rotation);
 }
 
@@ -371,7 +377,9 @@ void Scene::forEachComponent(SceneObject& object, const std::function<void(Compo
     for (auto& ch : object.children_) forEachComponent(*ch, fn);
 }
 
-void Scene::removeAtEndOfFrame(SceneObject& object) { endOfFrameRemovals_.emplace_back(&object); }
+void Scene::removeAtEndOfFrame(SceneObject& object) {
+    endOfFrameRemovals_.emplace_back(&object);
+}
 
 void Scene::removeAfter(SceneObject& object, float seconds) {
     Engine* e = Engine::currentOrNull();
@@ -386,9 +394,12 @@ void Scene::dueRemovals(double scaledClock) {
     for (size_t i = 0; i < timedRemovals_.size(); ++i) {
         TimedRemoval& r = timedRemovals_[i];
         if (!r.object) continue;
-        if (scaledClock + FrameTime::kSlack >= r.due) endOfFrameRemovals_.push_back(r.object);
-        else if (kept != i) timedRemovals_[kept++] = std::move(r);
-        else ++kept;
+        if (scaledClock + FrameTime::kSlack >= r.due)
+            endOfFrameRemovals_.push_back(r.object);
+        else if (kept != i)
+            timedRemovals_[kept++] = std::move(r);
+        else
+            ++kept;
     }
     timedRemovals_.erase(timedRemovals_.begin() + std::ptrdiff_t(kept), timedRemovals_.end());
 }

@@ -80,6 +80,7 @@ struct ColliderSlot {
     btTransform ownLocal = btTransform::getIdentity();
     Vec3 lastPos;
     Quat lastRot;
+    uint32_t seenPose = 0;  // the object's poseVersion when lastPos and lastRot were read
 
     // Riding on a body: its pose in the body object's frame, as last built.
     btTransform inBody = btTransform::getIdentity();
@@ -126,6 +127,8 @@ struct BodySlot {
     // The object's pose as it read after the last sync, and the one before (interpolation).
     Vec3 lastPos;
     Quat lastRot;
+    uint32_t seenPose = 0;
+    bool poseSeen = false;  // lastPos and lastRot are the object's pose at seenPose
     Vec3 prevPos;
     Quat prevRot;
     bool kinematicMoved = false;

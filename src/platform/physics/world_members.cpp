@@ -179,6 +179,7 @@ void WorldImpl::makeOwnObject(ColliderSlot& s) {
     obj->setRestitution(s.collider->bounciness);
     s.lastPos = s.object->position();
     s.lastRot = s.object->rotation();
+    s.seenPose = s.object->poseVersion();
     obj->setWorldTransform(colliderFrame(s) * s.ownLocal);
     int group = s.trigger ? (s.owner ? kTriggerBody : kTriggerStatic) : kStatic;
     world.addCollisionObject(obj.get(), group, maskOf(group));
