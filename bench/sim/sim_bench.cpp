@@ -2,6 +2,7 @@
 // without, heap allocations per steady frame, the worst frame's CPU time, and start-up to the
 // first battle frame. `make bench` runs it on one core.
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -20,15 +21,26 @@
 #include "common/battle.h"
 #include "common/side_by_side.h"
 
-#include <execinfo.h>
 namespace {
 std::atomic<long> gAllocations{0};
+// With IRON_ALLOC_TRACE set, every allocation of a steady frame prints where it was made (resolve
+// the addresses with addr2line -f -C -e build/bin/bench_sim).
 bool gTrace = false;
+const bool gTraceWanted = std::getenv("IRON_ALLOC_TRACE") != nullptr;
+
+void traceAllocation() {
+    gTrace = false;  // backtrace() may allocate itself
+    void* frames[24];
+    int n = backtrace(frames, 24);
+    backtrace_symbols_fd(frames, n, 2);
+    (void)!write(2, "----\n", 5);
+    gTrace = true;
+}
 }  // namespace
 
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gTrace) { gTrace = false; void* b[24]; int k = backtrace(b, 24); backtrace_symbols_fd(b, k, 2); write(2, "----\n", 5); gTrace = true; }
+    if (gTrace) traceAllocation();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -66,6 +78,7 @@ struct BattleFigures {
     double simPerReal = 0;
     double allocsMean = 0, allocsMedian = 0, zeroAllocShare = 0;
     double worstFrameMs = 0, firstFrameMs = 0;
+    int worstFrame = 0;
     bool won = false;
 };
 
@@ -79,15 +92,17 @@ BattleFigures playBattle(bool bot) {
     for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
         const long a0 = gAllocations.load(std::memory_order_relaxed);
         const double c0 = threadCpuSeconds();
-        gTrace = frame >= 300 && frame < 2000 && getenv("IRON_ALLOC_TRACE");
+        gTrace = gTraceWanted && frame >= kWarmUpFrames;
         const bool going = battle.frame();
         gTrace = false;
         const double took = threadCpuSeconds() - c0;
         cpu += took;
         if (frame == 0)
             f.firstFrameMs = took * 1000;
-        else
-            f.worstFrameMs = std::max(f.worstFrameMs, took * 1000);
+        else if (took * 1000 > f.worstFrameMs) {
+            f.worstFrameMs = took * 1000;
+            f.worstFrame = frame;
+        }
         if (frame >= kWarmUpFrames && going)
             allocs.push_back(double(gAllocations.load(std::memory_order_relaxed) - a0));
         if (!going) break;
@@ -117,6 +132,7 @@ void BattleWithBot(benchmark::State& state) {
     t.note("heap allocations per steady frame with the bot, mean", f.allocsMean, "");
     t.note("steady frames without an allocation, with the bot", f.zeroAllocShare * 100, "%");
     t.atMost("worst battle frame with the bot (after the first)", f.worstFrameMs, "ms CPU", 2);
+    t.note("the worst one's number", f.worstFrame, "");
     t.note("first battle frame with the bot", f.firstFrameMs, "ms CPU");
     t.note("the bot won", f.won ? 1 : 0, "");
 }

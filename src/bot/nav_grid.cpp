@@ -19,21 +19,29 @@ bool isGround(const Collider& c) {
     return c.object().name() == "Terrain";
 }
 
-bool samePiece(Vec3 a, Vec3 b) {
+bool same(Vec3 a, Vec3 b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 }  // namespace
 
+bool NavGrid::before(const Piece& a, const Piece& b) {
+    if (a.collider != b.collider) return std::less<>()(a.collider, b.collider);
+    return a.part < b.part;
+}
+
 void NavGrid::listScenery(Scene& scene, std::vector<Piece>& out) const {
     out.clear();
+    const Collider* last = nullptr;
+    int part = 0;
     if (PhysicsWorld* world = scene.findService<PhysicsWorld>())
         world->forEachScenery([&](const Collider& c, Vec3 low, Vec3 high) {
+            part = &c == last ? part + 1 : 0;
+            last = &c;
             // The ground is never in the way, nor is what is too low to be.
-            if (high.y > kLowestObstacle && !isGround(c)) out.push_back({&c, low, high});
+            if (high.y > kLowestObstacle && !isGround(c)) out.push_back({&c, part, low, high});
         });
-    std::sort(out.begin(), out.end(),
-              [](const Piece& a, const Piece& b) { return std::less<>()(a.collider, b.collider); });
+    std::sort(out.begin(), out.end(), before);
 }
 
 void NavGrid::markUnder(const Piece& p, std::vector<uint8_t>& mark) const {
@@ -68,16 +76,13 @@ void NavGrid::build(Scene& scene, float halfExtent, float cell, int clearance) {
     } else {
         // Only under what joined, left or moved since the last look.
         size_t i = 0, j = 0;
-        auto less = std::less<>();
         while (i < pieces_.size() || j < now.size()) {
-            if (j == now.size() ||
-                (i < pieces_.size() && less(pieces_[i].collider, now[j].collider))) {
+            if (j == now.size() || (i < pieces_.size() && before(pieces_[i], now[j]))) {
                 markUnder(pieces_[i++], recast);
-            } else if (i == pieces_.size() || less(now[j].collider, pieces_[i].collider)) {
+            } else if (i == pieces_.size() || before(now[j], pieces_[i])) {
                 markUnder(now[j++], recast);
             } else {
-                if (!samePiece(pieces_[i].low, now[j].low) ||
-                    !samePiece(pieces_[i].high, now[j].high)) {
+                if (!same(pieces_[i].low, now[j].low) || !same(pieces_[i].high, now[j].high)) {
                     markUnder(pieces_[i], recast);
                     markUnder(now[j], recast);
                 }

@@ -33,15 +33,17 @@ class NavGrid {
     bool blockedAt(Vec3 p) const;
 
   private:
-    /// A scenery collider's bounds as last mapped.
+    /// The bounds of a part of a scenery collider as last mapped.
     struct Piece {
         const Collider* collider;
+        int part;
         Vec3 low, high;
     };
     int cellOf(float v) const;
     int index(int x, int z) const { return z * size_ + x; }
     Vec3 centre(int x, int z) const;
     int nearestFree(int x, int z) const;
+    static bool before(const Piece& a, const Piece& b);
     void listScenery(Scene& scene, std::vector<Piece>& out) const;
     void markUnder(const Piece& p, std::vector<uint8_t>& mark) const;
     void widen();
@@ -51,7 +53,7 @@ class NavGrid {
     float origin_ = 0;  // world x and z of the grid's corner
     int clearance_ = 1;
     uint64_t sceneryVersion_ = 0;
-    std::vector<Piece> pieces_;   // sorted by collider
+    std::vector<Piece> pieces_;   // sorted by collider and part
     std::vector<uint8_t> solid_;  // cells whose ray met scenery, before widening
     std::vector<uint8_t> blocked_;
 

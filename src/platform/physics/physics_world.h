@@ -64,7 +64,8 @@ class PhysicsWorld : public SceneService, public PhysicsStepper {
     /// Counts changes of the scenery (solid colliders that move with no body): one joined,
     /// left, or moved. Equal counts mean the scenery is as it was.
     uint64_t sceneryVersion();
-    /// Calls `fn` with every scenery collider and its world bounds.
+    /// Calls `fn` with every scenery collider and its world bounds, once for each of its parts
+    /// (a box list's boxes), always in the same order.
     void forEachScenery(const std::function<void(const Collider&, Vec3 low, Vec3 high)>& fn);
 
     Vec3 gravity() const;
