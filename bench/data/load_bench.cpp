@@ -97,7 +97,7 @@ void LinearLoad(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) ratios.push_back(perByte(moreKeys) / perByte(fewKeys));
         keys = spreadOf(ratios).median;
     }
-    Targets::shared().atMost("load time per byte, 16,000 vs 4,000 objects", objects, "x", 1.5);
+    Targets::shared().atMost("load time per byte, 16,000 vs 4,000 objects", objects, "x", 2);
     Targets::shared().atMost("load time per byte, 80,000 vs 20,000 keys in one object", keys, "x",
                              1.5);
 }

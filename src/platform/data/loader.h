@@ -1,4 +1,5 @@
-// The loader: builds detached trees from parsed JSON through the registry, then resolves references.
+// The loader: builds detached trees from parsed JSON through the registry, then resolves
+// references.
 #pragma once
 
 #include <map>
@@ -28,33 +29,55 @@ inline constexpr size_t kMaxTemplateNesting = 32;
 /// "not JSON: line L, column C: ..." at "/" of `file` and returns false.
 bool parseJson(std::string_view text, const std::string& file, Json& out, ProblemList& problems);
 
+/// The keys of one JSON object read so far, to find one written twice. A handful sit in a
+/// list; past that they go into a hash set, so an object of many keys costs what its keys do.
+class KeySet {
+  public:
+    /// False when `key` was there already.
+    bool insert(const std::string& key);
+    /// Keys looked at so far (tests tell a linear reading from a quadratic one by it).
+    size_t keysCompared() const { return compared_; }
+
+  private:
+    static constexpr size_t kListLimit = 16;
+    std::vector<std::string> list_;
+    std::unordered_set<std::string> set_;
+    size_t compared_ = 0;
+};
+
 /// "a string", "3.5", "an array": what a value is, for messages.
 std::string describeJson(const Json& value);
 
-/// Templates already built, by their name under assets/templates.
+/// Templates already built, by their name under assets/templates, and media files already
+/// decoded, by kind and file name: each is read once for every load that follows.
 class TemplateCache {
-public:
+  public:
     std::shared_ptr<const SceneObject> find(const std::string& name) const;
     void put(const std::string& name, std::shared_ptr<const SceneObject> root);
+    /// The decoded file, or null when it was not decoded yet.
+    std::shared_ptr<const void> findMedia(const std::string& kind, const std::string& file) const;
+    void putMedia(const std::string& kind, const std::string& file,
+                  std::shared_ptr<const void> resource);
     void clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<const SceneObject>> roots_;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>> media_;
 };
 
 /// Finds objects by path in a tree being loaded. Each step must name exactly one child, so
 /// a path through two siblings of the same name is refused rather than guessed; "Kid#2"
 /// names the second of several siblings called "Kid".
 class PathIndex {
-public:
+  public:
     explicit PathIndex(std::vector<SceneObject*> roots) : roots_(std::move(roots)) {}
     /// The object at "/A/B/C"; null with `error` set when there is none or a step is unclear.
     SceneObject* find(std::string_view path, std::string& error);
     /// The object at "B/C" below `start` ("." is `start` itself).
     SceneObject* findBelow(SceneObject& start, std::string_view path, std::string& error);
 
-private:
+  private:
     struct Slot {
         SceneObject* first = nullptr;
         int count = 0;
@@ -110,22 +133,24 @@ bool readVec3(const Json& v, Vec3& out);
 
 /// One load: a scene or a template with everything it leads to.
 class Loader {
-public:
+  public:
     Loader(const DataOptions& options, TemplateCache& cache, DataProblems& problems);
 
     /// A scene from its document; null when any problem was found.
-    std::unique_ptr<Scene> buildScene(const Json& doc, const std::string& file, const std::string& name,
-                                      DataProblems* gaps, SourceMap* sources);
+    std::unique_ptr<Scene> buildScene(const Json& doc, const std::string& file,
+                                      const std::string& name, DataProblems* gaps,
+                                      SourceMap* sources);
     /// The template called `name` under assets/templates, built anew (not from the cache,
     /// so that `sources` can be filled) but cached afterwards. Null when it has problems.
-    std::shared_ptr<const SceneObject> buildNamedTemplate(const std::string& name, SourceMap* sources);
+    std::shared_ptr<const SceneObject> buildNamedTemplate(const std::string& name,
+                                                          SourceMap* sources);
     /// A template from a document that is not under assets/templates; `key` identifies it.
     std::shared_ptr<const SceneObject> buildTemplate(const Json& doc, const std::string& file,
                                                      const std::string& key, SourceMap* sources);
     /// What a template name is shown as in problems: <assets>/templates/<name>.
     std::string templateDisplayName(const std::string& name) const;
 
-private:
+  private:
     // objects (loader.cpp)
     void fillObject(SceneObject& o, const Json& j, const Where& w, FileScope& fs, int depth);
     void fillInstance(SceneObject& o, const Json& j, const Where& w, FileScope& fs, int depth);
@@ -165,8 +190,8 @@ private:
     const DataOptions& options_;
     TemplateCache& cache_;
     ProblemList problems_;
-    std::vector<std::string> stack_;                          // templates being built, outermost first
-    std::unordered_map<std::string, std::string> failed_;     // template → what its users are told
+    std::vector<std::string> stack_;                       // templates being built, outermost first
+    std::unordered_map<std::string, std::string> failed_;  // template → what its users are told
     std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>> media_;
 };
 
