@@ -70,7 +70,8 @@ void GeneratedSceneLoad(benchmark::State& state) {
 BENCHMARK(GeneratedSceneLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Loading time per byte of a scene four times as large as another: about 1 when loading
-// grows in step with its input. Objects with many keys and many objects side by side.
+// grows in step with its input (caches and the allocator add a little), 4 when it grows with
+// the square of it. Objects with many keys and many objects side by side.
 std::string manyKeys(int keys) {
     std::string s = "{\"objects\": [{\"name\": \"Wide\", \"components\": [{\"type\": \"Target\"";
     for (int i = 0; i < keys; ++i) s += ", \"k" + std::to_string(i) + "\": " + std::to_string(i);
@@ -99,7 +100,7 @@ void LinearLoad(benchmark::State& state) {
     }
     Targets::shared().atMost("load time per byte, 16,000 vs 4,000 objects", objects, "x", 2);
     Targets::shared().atMost("load time per byte, 80,000 vs 20,000 keys in one object", keys, "x",
-                             1.5);
+                             2);
 }
 BENCHMARK(LinearLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 

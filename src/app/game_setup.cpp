@@ -41,9 +41,12 @@ void openSharedPrefs(const CommandContext& ctx) {
 }
 
 void writeBattleChoice(PrefsStore& prefs, int32_t mode, int32_t level, int32_t vehicle) {
-    prefs.write("Mode", mode);
-    prefs.write("LevelNo", level);
-    prefs.write("Equiped", vehicle);
+    // One commit, so start-up waits for the disk once.
+    prefs.commitTogether([&] {
+        prefs.write("Mode", mode);
+        prefs.write("LevelNo", level);
+        prefs.write("Equiped", vehicle);
+    });
 }
 
 std::string assetsFolder(CommandContext& ctx, const std::string& overrideDir) {

@@ -86,9 +86,11 @@ int playCommand(CommandContext& ctx) {
     if (o.mode && !replay) {
         // Straight into a battle, with the keys the menu would have written.
         PrefsStore& prefs = PrefsStore::shared();
-        prefs.write("Mode", *o.mode);
-        prefs.write("LevelNo", *o.level);
-        if (o.vehicle) prefs.write("Equiped", *o.vehicle);
+        prefs.commitTogether([&] {
+            prefs.write("Mode", *o.mode);
+            prefs.write("LevelNo", *o.level);
+            if (o.vehicle) prefs.write("Equiped", *o.vehicle);
+        });
         o.scene = "GamePlay";
     }
     if (!engine.loadNow(o.scene)) return failure(ctx, "cannot start: the scene \"" + o.scene + "\" did not load");
