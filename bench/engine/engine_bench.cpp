@@ -108,12 +108,12 @@ void FrameDispatch(benchmark::State& state) {
                 for (Component* c : lists.late) c->onLateFrame();
             });
     }
-    long before = gAllocations.load();
+    const long before = gAllocations.load();
     for (int i = 0; i < 100; ++i) engine.frame();
+    const double allocs = double(gAllocations.load() - before) / 100;
     Targets::shared().ratio("frame dispatch, 10,000 components (27% ticking) vs plain loop", r,
                             1.2);
-    Targets::shared().atMost("allocations per frame of that scene",
-                             double(gAllocations.load() - before) / 100, "", 0);
+    Targets::shared().atMost("allocations per frame of that scene", allocs, "", 0);
 }
 BENCHMARK(FrameDispatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
