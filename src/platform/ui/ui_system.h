@@ -63,6 +63,9 @@ class UiSystem : public SceneService {
     static bool takesPresses(const Component& c);
 
     Scene& scene_;
+    // The objects holding a canvas, in scene order, as of the scene's structure version.
+    mutable std::vector<SceneObject*> canvases_;
+    mutable uint64_t canvasesVersion_ = ~uint64_t(0);
     std::vector<Pending> pending_;
     bool running_ = false;
     Engine* hookEngine_ = nullptr;
