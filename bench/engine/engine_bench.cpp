@@ -1,32 +1,13 @@
 // Frame dispatch and routine resume against hand-written baselines, timed side by side.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "common/side_by_side.h"
 #include "platform/engine/engine.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "testkit/counting_new.h"
 
 namespace iron::bench {
 namespace {
@@ -108,9 +89,9 @@ void FrameDispatch(benchmark::State& state) {
                 for (Component* c : lists.late) c->onLateFrame();
             });
     }
-    const long before = gAllocations.load();
+    const long before = test::heapAllocations.load();
     for (int i = 0; i < 100; ++i) engine.frame();
-    const double allocs = double(gAllocations.load() - before) / 100;
+    const double allocs = double(test::heapAllocations.load() - before) / 100;
     Targets::shared().ratio("frame dispatch, 10,000 components (27% ticking) vs plain loop", r,
                             1.2);
     Targets::shared().atMost("allocations per frame of that scene", allocs, "", 0);
@@ -164,10 +145,10 @@ void RoutineResume(benchmark::State& state) {
         r = timeSideBySide(
             41, 50,
             [&] {
-                long before = gAllocations.load(std::memory_order_relaxed);
+                long before = test::heapAllocations.load(std::memory_order_relaxed);
                 engine.routines().runDue(engine.time());
                 engine.time().beginFrame(1.0f / 60);
-                allocs += gAllocations.load(std::memory_order_relaxed) - before;
+                allocs += test::heapAllocations.load(std::memory_order_relaxed) - before;
                 resumes += 1000;
             },
             [&] {

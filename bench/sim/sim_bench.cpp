@@ -9,58 +9,31 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/game_setup.h"
 #include "common/battle.h"
 #include "common/side_by_side.h"
+#include "testkit/counting_new.h"
 
 namespace {
-std::atomic<long> gAllocations{0};
 // With IRON_ALLOC_TRACE set, every allocation of a steady frame prints where it was made (resolve
 // the addresses with addr2line -f -C -e build/bin/bench_sim).
-bool gTrace = false;
 const bool gTraceWanted = std::getenv("IRON_ALLOC_TRACE") != nullptr;
 
 void traceAllocation() {
-    gTrace = false;  // backtrace() may allocate itself
+    iron::test::onAllocation = nullptr;  // backtrace() may allocate itself
     void* frames[24];
     int n = backtrace(frames, 24);
     backtrace_symbols_fd(frames, n, 2);
     (void)!write(2, "----\n", 5);
-    gTrace = true;
+    iron::test::onAllocation = &traceAllocation;
 }
 }  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gTrace) traceAllocation();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace iron::bench {
 namespace {
@@ -90,11 +63,11 @@ BattleFigures playBattle(bool bot) {
     double cpu = 0;
     const double start = battle.gameSeconds();
     for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
-        const long a0 = gAllocations.load(std::memory_order_relaxed);
+        const long a0 = test::heapAllocations.load(std::memory_order_relaxed);
         const double c0 = threadCpuSeconds();
-        gTrace = gTraceWanted && frame >= kWarmUpFrames;
+        if (gTraceWanted && frame >= kWarmUpFrames) test::onAllocation = &traceAllocation;
         const bool going = battle.frame();
-        gTrace = false;
+        test::onAllocation = nullptr;
         const double took = threadCpuSeconds() - c0;
         cpu += took;
         if (frame == 0)
@@ -104,7 +77,7 @@ BattleFigures playBattle(bool bot) {
             f.worstFrame = frame;
         }
         if (frame >= kWarmUpFrames && going)
-            allocs.push_back(double(gAllocations.load(std::memory_order_relaxed) - a0));
+            allocs.push_back(double(test::heapAllocations.load(std::memory_order_relaxed) - a0));
         if (!going) break;
     }
     f.won = battle.won();
@@ -123,30 +96,33 @@ BattleFigures playBattle(bool bot) {
     return f;
 }
 
+/// The figures of one battle with their targets; `who` says who plays it.
+void report(const BattleFigures& f, const std::string& who, double simTarget) {
+    auto& t = Targets::shared();
+    t.atLeast("densest battle " + who + ", simulated s per CPU s", f.simPerReal, "x", simTarget);
+    t.atMost("heap allocations per steady frame " + who + ", median", f.allocsMedian, "", 0);
+    t.note("heap allocations per steady frame " + who + ", mean", f.allocsMean, "");
+    t.note("steady frames without an allocation, " + who, f.zeroAllocShare * 100, "%");
+    t.note("worst battle frame " + who + " (after the first), its number", f.worstFrame, "");
+    t.note("first battle frame " + who, f.firstFrameMs, "ms CPU");
+}
+
 void BattleWithBot(benchmark::State& state) {
     BattleFigures f;
     for (auto _ : state) f = playBattle(true);
-    auto& t = Targets::shared();
-    t.atLeast("densest battle with the bot, simulated s per CPU s", f.simPerReal, "x", 1000);
-    t.atMost("heap allocations per steady frame with the bot, median", f.allocsMedian, "", 0);
-    t.note("heap allocations per steady frame with the bot, mean", f.allocsMean, "");
-    t.note("steady frames without an allocation, with the bot", f.zeroAllocShare * 100, "%");
-    t.atMost("worst battle frame with the bot (after the first)", f.worstFrameMs, "ms CPU", 2);
-    t.note("the worst one's number", f.worstFrame, "");
-    t.note("first battle frame with the bot", f.firstFrameMs, "ms CPU");
-    t.note("the bot won", f.won ? 1 : 0, "");
+    report(f, "with the bot", 1000);
+    Targets::shared().atMost("worst battle frame with the bot (after the first)", f.worstFrameMs,
+                             "ms CPU", 2);
+    Targets::shared().note("the bot won", f.won ? 1 : 0, "");
 }
 BENCHMARK(BattleWithBot)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BattleWithoutPlayer(benchmark::State& state) {
     BattleFigures f;
     for (auto _ : state) f = playBattle(false);
-    auto& t = Targets::shared();
-    t.atLeast("densest battle without a player, simulated s per CPU s", f.simPerReal, "x", 2000);
-    t.atMost("heap allocations per steady frame without a player, median", f.allocsMedian, "", 0);
-    t.note("heap allocations per steady frame without a player, mean", f.allocsMean, "");
-    t.note("steady frames without an allocation, without a player", f.zeroAllocShare * 100, "%");
-    t.note("worst battle frame without a player (after the first)", f.worstFrameMs, "ms CPU");
+    report(f, "without a player", 2000);
+    Targets::shared().note("worst battle frame without a player (after the first)", f.worstFrameMs,
+                           "ms CPU");
 }
 BENCHMARK(BattleWithoutPlayer)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -2,32 +2,13 @@
 // its enemies, counted with the program's own operator new (a binary of its own for that).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "app/game_setup.h"
 #include "battle/game_manager.h"
 #include "platform/core/random.h"
 #include "platform/data/data.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/prefs.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "testkit/counting_new.h"
 
 namespace iron {
 namespace {
@@ -44,9 +25,9 @@ TEST(SteadyFrame, ABattleLeftToItsEnemiesAllocatesNothing) {
     // Two seconds for everything to land, wake and settle into the battle.
     for (int i = 0; i < 120; ++i) engine.frame();
     ASSERT_EQ(engine.scene(), scene);
-    const long before = gAllocations.load();
+    const long before = test::heapAllocations.load();
     for (int i = 0; i < 600; ++i) engine.frame();
-    EXPECT_EQ(gAllocations.load() - before, 0) << "heap allocations in 600 steady frames";
+    EXPECT_EQ(test::heapAllocations.load() - before, 0) << "heap allocations in 600 steady frames";
     EXPECT_EQ(engine.scene(), scene);
 }
 
