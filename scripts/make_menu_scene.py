@@ -377,11 +377,12 @@ def loading_screen():
 
 def house_ads():
     return obj("HouseAdScreens", [rect(stretch=True)], [
-        box("HouseAd", (0.5, 0.5), (900, 520), [1, 1, 1, 1], active=False, blocks=True, children=[
-            obj("showads", [rect(stretch=True), {"type": "Image", "picture": HOUSE_ADS[0][0]},
-                            {"type": "Button", "onPress": [binding("/Managers/HouseAds", "ShowAds.Close_Show_Ads",
-                                                                   "showads")]}]),
-        ]),
+        # ShowAds puts each showing's picture into the image of its `Ads` object itself, so that
+        # object is the picture that shows and the control that opens the shown picture's link.
+        obj("HouseAd", [rect((0.5, 0.5), (900, 520)),
+                        {"type": "Image", "picture": HOUSE_ADS[0][0], "blocksPresses": True},
+                        {"type": "Button", "onPress": [binding("/Managers/HouseAds", "ShowAds.Close_Show_Ads",
+                                                               "showads")]}], active=False),
         button("CloseBtn", "X", (430, 240), size=(60, 60), color=DANGER, active=False,
                press=[binding("/Managers/HouseAds", "ShowAds.Close_Show_Ads", "close")]),
         panel("CustomAdsPanel", [

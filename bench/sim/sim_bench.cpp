@@ -135,7 +135,7 @@ int firstBattleFrame(const char* prefsFile) {
     Random::shared().seed(1);
     Engine engine;
     auto files = installSceneFiles(IRON_ASSETS_DIR, engine);
-    app::writeBattleChoice(PrefsStore::shared(), kDensestMode, kDensestLevel, 0);
+    app::writeBattleChoice(kDensestMode, kDensestLevel, 0);
     if (!engine.loadNow("GamePlay")) return 1;
     engine.frame();
     return 0;

@@ -200,6 +200,9 @@ def panels():
         y = 36 - i * 38
         reward_rows.append(label(name + "Label", caption, (0.5, 0.5), (-90, y), (160, 34), 24, [0.75, 0.8, 0.9, 1]))
         reward_rows.append(label(name + "RewardText", "0", (0.5, 0.5), (90, y), (200, 34), 30, GOLD))
+    # Shown by GameManager only when the store refused the payout.
+    reward_rows.append(label("ProgressNotSavedText", "", (0.5, 0.5), (0, -88), (520, 32), 22,
+                             [1, 0.45, 0.4, 1], active=False))
     objective = dimmer("ObjectivePanel", [
         ui("Box", (0.5, 0.5), (0, 90), (1040, 200), [image(PANEL_BLUE)], children=[
             label("Heading", "MISSION", (0.5, 1), (0, -26), (400, 30), 20, [1, 0.8, 0.3, 1]),
@@ -261,6 +264,7 @@ def managers():
         LevelEndClip=clip("level_complete.wav"),
         TimeRewardText="/Panels/RewardBlock/TimeRewardText", CashRewardText="/Panels/RewardBlock/CashRewardText",
         CoinsRewardText="/Panels/RewardBlock/CoinsRewardText",
+        ProgressNotSavedText="/Panels/RewardBlock/ProgressNotSavedText",
         TargetsRemaining="/HUD/TopBar/KillCounter/TargetsRemaining",
         TankFireButton="/HUD/TankControls/TankFireButton",
         EnemyDamage="/PopUpCanvas/EnemyDamage", OtherCanvas="/PopUpCanvas",

@@ -5,9 +5,15 @@
 // interstitial objects; `resetAdsState()` restores their launch values (tests).
 #pragma once
 
+#include <functional>
+
 #include "platform/engine/component.h"
 
 namespace iron {
+
+/// Called after a finished rewarded video paid into a wallet, so the wallet texts on screen can
+/// show it: the menus register it (the ads never build on the menus). Replaces the last one.
+void setRewardPaidHook(std::function<void()> hook);
 
 /// Registers every ads component. Safe to call more than once.
 void registerAdsComponents();

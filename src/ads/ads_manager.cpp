@@ -2,37 +2,38 @@
 // pay.
 #include "ads/ads_manager.h"
 
+#include <functional>
+#include <utility>
+
+#include "ads/ads.h"
+#include "ads/interstitial_keeper.h"
 #include "platform/adnet/ad_network_set.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
-#include "platform/prefs/prefs.h"
+#include "progress/wallet.h"
 
 namespace iron {
 
 namespace {
 
-/// The menu's wallet texts, refreshed after a reward. The menu is reached by its registered
-/// name, so the ads never build on the menus; outside the menu scene there is none to refresh.
-void refreshMenuWallets() {
-    Scene* scene = engine().scene();
-    if (!scene) return;
-    Component* menu = nullptr;
-    scene->forEachObject([&](SceneObject& o) {
-        if (menu || !o.isActive()) return;
-        Component* c = o.component("MainMenuController");
-        if (c && c->isActive()) menu = c;
-    });
-    if (!menu) return;
-    if (const MethodInfo* update = menu->type().method("UpdateCashCoins")) update->call(*menu, {});
+std::function<void()>& rewardPaidHook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
-void addToWallet(const char* key, int32_t fallback, int32_t amount) {
-    PrefsStore& store = PrefsStore::shared();
-    store.commitTogether([&] { store.write(key, store.read(key, fallback) + amount); });
+/// Pays the reward into one wallet (kept within its 32-bit range), then lets the wallet
+/// texts refresh.
+void payReward(progress::Wallet wallet, int32_t amount) {
+    progress::addToWallet(wallet, amount);
+    if (rewardPaidHook()) rewardPaidHook()();
 }
 
 }  // namespace
+
+void setRewardPaidHook(std::function<void()> hook) {
+    rewardPaidHook() = std::move(hook);
+}
 
 AdsManager::~AdsManager() {
     // The cached-ad network outlives the scene; a manager's handlers go with the manager.
@@ -68,10 +69,14 @@ void AdsManager::RequestBanner() {
 }
 
 void AdsManager::RequestInterstitial() {
-    releaseInterstitial();
+    // The replaced one may be on show or still loading: it is kept until it has had its say.
+    interstitial_keeper::retire(std::move(interstitial), interstitialHandlers_,
+                                interstitialListener_);
+    interstitialHandlers_ = 0;
     AdUnitNetwork& network = *adNetworks().adUnits;
     interstitial = network.createInterstitial(InterstitialAndroidId);
     if (!interstitial) return;
+    interstitial_keeper::follow(*interstitial);
     interstitial->load(network.buildRequest());
     if (isHandleEvents) return;
     // Only this manager's first interstitial reports to the log. The handlers hold a weak
@@ -94,6 +99,7 @@ void AdsManager::RequestInterstitial() {
         if (self) self->HandleOnAdLeavingApplication(s, a);
     };
     interstitialHandlers_ = interstitial->addHandlers(std::move(events));
+    interstitialListener_ = ComponentHandle(this);
     isHandleEvents = true;
 }
 
@@ -116,7 +122,10 @@ void AdsManager::InitVidnetAd() {
 // ---- show operations: each asks for a replacement, whether or not it showed anything
 
 void AdsManager::ShowAdMobInterstitial() {
-    if (interstitial && interstitial->isLoaded()) interstitial->show();
+    if (interstitial && interstitial->isLoaded()) {
+        interstitial->show();
+        interstitial_keeper::noteShown(*interstitial);
+    }
     RequestInterstitial();
 }
 
@@ -214,11 +223,9 @@ void AdsManager::HandleShowResult(ShowResult result) {
         case ShowResult::Finished:
             log::plain("Video completed - Offer a reward to the player");
             if (CashCoins == "cash") {
-                addToWallet("TotalCash", 200, kRewardCash);
-                refreshMenuWallets();
+                payReward(progress::Wallet::Cash, kRewardCash);
             } else if (CashCoins == "coin") {
-                addToWallet("TotalCoins", 0, kRewardCoins);
-                refreshMenuWallets();
+                payReward(progress::Wallet::Coins, kRewardCoins);
             }
             return;
         case ShowResult::Skipped:
@@ -244,6 +251,7 @@ void AdsManager::DestroyAllAds() {
 void AdsManager::releaseInterstitial() {
     if (!interstitial) return;
     // Released through the network, so its loading ends and none of its events arrive.
+    interstitial_keeper::forget(*interstitial);
     if (interstitialHandlers_) interstitial->removeHandlers(interstitialHandlers_);
     interstitialHandlers_ = 0;
     interstitial->destroy();

@@ -39,8 +39,8 @@ class AdsManager : public Component {
     static inline Ref<AdsManager> instance;
     /// Made at the first banner request and kept for the process, across scene changes.
     static inline std::shared_ptr<BannerAd> bannerView;
-    /// Replaced at every interstitial request; the replaced one is destroyed (no events
-    /// from it afterwards), so no old ad lingers with its loading thread.
+    /// Replaced at every interstitial request; the replaced one is kept until it has closed
+    /// (when it was shown) or its load has ended, then destroyed (interstitial_keeper.h).
     static inline std::shared_ptr<InterstitialAd> interstitial;
     bool isHandleEvents = false;
     bool isHandlleChartboostEvent = false;
@@ -111,8 +111,10 @@ class AdsManager : public Component {
     friend void resetAdsState();
     /// Destroys `interstitial` through the network and drops it, with its handlers.
     static void releaseInterstitial();
-    /// The handler set attached to `interstitial`, removed with it.
+    /// The log's handler set attached to `interstitial` (0 for none), and the manager it
+    /// reports to; a replaced interstitial keeps them until it is released.
     static inline int interstitialHandlers_ = 0;
+    static inline ComponentHandle interstitialListener_;
     /// The cached-ad network this manager attached its handlers to, and their id.
     std::weak_ptr<CachedAdNetwork> chartboostNetwork_;
     int chartboostHandlers_ = 0;

@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "ads/custom_ads_controller.h"
 #include "ads/house_ads_checks.h"
+#include "ads/interstitial_keeper.h"
 #include "ads/show_ads.h"
 #include "platform/engine/registry.h"
 
@@ -18,6 +19,7 @@ void registerAdsComponents() {
 void resetAdsState() {
     AdsManager::instance = nullptr;
     AdsManager::releaseInterstitial();
+    interstitial_keeper::releaseAll();
     if (AdsManager::bannerView) AdsManager::bannerView->destroy();
     AdsManager::bannerView.reset();
     ShowAds::AdsNumber = 0;

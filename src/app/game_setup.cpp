@@ -15,6 +15,7 @@
 #include "platform/tracks/tracks.h"
 #include "platform/ui/ui.h"
 #include "platform/visual/visual.h"
+#include "progress/saved_progress.h"
 #include "vehicle/vehicle.h"
 
 namespace iron::app {
@@ -40,12 +41,12 @@ void openSharedPrefs(const CommandContext& ctx) {
     PrefsStore::setShared(PrefsStore::openOrInMemory(path));
 }
 
-void writeBattleChoice(PrefsStore& prefs, int32_t mode, int32_t level, int32_t vehicle) {
+void writeBattleChoice(int32_t mode, int32_t level, std::optional<int32_t> vehicle) {
     // One commit, so start-up waits for the disk once.
-    prefs.commitTogether([&] {
-        prefs.write("Mode", mode);
-        prefs.write("LevelNo", level);
-        prefs.write("Equiped", vehicle);
+    PrefsStore::shared().commitTogether([&] {
+        progress::setMode(mode);
+        progress::setLevelNo(level);
+        if (vehicle) progress::setEquipped(*vehicle);
     });
 }
 

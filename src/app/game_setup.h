@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/cli.h"
 
 namespace iron {
 class Engine;
-class PrefsStore;
 class SceneFiles;
 }  // namespace iron
 
@@ -27,8 +27,9 @@ void openSharedPrefs(const CommandContext& ctx);
 /// tree); empty with a message on `ctx.err` when there is none.
 std::string assetsFolder(CommandContext& ctx, const std::string& overrideDir);
 
-/// Writes the keys the menu would have written before a battle: environment, level, vehicle.
-void writeBattleChoice(PrefsStore& prefs, int32_t mode, int32_t level, int32_t vehicle);
+/// Writes, in one commit, the keys the menu would have written before a battle: environment,
+/// level and (when given) vehicle.
+void writeBattleChoice(int32_t mode, int32_t level, std::optional<int32_t> vehicle);
 
 /// Makes the engine read scenes from `assets`.
 std::shared_ptr<SceneFiles> useSceneFiles(Engine& engine, const std::string& assets);

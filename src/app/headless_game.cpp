@@ -11,11 +11,14 @@
 #include "battle/game_manager.h"
 #include "bot/bot.h"
 #include "menus/level_selection_controller.h"
+#include "menus/vehicle_selection_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
+#include "progress/stored_index.h"
 #include "vehicle/transformer.h"
 
 namespace iron::app {
@@ -48,10 +51,6 @@ std::string outcomeOf(const GameManager& gm) {
     if (shown(gm.TimeUpPanel)) return "time-up";
     if (shown(gm.GameOverPanel)) return "destroyed";
     return gm.isGameComplete ? "win" : "destroyed";
-}
-
-int32_t stored(const char* key, int32_t fallback) {
-    return PrefsStore::shared().read(key, fallback);
 }
 
 Vec3 playerPosition(int32_t vehicle) {
@@ -118,10 +117,8 @@ std::string stateText(const BattleEnd& end, int frames) {
 }  // namespace
 
 std::optional<Recording> readRecordingFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    std::string problem = "cannot be opened";
-    std::optional<Recording> r;
-    if (in) r = Recording::read(in, problem);
+    std::string problem;
+    std::optional<Recording> r = Recording::readFile(path, problem);
     if (!r) error = "the recording " + path + ":" + problem;
     return r;
 }
@@ -140,13 +137,17 @@ HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode,
     HeadlessGame game;
     game.bot = true;
     game.mode = mode.value_or(1);
-    game.vehicle = vehicle.value_or(stored("Equiped", 0));
-    int32_t newest = stored(composedKey("LevelCompleted", game.mode).c_str(), 1);
+    int32_t newest = progress::levelsUnlocked(game.mode);
+    // The stored vehicle as the battle will take it: one the garage does not hold is vehicle 0.
+    size_t vehicles = size_t(INT32_MAX);
     if (Scene* scene = engine.scene())
         scene->forEachObject([&](SceneObject& o) {
             if (auto* ls = o.get<LevelSelectionController>())
                 newest = std::min<int32_t>(newest, int32_t(ls->Levels.size()));
+            if (auto* garage = o.get<VehicleSelectionController>())
+                vehicles = std::min(vehicles, garage->Tanks.size());
         });
+    game.vehicle = vehicle ? *vehicle : equippedIndexFor(vehicles);
     game.level = level.value_or(std::max(1, newest));
     return game;
 }
@@ -199,8 +200,8 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
         }
         const bool battleNow = scene && scene->name() == "GamePlay";
         if (battleNow && !inBattle) {
-            cashAtStart = stored("TotalCash", 200);
-            coinsAtStart = stored("TotalCoins", 0);
+            cashAtStart = progress::cash();
+            coinsAtStart = progress::coins();
         }
         inBattle = battleNow;
         if (!end && battleNow) {
@@ -212,8 +213,8 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
                 e.coins = gm->CoinsCollected;
                 e.time = gm->gamePlayTime;
                 e.position = playerPosition(game.vehicle);
-                e.cashAdded = stored("TotalCash", 200) - cashAtStart;
-                e.coinsAdded = stored("TotalCoins", 0) - coinsAtStart;
+                e.cashAdded = progress::cash() - cashAtStart;
+                e.coinsAdded = progress::coins() - coinsAtStart;
                 end = e;
                 ctx.out << "result: " << e.outcome << " kills=" << e.kills << '/' << e.totalKills
                         << " coins=" << e.coins << " time=" << clockText(e.time) << " cash=+"
@@ -265,6 +266,9 @@ int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& gam
                       static_cast<unsigned long long>(fnv1a(stateText(*end, frames))));
         ctx.out << "hash: " << buf << '\n';
     }
+    // The battle played on in memory; the run still failed at what it was for.
+    if (const std::string& why = PrefsStore::shared().notSaved(); !why.empty())
+        return failure(ctx, "progress was not saved: " + why);
     return kExitOk;
 }
 

@@ -52,7 +52,8 @@ HeadlessGame headlessBotGame(Engine& engine, std::optional<int32_t> mode,
 /// the level screen), or a replay has played all its frames. Prints
 ///   result: win|time-up|destroyed kills=K/T coins=C time=M:SS cash=+X coins=+Y
 /// at the end of the battle, then what the level screen shows and, with `hash`, the state's hash.
-/// Returns 0, or 1 with a message when the run could not finish a battle.
+/// Returns 0, or 1 with a message when the run could not finish a battle or its progress was
+/// not saved (the store could not be used, or refused the payout).
 int runHeadlessGame(CommandContext& ctx, Engine& engine, const HeadlessGame& game);
 
 }  // namespace iron::app

@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
 
 namespace iron::app {
 
@@ -98,12 +99,7 @@ int playCommand(CommandContext& ctx) {
     auto files = useSceneFiles(engine, assets);
     if (o.mode && !replay) {
         // Straight into a battle, with the keys the menu would have written.
-        PrefsStore& prefs = PrefsStore::shared();
-        prefs.commitTogether([&] {
-            prefs.write("Mode", *o.mode);
-            prefs.write("LevelNo", *o.level);
-            if (o.vehicle) prefs.write("Equiped", *o.vehicle);
-        });
+        writeBattleChoice(*o.mode, *o.level, o.vehicle);
         o.scene = "GamePlay";
     }
     if (!engine.loadNow(o.scene))

@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
 
 namespace iron::app {
 
@@ -79,7 +80,7 @@ std::optional<size_t> countIn(Scene* scene, F count) {
 }
 
 /// Both wallets cover the garage's price of `vehicle`.
-bool affordable(Scene* scene, int32_t vehicle, PrefsStore& prefs) {
+bool affordable(Scene* scene, int32_t vehicle) {
     bool can = false;
     if (scene)
         scene->forEachObject([&](SceneObject& o) {
@@ -87,8 +88,8 @@ bool affordable(Scene* scene, int32_t vehicle, PrefsStore& prefs) {
             if (!g || size_t(vehicle) >= g->CashToBuy.size() ||
                 size_t(vehicle) >= g->CoinsToBuy.size())
                 return;
-            can = prefs.read("TotalCash", 200) >= g->CashToBuy[size_t(vehicle)] &&
-                  prefs.read("TotalCoins", 0) >= g->CoinsToBuy[size_t(vehicle)];
+            can = progress::cash() >= g->CashToBuy[size_t(vehicle)] &&
+                  progress::coins() >= g->CoinsToBuy[size_t(vehicle)];
         });
     return can;
 }
@@ -132,10 +133,9 @@ int simCommand(CommandContext& ctx) {
     Random::shared().seed(game.seed);
     Engine engine;
     auto files = useSceneFiles(engine, assets);
-    PrefsStore& prefs = PrefsStore::shared();
     if (!replay && !game.bot) {
         // Straight into the battle, with the keys the menu would have written.
-        writeBattleChoice(prefs, game.mode, game.level, game.vehicle);
+        writeBattleChoice(game.mode, game.level, game.vehicle);
     }
     const std::string first = game.bot ? "MainMenuNew" : "GamePlay";
     if (!engine.loadNow(first))
@@ -158,16 +158,16 @@ int simCommand(CommandContext& ctx) {
         // Designer's shortcuts, once the command line has proved good: a level not open yet is
         // opened; a vehicle not owned is bought by the bot when the wallets cover it, as a
         // player would, and unlocked otherwise.
-        const std::string progress = composedKey("LevelCompleted", game.mode);
-        if (prefs.read(progress, 1) < game.level) {
-            prefs.write(progress, game.level);
+        if (progress::levelsUnlocked(game.mode) < game.level) {
+            progress::setLevelsUnlocked(game.mode, game.level);
             ctx.out << "unlocked level " << game.level << " of environment " << game.mode
-                    << " for this run (" << progress << " = " << game.level << ")\n";
+                    << " for this run (" << progress::composed(keys::LevelCompleted, game.mode)
+                    << " = " << game.level << ")\n";
         }
-        const std::string owned = composedKey("GunUnlcked", game.vehicle);
-        if (game.vehicle != 0 && prefs.read(owned, 0) == 0 &&
-            !affordable(engine.scene(), game.vehicle, prefs)) {
-            prefs.write(owned, 1);
+        if (game.vehicle != 0 && !progress::owns(game.vehicle) &&
+            !affordable(engine.scene(), game.vehicle)) {
+            const std::string owned = progress::composed(keys::GunUnlcked, game.vehicle);
+            progress::setOwned(game.vehicle);
             ctx.out << "unlocked vehicle " << game.vehicle << " for this run (" << owned
                     << " = 1)\n";
         }

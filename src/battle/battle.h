@@ -2,13 +2,12 @@
 // screen.
 //
 // What it offers: the battle's components (GameManager, TimerController,
-// PlayerHealthController, and the objective panel, fades, save zone and loading screen),
-// and the stored-index rule of stored_index.h.
+// PlayerHealthController, and the objective panel, fades, save zone and loading screen).
 //
 // Who calls it, when: `registerBattleComponents()` once at start-up (and in tests) before any
 // scene is built; it registers the modules the battle's fields need too, and installs the
 // tracked-vehicle controller's hooks (the tank takes coins; the tank gun's "player fired"
-// fills the fire button).
+// fills the fire button) and the player vehicle's (the robot takes coins).
 //
 // What it keeps process-wide: `PlayerHealthController::PlayerHealth`,
 // `GameManager::FromGamePlay` and the managers' `instance` references;

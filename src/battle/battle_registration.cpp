@@ -18,6 +18,7 @@
 #include "platform/tracks/tracks.h"
 #include "platform/ui/ui.h"
 #include "platform/visual/visual.h"
+#include "vehicle/vehicle_hooks.h"
 
 namespace iron {
 
@@ -52,6 +53,11 @@ void registerBattleComponents() {
     });
     tracks::setPlayerFiredHook([](TankGun&) {
         if (GameManager* manager = GameManager::instance.get()) manager->FireDisable();
+    });
+    vehicle_hooks::setCoinTakenHook([](SceneObject& coin) {
+        GameManager* manager = GameManager::instance.get();
+        if (manager) manager->CountCoin(coin);
+        return manager != nullptr;
     });
 }
 

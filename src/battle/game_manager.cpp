@@ -1,49 +1,32 @@
-// GameManager: the battle's set-up, its frame tick, kills, pop-ups, coins and the save-zone call.
+// GameManager: the battle's frame tick, kills, coins, the end and its buttons; set-up, payout,
+// pop-ups and pause are its collaborators'.
 #include "battle/game_manager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "battle/battle_pause.h"
+#include "battle/battle_payout.h"
+#include "battle/battle_pop_ups.h"
+#include "battle/battle_setup.h"
 #include "battle/objective_panel_controller.h"
 #include "battle/player_health_controller.h"
-#include "battle/stored_index.h"
 #include "battle/timer_controller.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
-#include "platform/minimap/minimap.h"
-#include "platform/prefs/prefs.h"
-#include "platform/tracks/tracks.h"
 #include "platform/ui/image.h"
-#include "platform/visual/sky.h"
+#include "progress/battle_indices.h"
+#include "progress/saved_progress.h"
 
 namespace iron {
 
 namespace {
 
 constexpr float kSaveZoneDelay = 2.5f;
-constexpr float kPopUpSeconds = 2.0f;
-// The coin pop-up's yellow.
-constexpr Color kCoinYellow(1, 235.0f / 255.0f, 4.0f / 255.0f, 1);
-
-int mode() {
-    return PrefsStore::shared().read("Mode", 1);
-}
-
-/// The entry at `index`, or null when the array is too short (only empty arrays get here:
-/// the level index was checked against the arrays of the environment).
-template <class T>
-auto* entry(std::vector<T>& array, int index) {
-    return index >= 0 && size_t(index) < array.size() ? array[size_t(index)].get() : nullptr;
-}
-
-void setActive(const ObjectRef& ref, bool on) {
-    if (SceneObject* o = ref.get()) o->setActive(on);
-}
 
 // The ad manager is wherever the designer placed one; a battle without one shows no ads.
 void showVidnetAd() {
@@ -58,63 +41,22 @@ void openRatingPage() {
     if (AdsManager* ads = AdsManager::instance.get()) engine().platform().openUrl(ads->rateUsLink);
 }
 
-/// The scene's component of type T: the controller's own pick when it has one, otherwise the
-/// first in the scene (during a scene's activation the managers come before the camera and
-/// the dashboard have had theirs).
-template <class T>
-T* sceneComponent(Scene* scene, T* own) {
-    if (own || !scene) return own;
-    for (const auto& root : scene->roots())
-        if (T* t = root->getInChildren<T>()) return t;
-    return nullptr;
-}
-
 }  // namespace
 
 size_t GameManager::levelCount() const {
-    size_t n = std::min(GameTime.size(), TotalKillrsArray.size());
-    auto cover = [&n](size_t size) { n = std::min(n, size); };
-    switch (mode()) {
-        case 1:
-        case 3:
-            cover(PlayerPositions.size());
-            cover(DesertLevels.size());
-            cover(EndPoint.size());
-            break;
-        case 2:
-            cover(PlayerPositonsIndustrial.size());
-            cover(IndustrialLevels.size());
-            cover(EndPointIndustrial.size());
-            break;
-        default:
-            break;
-    }
-    return n;
+    return battle_setup::levelCount(*this, progress::mode());
+}
+
+void GameManager::onCreate() {
+    // Before anyone's activation: the battle's level and vehicle, checked once for all.
+    if (Scene* s = scene()) s->service<BattleIndices>().choose(levelCount(), Trucks.size());
 }
 
 void GameManager::onActivate() {
     instance = Ref<GameManager>(this);
     gamePlayTime = 0;
-    levelNo = levelIndexFor(levelCount());
-
-    const int e = equippedIndexFor(Trucks.size());
-    SceneObject* truck = entry(Trucks, e);
-    if (!truck) throw MissingReference(*this, "Trucks[" + std::to_string(e) + "]");
-    // The environment is read afresh for each test, in the order 1, 2, 3.
-    SceneObject* pose = nullptr;
-    if (mode() == 1)
-        pose = entry(PlayerPositions, levelNo);
-    else if (mode() == 2)
-        pose = entry(PlayerPositonsIndustrial, levelNo);
-    else if (mode() == 3)
-        pose = entry(PlayerPositions, levelNo);
-    if (pose) truck->setPose(pose->position(), pose->rotation());
-    truck->setActive(true);
-    if (ChaseCamera* camera = sceneComponent(scene(), ChaseCamera::instance()))
-        camera->setTarget(truck);
-    if (MobileDashboard* dashboard = sceneComponent(scene(), MobileDashboard::instance()))
-        dashboard->attach(Trucks, e);
-    minimap().setPlayer(truck);
+    levelNo = battleLevelIndex(scene(), levelCount());
+    battle_setup::placeVehicle(*this, battleVehicleIndex(scene(), Trucks.size()), progress::mode());
     // The equipped vehicle is the only active one now: level content comes on the first frame.
     if (Scene* s = scene()) AllAudioSourcesTank = ObjectRef(s->find("All Audio Sources"));
 }
@@ -127,23 +69,12 @@ void GameManager::onFirstFrame() {
     for (const auto& c : object().components())
         if (auto* a = dynamic_cast<AudioSource*>(c.get()); a && !a->isRemoved())
             thisSources.emplace_back(a);
-    if (PrefsStore::shared().read("Music", 1) == 1)
+    if (progress::musicOn())
         if (AudioSource* music = source(0)) music->play();
 
     if (levelNo >= 0 && size_t(levelNo) < TotalKillrsArray.size())
         TotalKills = TotalKillrsArray[size_t(levelNo)];
-
-    const int m = mode();
-    if (m == 1 || m == 2 || m == 3) {
-        setActive(m == 2 ? ObjectRef(entry(IndustrialLevels, levelNo))
-                         : ObjectRef(entry(DesertLevels, levelNo)),
-                  true);
-        for (size_t i = 0; i < Environments.size(); ++i)
-            setActive(Environments[i], int(i) == m - 1);
-        for (const auto& o : SnowModeObject) setActive(o, m == 3);
-        const size_t sky = m == 1 ? 0 : 1;
-        if (sky < Skyboxes.size() && scene()) scene()->service<Sky>().setMaterial(Skyboxes[sky]);
-    }
+    battle_setup::showEnvironment(*this, progress::mode());
 
     if (TimerController* timer = TimerController::instance.get()) {
         if (levelNo >= 0 && size_t(levelNo) < GameTime.size())
@@ -153,22 +84,7 @@ void GameManager::onFirstFrame() {
     showKills();
     if (ObjectivePanelController* panel = ObjectivePanelController::instance.get())
         panel->ShowObjectivePanel(kOpeningObjective);
-
-    // Coins: draw 30 to 43, but never more than there are spawn points.
-    SceneObject& points = IRON_REQUIRED(CoinsPositions);
-    const SceneObject* coin = Coin.get();
-    int n = Random::shared().range(kFewestCoins, kMostCoins);
-    if (size_t(n) > points.childCount()) {
-        log::warning("GameManager: CoinsPositions has " + std::to_string(points.childCount()) +
-                     " spawn points, fewer than the " + std::to_string(n) +
-                     " coins drawn; placing " + std::to_string(points.childCount()));
-        n = int(points.childCount());
-    }
-    if (!coin) throw MissingReference(*this, "Coin");
-    for (int i = 0; i < n; ++i) {
-        const SceneObject* point = points.child(size_t(i));
-        scene()->copy(*coin, point->position(), point->rotation());
-    }
+    battle_setup::scatterCoins(*this);
 }
 
 void GameManager::onFrame() {
@@ -196,30 +112,24 @@ void GameManager::KillsIncrement() {
     if (Kills == TotalKills) callLater("WaitObj", kSaveZoneDelay);
 }
 
-void GameManager::showPopUp(const std::string& text, Color colour) {
-    Text& label = IRON_REQUIRED(EnemyDamage);
-    label.setText(text);
-    label.color = colour;
-    SceneObject& canvas = IRON_REQUIRED(OtherCanvas);
-    SceneObject& copy = scene()->copy(canvas, canvas.position(), canvas.rotation());
-    copy.setActive(true);
-    scene()->removeAfter(copy, kPopUpSeconds);
-}
-
 void GameManager::EnemyDamagePopUp(int damage) {
-    showPopUp(damage == 0 ? std::string("Destroyed") : std::to_string(damage), Color::red());
+    showPopUp(*this, damage == 0 ? std::string("Destroyed") : std::to_string(damage), Color::red());
 }
 
 void GameManager::CoinPickUp() {
-    showPopUp("+100", kCoinYellow);
+    showPopUp(*this, "+" + std::to_string(CoinsPerPickUp), kCoinYellow);
 }
 
 bool GameManager::TakeCoin(SceneObject& vehicle, SceneObject& other) {
     if (!vehicle.hasTag("Player") || !other.hasTag("Coin")) return false;
-    other.setActive(false);
+    CountCoin(other);
+    return true;
+}
+
+void GameManager::CountCoin(SceneObject& coin) {
+    coin.setActive(false);
     ++CoinsCollected;
     CoinPickUp();
-    return true;
 }
 
 AudioSource* GameManager::source(size_t index) const {
@@ -233,68 +143,45 @@ void GameManager::DoneItPlay() {
 void GameManager::WaitObj() {
     if (ObjectivePanelController* panel = ObjectivePanelController::instance.get())
         panel->ShowObjectivePanel(kSaveZoneObjective);
-    std::vector<ObjectRef>* zones = nullptr;
-    if (mode() == 1)
-        zones = &EndPoint;
-    else if (mode() == 2)
-        zones = &EndPointIndustrial;
-    else if (mode() == 3)
-        zones = &EndPoint;
-    else
-        return;
-    if (SceneObject* zone = entry(*zones, levelIndexFor(zones->size()))) zone->setActive(true);
+    const int m = progress::mode();
+    if (m != 1 && m != 2 && m != 3) return;
+    // The zone of the level set up: the same checked level index as every per-level array.
+    const std::vector<ObjectRef>& zones = m == 2 ? EndPointIndustrial : EndPoint;
+    if (levelNo >= 0 && size_t(levelNo) < zones.size())
+        setActiveIfSet(zones[size_t(levelNo)], true);
 }
 
 // ---- end of the battle, rewards, pause
 
 void GameManager::GameComplete() {
-    setActive(AllAudioSourcesTank, false);
-    const int cash = Kills * 200;
-    const int coins = CoinsCollected * 100 + 100;
-    // Both wallets and the unlock land together: a crash never leaves half a payout.
-    PrefsStore& prefs = PrefsStore::shared();
-    prefs.commitTogether([&] {
-        prefs.write("TotalCash", prefs.read("TotalCash", 200) + cash);
-        prefs.write("TotalCoins", prefs.read("TotalCoins", 0) + coins);
-        // Unlock at the frontier only: the level won is the highest one unlocked.
-        // A stored "LevelNo" past the arrays counts as level 1, the level that was played.
-        if (const int m = mode(); m >= 0) {
-            const std::string progress = composedKey("LevelCompleted", m);
-            const int unlocked = prefs.read(progress, 1);
-            if (levelIndexFor(levelCount()) + 1 == unlocked) prefs.write(progress, unlocked + 1);
-        }
-    });
+    setActiveIfSet(AllAudioSourcesTank, false);
+    const BattlePayout pay = payOut(*this, true);
     if (AudioSource* music = source(0)) {
         music->setClip(LevelEndClip);
         music->play();
     }
-    if (prefs.read("Rated", 0) == 0 && (levelNo == 2 || levelNo == 5 || levelNo == 7))
-        setActive(RateNowPanel, true);
+    // A store that just refused the payout is not asked again for the rating.
+    if (pay.paid && !progress::rated() && (levelNo == 2 || levelNo == 5 || levelNo == 7))
+        setActiveIfSet(RateNowPanel, true);
     IRON_REQUIRED(GameCompletePanel).setActive(true);
-    ShowReward(coins, cash);
+    showPayout(pay);
     showVidnetAd();
     frameTime().setTimeScale(0);
 }
 
 void GameManager::GameOver() {
-    setActive(AllAudioSourcesTank, false);
+    setActiveIfSet(AllAudioSourcesTank, false);
     if (AudioSource* music = source(0)) {
         music->setClip(LevelEndClip);
         music->play();
     }
-    const int cash = Kills * 200;
-    const int coins = CoinsCollected * 100;
-    PrefsStore& prefs = PrefsStore::shared();
-    prefs.commitTogether([&] {
-        prefs.write("TotalCash", prefs.read("TotalCash", 200) + cash);
-        prefs.write("TotalCoins", prefs.read("TotalCoins", 0) + coins);
-    });
+    const BattlePayout pay = payOut(*this, false);
     const TimerController* timer = TimerController::instance.get();
     if (timer && timer->time <= 0)
         IRON_REQUIRED(TimeUpPanel).setActive(true);
     else
         IRON_REQUIRED(GameOverPanel).setActive(true);
-    ShowReward(coins, cash);
+    showPayout(pay);
     showInterstitial();
     frameTime().setTimeScale(0);
 }
@@ -311,8 +198,20 @@ void GameManager::ShowReward(int coins, int cash) {
     IRON_REQUIRED(CoinsRewardText).setText(std::to_string(coins));
 }
 
+void GameManager::showPayout(const BattlePayout& pay) {
+    // What the wallets really gained; a refused payout shows what was earned, and says so.
+    const auto shown = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    ShowReward(shown(pay.paid ? pay.coinsAdded : pay.coins),
+               shown(pay.paid ? pay.cashAdded : pay.cash));
+    if (pay.saved) return;
+    if (Text* note = ProgressNotSavedText.get()) {
+        note->setText(kProgressNotSaved);
+        note->object().setActive(true);
+    }
+}
+
 void GameManager::PlayClick() {
-    if (PrefsStore::shared().read("Sound", 1) != 1 || !ClickSound) return;
+    if (!progress::soundOn() || !ClickSound) return;
     if (AudioSource* effects = source(1)) effects->playOneShot(ClickSound);
 }
 
@@ -345,24 +244,17 @@ void GameManager::BtnAction(std::string name) {
     }
     if (timeUpShown) return;
     if (name == "resume") {
-        frameTime().setTimeScale(1);
-        PlayClick();
-        setActive(AllAudioSourcesTank, true);
-        IRON_REQUIRED(GamePausePanel).setActive(false);
+        battle_pause::resume(*this);
     } else if (name == "pause") {
-        setActive(AllAudioSourcesTank, false);
-        frameTime().setTimeScale(0);
-        PlayClick();
-        IRON_REQUIRED(GamePausePanel).setActive(true);
-        showInterstitial();
+        battle_pause::pause(*this);
     } else if (name == "now") {
         PlayClick();
         openRatingPage();
-        setActive(RateNowPanel, false);
-        PrefsStore::shared().write("Rated", 1);
+        setActiveIfSet(RateNowPanel, false);
+        progress::setRated();
     } else if (name == "later") {
         PlayClick();
-        setActive(RateNowPanel, false);
+        setActiveIfSet(RateNowPanel, false);
     }
 }
 
@@ -381,7 +273,7 @@ Routine GameManager::FireBtnFill() {
     float amount = 0;
     // The button's image may go with its scene object; the fill then simply ends.
     while (fill) {
-        amount += frameTime().frameStep() / 3.0f;
+        amount += frameTime().frameStep() / FireRefillSeconds;
         if (amount > 1) {
             fill->setFillAmount(1);
             co_return;
@@ -436,6 +328,11 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
     t.field("AllAudioSourcesTank", &GameManager::AllAudioSourcesTank);
     t.field("DeadReplacement", &GameManager::DeadReplacement, FieldFlag::Required);
     t.field("CoinsCollected", &GameManager::CoinsCollected);
+    t.field("CashPerKill", &GameManager::CashPerKill);
+    t.field("CoinsPerPickUp", &GameManager::CoinsPerPickUp);
+    t.field("CoinsForWin", &GameManager::CoinsForWin);
+    t.field("FireRefillSeconds", &GameManager::FireRefillSeconds);
+    t.field("ProgressNotSavedText", &GameManager::ProgressNotSavedText);
     t.method("KillsIncrement", &GameManager::KillsIncrement);
     t.method("EnemyDamagePopUp", &GameManager::EnemyDamagePopUp);
     t.method("CoinPickUp", &GameManager::CoinPickUp);

@@ -2,7 +2,10 @@
 // pause.
 //
 // One in the "GamePlay" scene, reached by every other
-// battle component through `GameManager::instance`.
+// battle component through `GameManager::instance`. It is the battle's face; the work is done by
+// its collaborators: battle_setup.h (set-up), battle_payout.h (the payout of a win or a loss),
+// battle_pop_ups.h and battle_pause.h.
+//   On creation: chooses the battle's level and vehicle index once (progress/battle_indices.h).
 //   On activation: places the equipped vehicle `Trucks[Equiped]` at the level's start pose,
 //   switches it on, gives it to the chase camera, finds its "All Audio Sources".
 //   On first frame: time scale 1, battle music, the environment's level content, scenery,
@@ -31,6 +34,8 @@
 #include "platform/visual/material.h"
 
 namespace iron {
+
+struct BattlePayout;
 
 class GameManager : public Component {
   public:
@@ -88,7 +93,7 @@ class GameManager : public Component {
     Ref<Button> TankFireButton;
     /// The battle's end has begun; guards it so it runs once.
     bool IsEntered = false;
-    /// 0-based level index, from "LevelNo" on activation.
+    /// 0-based level index: the battle's checked one (progress/battle_indices.h), on activation.
     int32_t levelNo = 0;
     /// Seconds of battle elapsed, in scaled time.
     float gamePlayTime = 0;
@@ -102,7 +107,22 @@ class GameManager : public Component {
     TemplateRef DeadReplacement;
     int32_t CoinsCollected = 0;
 
+    // ---- tuning, designer fields with the values the game was balanced with
+    /// Cash a destroyed enemy pays, won or lost.
+    int32_t CashPerKill = 200;
+    /// Coins a coin taken pays (and the coin pop-up shows), won or lost.
+    int32_t CoinsPerPickUp = 100;
+    /// Coins a win pays on top.
+    int32_t CoinsForWin = 100;
+    /// Seconds of scaled time the tank's fire button takes to fill after a shot.
+    float FireRefillSeconds = 3.0f;
+    /// Shown on the end screen when the payout was not kept: the store refused it, or it is a
+    /// stand-in that keeps nothing of this run (optional; its object is
+    /// switched off in the scene).
+    Ref<Text> ProgressNotSavedText;
+
     // ---- frame loop
+    void onCreate() override;
     void onActivate() override;
     void onFirstFrame() override;
     void onFrame() override;
@@ -113,7 +133,7 @@ class GameManager : public Component {
     void KillsIncrement();
     /// A red pop-up: "Destroyed" for 0, otherwise the (negative) damage.
     void EnemyDamagePopUp(int damage);
-    /// A yellow "+100" pop-up.
+    /// A yellow "+100" pop-up (`CoinsPerPickUp`).
     void CoinPickUp();
     /// The save-zone arrival clip on source 1, whatever "Sound" says.
     void DoneItPlay();
@@ -137,6 +157,8 @@ class GameManager : public Component {
     /// the tag "Player" and `other` the tag "Coin", switch the coin off, count it and show
     /// the pop-up. Returns whether a coin was taken. The tank's trigger hook calls it.
     bool TakeCoin(SceneObject& vehicle, SceneObject& other);
+    /// Switches `coin` off, counts it and shows the pop-up: the robot's pick-up.
+    void CountCoin(SceneObject& coin);
 
     /// Count of levels the designer arrays of the current environment all cover.
     size_t levelCount() const;
@@ -151,10 +173,11 @@ class GameManager : public Component {
     static constexpr int kMostCoins = 43;
     static constexpr const char* kSaveZoneObjective =
         " You've Done a Great Job, Now Go to The Save Zone...!";
+    static constexpr const char* kProgressNotSaved = "Progress was not saved";
 
   private:
-    void showPopUp(const std::string& text, Color colour);
     void showKills();
+    void showPayout(const BattlePayout& pay);
     AudioSource* source(size_t index) const;
 };
 

@@ -8,40 +8,22 @@
 #include <vector>
 
 #include "battle/game_manager.h"
+#include "platform/data/check_helpers.h"
 #include "platform/data/data.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider.h"
 #include "vehicle/cut_scene_robomaterial_set.h"
-#include "vehicle/left_joystick_player_controller.h"
 #include "vehicle/transformer.h"
 
 namespace iron {
 
 namespace {
 
-std::string str(size_t n) {
-    return std::to_string(n);
-}
-
-/// "1 entry", "2 entries".
-std::string count(size_t n, const char* one, const char* many) {
-    return str(n) + " " + (n == 1 ? one : many);
-}
-
-/// The object carries a component of `type` (or of a type that inherits from it).
-bool carries(const SceneObject& o, std::string_view type) {
-    for (const auto& c : o.components())
-        if (c->type().isA(type)) return true;
-    return false;
-}
-
-size_t countOn(const SceneObject& o, std::string_view type) {
-    size_t n = 0;
-    for (const auto& c : o.components())
-        if (c->type().isA(type)) ++n;
-    return n;
-}
+using check_helpers::carries;
+using check_helpers::count;
+using check_helpers::countOn;
+using check_helpers::str;
 
 /// Calls `fn` for `root` and every descendant that is switched on below it (a level's content
 /// is switched off in the scene as a whole; what is switched off inside it never shows).
@@ -61,16 +43,6 @@ const FieldInfo* fieldOf(const Component& c, std::string_view name, FieldKind ki
 const SceneObject* templateField(Component& c, std::string_view name) {
     const FieldInfo* f = fieldOf(c, name, FieldKind::Template, false);
     return f ? static_cast<TemplateRef*>(f->address(c))->get() : nullptr;
-}
-
-size_t arraySize(Component& c, std::string_view name, FieldKind kind) {
-    const FieldInfo* f = fieldOf(c, name, kind, true);
-    return f ? f->size(c) : 0;
-}
-
-const std::vector<std::string>* textArray(Component& c, std::string_view name) {
-    const FieldInfo* f = fieldOf(c, name, FieldKind::String, true);
-    return f ? static_cast<std::vector<std::string>*>(f->address(c)) : nullptr;
 }
 
 bool isEnemy(const SceneObject& o) {
@@ -219,72 +191,6 @@ void checkVehicles(GameCheckContext& c) {
                                  "one that "
                                  "transforms");
             }
-
-        for (size_t i = 0; i < t.RobotObject.size(); ++i) {
-            const SceneObject* robot = t.RobotObject[i].get();
-            if (!robot) continue;
-            const std::string which = "robot " + str(i) + " (" + robot->path() + ")";
-            if (robot->childCount() < 4)
-                c.report(
-                    t, "RobotObject",
-                    which + " has " + count(robot->childCount(), "child", "children") +
-                        "; a robot needs at least four (its fourth is dark while the fade runs)");
-            if (!robot->hasTag("Player"))
-                c.report(t, "RobotObject",
-                         which + " must carry the tag \"Player\": enemy shells hurt it by that");
-            if (!robot->findDescendant("RobotPOV"))
-                c.report(
-                    t, "RobotObject",
-                    which +
-                        " has no object named \"RobotPOV\": the robot's camera circles that point");
-            auto* walker = robot->get<LeftJoystickPlayerController>();
-            if (!walker) {
-                c.report(t, "RobotObject",
-                         which + " has no LeftJoystickPlayerController: it could not walk or fire");
-                continue;
-            }
-            if (!walker->leftJoystick)
-                c.report(*walker, "leftJoystick", "must be set: the robot walks by it");
-            if (walker->rotationTarget.isUnset())
-                c.report(*walker, "rotationTarget",
-                         "must be set: the robot says so on its first frame otherwise");
-            if (!carries(*robot, "Body"))
-                c.report(t, "RobotObject",
-                         which + " has no Body: the robot walks by moving its physics body");
-            if (const size_t sources = countOn(*robot, "AudioSource"); sources < 2)
-                c.report(t, "RobotObject",
-                         which + " has " + count(sources, "audio source", "audio sources") +
-                             "; it needs two: shots and voice, then the walking loop");
-        }
-        for (size_t i = 0; i < t.TankObject.size(); ++i) {
-            const SceneObject* tank = t.TankObject[i].get();
-            if (!tank) continue;
-            const std::string which = "tank " + str(i) + " (" + tank->path() + ")";
-            if (!tank->hasTag("Player"))
-                c.report(
-                    t, "TankObject",
-                    which + " must carry the tag \"Player\": coins and shells know it by that");
-            if (!carries(*tank, "TrackDrive") || !carries(*tank, "TankGun"))
-                c.report(t, "TankObject",
-                         which +
-                             " needs a TrackDrive and a TankGun on its object: the tank form "
-                             "drives and fires through them");
-        }
-
-        if (t.TransformBtns.size() != 2)
-            c.report(
-                t, "TransformBtns",
-                "has " + count(t.TransformBtns.size(), "entry", "entries") +
-                    "; it needs exactly two: the button that turns the tank into the robot, then "
-                    "the one back");
-        if (t.RobotComponents.empty())
-            c.report(t, "RobotComponents",
-                     "is empty; it needs at least one object (the last takes the tank's heading at "
-                     "the swap)");
-        if (!carries(t.object(), "AudioSource"))
-            c.report(t.object(),
-                     "Transformer needs an audio source on its object: its transformation sounds "
-                     "play there");
     }
     if (gm)
         for (Component* comp : c.componentsOf("CutSceneRobomaterialSet")) {
@@ -337,55 +243,12 @@ void checkManagers(GameCheckContext& c) {
     }
 }
 
-// ---- enemies
-
-void checkEnemies(GameCheckContext& c) {
-    for (Component* ai : c.componentsOf("EnemyTankAI")) {
-        const SceneObject& o = ai->object();
-        if (!carries(o, "TrackDrive") || !carries(o, "TankGun"))
-            c.report(o,
-                     "EnemyTankAI needs a TrackDrive and a TankGun on its own object: it drives "
-                     "and fires "
-                     "through them");
-        if (!o.hasTag("Enemy") || !carries(o, "DamageController"))
-            c.report(o,
-                     "an enemy tank or turret carries the tag \"Enemy\" and a DamageController, or "
-                     "shells "
-                     "pass it by");
-        if (arraySize(*ai, "PlayerTransform", FieldKind::Object) < 2)
-            c.report(*ai, "PlayerTransform",
-                     "needs two entries (they may be null): the tank and the robot form");
-    }
-    for (Component* mech : c.componentsOf("MechAIController")) {
-        const SceneObject& o = mech->object();
-        if (!o.findChild("Mech/Root/Pelvis/Body"))
-            c.report(o, "a mech needs its torso at \"Mech/Root/Pelvis/Body\" below it");
-        if (!o.hasTag("Enemy"))
-            c.report(o, "a mech carries the tag \"Enemy\", or shells pass it by");
-        if (!carries(o, "Body") || !carries(o, "AudioSource"))
-            c.report(o, "a mech needs a Body and an AudioSource on its own object");
-        if (arraySize(*mech, "PlayerTransform", FieldKind::Object) < 2)
-            c.report(*mech, "PlayerTransform",
-                     "needs two entries (they may be null): the tank and the robot form");
-        Component* player = nullptr;
-        for (const auto& other : o.components())
-            if (other->type().isA("AnimationPlayer")) player = other.get();
-        const std::vector<std::string>* clips = player ? textArray(*player, "clips") : nullptr;
-        for (const char* clip : {"Run_InPlace", "ShootBigCanon_A", "Hit"})
-            if (!clips || std::find(clips->begin(), clips->end(), clip) == clips->end())
-                c.report(o, std::string(
-                                "a mech needs an AnimationPlayer on its object with the clip \"") +
-                                clip + "\"");
-    }
-}
-
 }  // namespace
 
 void registerGameplayChecks() {
     registerGameCheck("GameManager.per-level arrays", checkLevels);
     registerGameCheck("Transformer.per-vehicle arrays", checkVehicles);
     registerGameCheck("GameManager.battle managers", checkManagers);
-    registerGameCheck("EnemyTankAI and MechAIController parts", checkEnemies);
 }
 
 }  // namespace iron

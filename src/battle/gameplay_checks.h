@@ -7,11 +7,11 @@
 //     target of at least one, no more than the enemies the level holds; a time limit);
 //   - per-vehicle arrays (GameManager.Trucks, the Transformer's four, the cut-scene robot's
 //     materials) cover every vehicle, and a vehicle's tank is the same object in both lists;
-//   - the Transformer has two transformation buttons and at least one robot-form object, each
-//     robot at least four children, and the parts the run-time looks up by name or on the
-//     object (the audio sources, "RobotPOV", the ground "Terrain", the mech's torso);
+//   - the manager's tags, audio sources and coin; the ground "Terrain" of every environment;
 //   - one battle manager, countdown, health, objective panel and transformer a battle scene.
-// The check of the coin spawn points lives in battle_checks.cpp.
+// The check of the coin spawn points lives in battle_checks.cpp; what each robot, tank and the
+// transformer need is the vehicle's check (vehicle/vehicle_checks.h), what enemies need the
+// combat code's (combat/combat_checks.h).
 #pragma once
 
 namespace iron {

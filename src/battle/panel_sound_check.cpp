@@ -2,13 +2,13 @@
 #include "battle/panel_sound_check.h"
 
 #include "platform/engine/scene_object.h"
-#include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
 
 namespace iron {
 
 void PanelSoundCheck::onActivate() {
     thisSource = object().get<AudioSource>();
-    if (thisSource && PrefsStore::shared().read("Music", 1) == 1) thisSource->play();
+    if (thisSource && progress::musicOn()) thisSource->play();
 }
 
 void PanelSoundCheck::describe(TypeBuilder<PanelSoundCheck>&) {}

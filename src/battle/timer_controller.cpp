@@ -41,7 +41,10 @@ void TimerController::onFrame() {
         holder.setActive(false);
         return;
     }
-    time -= frameTime().frameStep();
+    // The frame's step was taken when the frame began; a freeze earlier in this frame (the
+    // battle lost by time the moment the countdown reached 0) must already hold, or a count
+    // that landed on 0 would slip below it and hide.
+    if (frameTime().timeScale() > 0) time -= frameTime().frameStep();
     Text& text = IRON_REQUIRED(TimerText);
     if (time <= 10) {
         text.color = Color::red();

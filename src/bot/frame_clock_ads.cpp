@@ -43,6 +43,14 @@ void FrameClockAds::tick() {
             call == "preload.showRewardedVideo")
             log::plain("ad: " + call);
     }
+    // A shown interstitial is left at once, as the simulated one is when headless.
+    showsSeen_.resize(interstitials.size(), 0);
+    for (size_t i = 0; i < interstitials.size(); ++i)
+        for (ScriptedInterstitialAd& ad = *interstitials[i]; showsSeen_[i] < ad.shows;
+             ++showsSeen_[i]) {
+            ad.fireOpening();
+            ad.fireClosed();
+        }
     // The journal is only for reading here; keep it short in long runs.
     if (journal.size() > 4096) {
         journal.clear();

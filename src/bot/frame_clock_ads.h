@@ -3,12 +3,13 @@
 // The simulated networks get ready after wall-clock seconds on threads of their own, so two
 // runs of the same inputs would see ads at different frames. Headless runs install the
 // scripted doubles instead and let this clock make every requested ad ready a fixed number
-// of frames after the run saw it requested. Shown ads are written to the log, as the
-// simulated ones do when headless.
+// of frames after the run saw it requested. Shown ads are written to the log and a shown
+// interstitial closes in the same tick, as the simulated ones do when headless.
 #pragma once
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/adnet/scripted_networks.h"
 
@@ -32,6 +33,7 @@ class FrameClockAds {
     size_t journalSeen_ = 0;
     std::vector<std::pair<std::weak_ptr<ScriptedInterstitialAd>, int>> pending_;
     size_t interstitialsSeen_ = 0;
+    std::vector<int> showsSeen_;  // per interstitial, the shows already closed
 };
 
 }  // namespace iron

@@ -1,10 +1,16 @@
 // Writing and reading recordings, every line checked on the way in.
 #include "bot/recording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <unordered_set>
 
 namespace iron {
 
@@ -47,6 +53,44 @@ bool real(const std::string& text, float& into) {
     auto [stop, ec] = std::from_chars(text.data(), end, into);
     return !text.empty() && ec == std::errc{} && stop == end && std::isfinite(into);
 }
+
+/// Hands out the lines of a recording one at a time, never holding more than one line of
+/// it: a line longer than the longest allowed, or more text than a recording may have, stops
+/// the reading there rather than filling the memory (a device like /dev/zero never ends).
+class LineSource {
+  public:
+    explicit LineSource(std::istream& from) : buffer_(from.rdbuf()) {}
+
+    /// The next line, without its line end, in `line`; false at the end of the text or when
+    /// a limit was passed (then `problem` says which).
+    bool next(std::string& line) {
+        line.clear();
+        if (!buffer_ || !problem_.empty()) return false;
+        for (;;) {
+            const int c = buffer_->sbumpc();
+            if (c == std::char_traits<char>::eof()) return !line.empty();
+            if (++read_ > kLargestRecording) {
+                problem_ =
+                    "the recording is larger than " + std::to_string(kLargestRecording) + " bytes";
+                return false;
+            }
+            if (c == '\n') return true;
+            if (line.size() == kLongestLine) {
+                problem_ =
+                    "the line is longer than " + std::to_string(kLongestLine) + " characters";
+                return false;
+            }
+            line.push_back(char(c));
+        }
+    }
+    /// Why the reading stopped early; empty when the text simply ended.
+    const std::string& problem() const { return problem_; }
+
+  private:
+    std::streambuf* buffer_;
+    size_t read_ = 0;
+    std::string problem_;
+};
 
 class Reader {
   public:
@@ -170,13 +214,10 @@ std::optional<Recording> Recording::read(std::istream& from, std::string& error)
     size_t lineNo = 0;
     std::string line;
     int lastFrame = 0;
-    while (std::getline(from, line)) {
+    LineSource lines(from);
+    std::unordered_set<std::string> storedKeys;
+    while (lines.next(line)) {
         ++lineNo;
-        if (line.size() > kLongestLine) {
-            reader.fail(lineNo,
-                        "the line is longer than " + std::to_string(kLongestLine) + " characters");
-            return std::nullopt;
-        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::vector<std::string> w = words(line);
         if (w.empty() || w[0].front() == '#') continue;
@@ -223,11 +264,10 @@ std::optional<Recording> Recording::read(std::istream& from, std::string& error)
                 reader.fail(lineNo, "\"store\" lines must come before the actions");
                 return std::nullopt;
             }
-            for (const PrefsEntry& old : r.store)
-                if (old.key == w[1]) {
-                    reader.fail(lineNo, "the key " + w[1] + " is stored twice");
-                    return std::nullopt;
-                }
+            if (!storedKeys.insert(w[1]).second) {
+                reader.fail(lineNo, "the key " + w[1] + " is stored twice");
+                return std::nullopt;
+            }
             e.key = w[1];
             r.store.push_back(e);
             continue;
@@ -255,6 +295,10 @@ std::optional<Recording> Recording::read(std::istream& from, std::string& error)
         lastFrame = a.frame;
         r.actions.push_back(std::move(a));
     }
+    if (!lines.problem().empty()) {
+        reader.fail(lineNo + 1, lines.problem());
+        return std::nullopt;
+    }
     if (!sawMagic) {
         error = "1: the file is empty; a recording starts with \"" + std::string(kMagic) + " 1\"";
         return std::nullopt;
@@ -270,6 +314,37 @@ std::optional<Recording> Recording::read(std::istream& from, std::string& error)
     std::sort(r.store.begin(), r.store.end(),
               [](const PrefsEntry& a, const PrefsEntry& b) { return a.key < b.key; });
     return r;
+}
+
+std::optional<Recording> Recording::readFile(const std::string& path, std::string& error) {
+    // Not blocking: opening a FIFO would otherwise wait for a writer that never comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot be opened";
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+    } else if (uint64_t(st.st_size) > kLargestRecording) {
+        error = "larger than a recording may be (" + std::to_string(kLargestRecording) + " bytes)";
+    } else {
+        text.resize(size_t(st.st_size));
+        size_t got = 0;
+        // The file may still grow or shrink while it is read; it is read as far as it went.
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    if (!error.empty()) return std::nullopt;
+    std::istringstream in(std::move(text));
+    return read(in, error);
 }
 
 }  // namespace iron

@@ -11,6 +11,7 @@
 // reading them gives back the very same floats, so a replay does exactly what the run did.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -41,11 +42,20 @@ struct Recording {
 
     void write(std::ostream& to) const;
     /// Reads a recording; on a problem returns nothing and sets `error` to "LINE: message"
-    /// (line numbers from 1). Never throws for anything in the text.
+    /// (line numbers from 1). Never throws for anything in the text, and stops at the limits
+    /// below however much text the stream holds.
     static std::optional<Recording> read(std::istream& from, std::string& error);
+    /// Reads the recording file at `path`: only a regular file no larger than
+    /// `kLargestRecording` (a device, a FIFO or a folder is refused without waiting on it).
+    /// On a problem `error` is "LINE: message", "cannot be opened", "not a regular file" or
+    /// that it is too large.
+    static std::optional<Recording> readFile(const std::string& path, std::string& error);
 };
 
 /// Longest run a recording may describe (a day at 60 frames a second).
 inline constexpr int kMaxRecordedFrames = 60 * 60 * 60 * 24;
+/// Largest recording read, in bytes: some 40 times a 20-minute battle's with an action in
+/// every frame.
+inline constexpr size_t kLargestRecording = size_t(64) << 20;
 
 }  // namespace iron

@@ -8,32 +8,37 @@
 #include "platform/core/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
-#include "platform/prefs/prefs.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
 #include "platform/visual/mesh_renderer.h"
 #include "platform/visual/particle_renderer.h"
+#include "progress/battle_indices.h"
 
 namespace iron {
 
 namespace {
 
-// The multiplier of hits on enemies: the equipped vehicle index plus one. A negative stored
-// index can only come from outside the game; it counts as vehicle 0 rather than healing enemies.
-float enemyDamageMultiplier() {
-    int32_t equipped = PrefsStore::shared().read("Equiped", 0);
-    if (equipped < 0) {
-        log::warning("ApplyDamage: stored \"Equiped\" " + std::to_string(equipped) +
-                     " is not a vehicle index; damage counts as for vehicle 0");
-        equipped = 0;
-    }
-    return float(equipped) + 1.0f;
+// The multiplier of hits on enemies: the battle's vehicle index plus one, the same checked index
+// as the vehicle placed (a stored "Equiped" outside the vehicles counts as vehicle 0). Outside a
+// battle (a test scene) the stored value counts, with 0 for one no index can be.
+float enemyDamageMultiplier(Scene* scene) {
+    return float(battleVehicleIndex(scene, size_t(INT32_MAX))) + 1.0f;
 }
 
-// A spent bullet vanishes from sight at once but may stay until its explosion sound is over.
-void hideLooks(SceneObject& o) {
+// A spent bullet vanishes at once, from sight and from the physics world (nothing bumps into
+// it, no ray finds it), but may stay where it struck until its explosion sound is over.
+void hideAndDisarm(SceneObject& o) {
     for (auto& c : o.components())
-        if (dynamic_cast<MeshRenderer*>(c.get()) || dynamic_cast<ParticleRenderer*>(c.get()))
+        if (dynamic_cast<MeshRenderer*>(c.get()) || dynamic_cast<ParticleRenderer*>(c.get()) ||
+            dynamic_cast<Collider*>(c.get()))
             c->setEnabled(false);
-    for (auto& child : o.children()) hideLooks(*child);
+    for (auto& child : o.children()) hideAndDisarm(*child);
+}
+
+void retireSpent(SceneObject& bullet) {
+    // Colliders first, so none of them is left behind as scenery when the body goes.
+    hideAndDisarm(bullet);
+    if (auto* body = bullet.get<Body>()) body->setEnabled(false);
 }
 
 }  // namespace
@@ -60,14 +65,14 @@ void ApplyDamage::onContact(const Contact& contact) {
     bool damages = enemy || mech || player;
     // A spent bullet's removal is settled before anything that may fail on bad designer data.
     if (spent_) {
-        hideLooks(object());
+        retireSpent(object());
         if (!damages && ExplosionClip)
             scene()->removeAfter(object(), float(ExplosionClip->seconds()));
         else
             scene()->removeAtEndOfFrame(object());
     }
-    if (enemy) return enemy->ApplyDamage(damage * enemyDamageMultiplier());
-    if (mech) return mech->ApplyDamage(damage * enemyDamageMultiplier());
+    if (enemy) return enemy->ApplyDamage(damage * enemyDamageMultiplier(scene()));
+    if (mech) return mech->ApplyDamage(damage * enemyDamageMultiplier(scene()));
     if (player) return player->ApplyDamage(damage);
     if (!other || other->name() != "Terrain") {
         Vec3 at = contact.points.empty() ? object().position() : contact.points.front().point;
@@ -76,11 +81,13 @@ void ApplyDamage::onContact(const Contact& contact) {
     if (ExplosionClip) IRON_REQUIRED(thisSource).playOneShot(ExplosionClip);
 }
 
-void ApplyDamage::makeShortLived(SceneObject& bullet, float seconds) {
-    if (auto* ad = bullet.get<ApplyDamage>()) {
-        ad->removeOnContact = true;
-        ad->lifetime = seconds;
-    }
+bool ApplyDamage::makeShortLived(SceneObject& bullet, float seconds) {
+    auto* ad = bullet.get<ApplyDamage>();
+    if (!ad) return false;
+    ad->removeOnContact = true;
+    // The template's own lifetime holds; `seconds` is for one that sets none.
+    if (ad->lifetime <= 0) ad->lifetime = seconds;
+    return true;
 }
 
 void ApplyDamage::describe(TypeBuilder<ApplyDamage>& t) {

@@ -15,9 +15,10 @@
 //
 // Lifetime: tank shells are removed by the tracked-vehicle controller, so by default this
 // component removes nothing and handles every contact. Bullets of the robot and the mech must not
-// lie around dealing damage forever: whoever fires them calls `makeShortLived` on the copy (or the
-// template sets `removeOnContact` and `lifetime`), and the bullet is then gone at the end of the
-// frame of its first contact, or `lifetime` seconds of scaled time after its first frame.
+// lie around dealing damage forever: whoever fires them calls `makeShortLived` on the copy (the
+// template's own `lifetime` holds when it sets one), and the bullet is then gone at the end of the
+// frame of its first contact, or `lifetime` seconds of scaled time after its first frame. A spent
+// bullet that stays to be heard is hidden and out of the physics world meanwhile.
 #pragma once
 
 #include "platform/audio/audio_clip.h"
@@ -32,7 +33,8 @@ namespace iron {
 
 class ApplyDamage : public Component {
   public:
-    /// How long a short-lived bullet lives when it touches nothing, in seconds of scaled time.
+    /// How long a short-lived bullet lives when it touches nothing and its template says
+    /// nothing, in seconds of scaled time.
     static constexpr float kBulletLifetime = 5.0f;
 
     // ---- designer fields
@@ -55,9 +57,10 @@ class ApplyDamage : public Component {
     void onContact(const Contact& contact) override;
 
     /// Makes the projectile `bullet` (a fresh copy that carries an ApplyDamage) short-lived:
-    /// gone after its first contact or after `seconds`. Call it right after copying, before
-    /// the copy's first frame. Does nothing when `bullet` carries no ApplyDamage.
-    static void makeShortLived(SceneObject& bullet, float seconds = kBulletLifetime);
+    /// gone after its first contact or after its template's `lifetime`, or `seconds` when
+    /// the template sets none. Call it right after copying, before the copy's first frame.
+    /// Does nothing, and returns false, when `bullet` carries no ApplyDamage.
+    static bool makeShortLived(SceneObject& bullet, float seconds = kBulletLifetime);
 
     static void describe(TypeBuilder<ApplyDamage>& t);
 

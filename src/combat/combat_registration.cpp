@@ -1,5 +1,6 @@
 // Registration of the combat components, and of the platform modules their fields refer to.
 #include "combat/combat.h"
+#include "combat/combat_checks.h"
 
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
@@ -8,6 +9,7 @@
 #include "platform/tracks/tracks.h"
 #include "platform/ui/ui.h"
 #include "platform/visual/visual.h"
+#include "vehicle/vehicle_hooks.h"
 
 namespace iron {
 
@@ -40,6 +42,12 @@ void registerCombatComponents() {
     add<ShakeCamera>("ShakeCamera");
     add<Disabler>("Disabler");
     add<LerpTesting>("LerpTesting");
+    registerCombatChecks();
+
+    // The robot's shells carry an ApplyDamage: gone at their first contact or in their time.
+    vehicle_hooks::setShellLaunchedHook([](SceneObject& shell, float lifetime) {
+        return ApplyDamage::makeShortLived(shell, lifetime);
+    });
 }
 
 }  // namespace iron

@@ -3,12 +3,11 @@
 
 #include "combat/battle_link.h"
 #include "combat/enemy_tank_ai.h"
-#include "combat/sound_setting.h"
+#include "combat/hit_mechanics.h"
 #include "combat/vehicle_link.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/tracks/tank_gun.h"
-#include "platform/tracks/track_drive.h"
 
 namespace iron {
 
@@ -29,53 +28,41 @@ void DamageController::ApplyDamage(float damage) {
 }
 
 void DamageController::hitFeedback(float damage) {
-    if (DamageClip && soundIsOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
+    hits::playClip(*this, thisSource, "thisSource", DamageClip);
     if (Slider* bar = HealthSilder.get()) bar->setValue(bar->value() - damage);
 }
 
 void DamageController::playerHit(float damage) {
-    float& health = battle_link::playerHealth();
-    if (health <= 0) return;
-    health -= damage;
+    const hits::Hit hit = hits::take(battle_link::playerHealth(), damage);
+    if (hit == hits::Hit::Ignored) return;
     hitFeedback(damage);
-    if (health > 0) return;
+    if (hit != hits::Hit::Destroyed) return;
     // The form that was hit loses its controls; the battle manager sees the health and ends
     // the battle on its next frame tick.
-    scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(),
-                  &object());
+    hits::attachExplosion(*this, ExplosionEffect, "ExplosionEffect");
     if (object().get<TankGun>())
-        switchOffGunAndDrive();
+        hits::switchOffGunAndDrive(object());
     else
         vehicle_link::switchOffRobotControls(object());
 }
 
 void DamageController::enemyHit(float damage) {
-    if (HitPoints <= 0) return;  // destroyed already: no pop-up, never counted twice
-    HitPoints -= damage;
+    // Destroyed already: no pop-up, never counted twice.
+    const hits::Hit hit = hits::take(HitPoints, damage);
+    if (hit == hits::Hit::Ignored) return;
     hitFeedback(damage);
-    if (HitPoints > 0) {
-        battle_link::enemyDamagePopUp(battle_link::popUpAmount(damage));
-        return;
-    }
-    destroy();
+    hits::showEnemyHit(hit, damage);
+    if (hit == hits::Hit::Destroyed) destroy();
 }
 
 void DamageController::destroy() {
-    battle_link::enemyDamagePopUp(0);
-    scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(),
-                  &object());
-    switchOffGunAndDrive();
+    hits::attachExplosion(*this, ExplosionEffect, "ExplosionEffect");
+    hits::switchOffGunAndDrive(object());
     if (auto* ai = object().get<EnemyTankAI>()) ai->setEnabled(false);
     battle_link::killsIncrement();
-    if (DamageClip && soundIsOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
-    if (const SceneObject* reward = KillReward.get())
-        scene()->copy(*reward, object().position(), object().rotation());
+    hits::playClip(*this, thisSource, "thisSource", DamageClip);
+    hits::dropReward(*this, KillReward);
     callLater("EnableDeadReplacement", kWreckDelay);
-}
-
-void DamageController::switchOffGunAndDrive() {
-    if (TankGun* gun = object().get<TankGun>()) gun->setEnabled(false);
-    if (TrackDrive* drive = object().get<TrackDrive>()) drive->setEnabled(false);
 }
 
 void DamageController::EnableDeadReplacement() {

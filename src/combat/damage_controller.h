@@ -62,7 +62,6 @@ class DamageController : public Component {
     void playerHit(float damage);
     void enemyHit(float damage);
     void destroy();
-    void switchOffGunAndDrive();
 };
 
 }  // namespace iron

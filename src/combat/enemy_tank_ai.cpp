@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "combat/hit_mechanics.h"
 #include "combat/player_target.h"
-#include "combat/sound_setting.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
@@ -111,14 +111,12 @@ void EnemyTankAI::fire() {
 }
 
 void EnemyTankAI::ApplyDamage(float damage) {
-    if (HitPoints <= 0) return;
-    HitPoints -= damage;
-    if (DamageClip && soundIsOn()) IRON_REQUIRED(thisSource).playOneShot(DamageClip);
-    if (HitPoints > 0) return;
-    scene()->copy(IRON_REQUIRED(ExplosionEffect), object().position(), object().rotation(),
-                  &object());
-    if (TankGun* gun = object().get<TankGun>()) gun->setEnabled(false);
-    if (TrackDrive* drive = object().get<TrackDrive>()) drive->setEnabled(false);
+    const hits::Hit hit = hits::take(HitPoints, damage);
+    if (hit == hits::Hit::Ignored) return;
+    hits::playClip(*this, thisSource, "thisSource", DamageClip);
+    if (hit != hits::Hit::Destroyed) return;
+    hits::attachExplosion(*this, ExplosionEffect, "ExplosionEffect");
+    hits::switchOffGunAndDrive(object());
 }
 
 void EnemyTankAI::describe(TypeBuilder<EnemyTankAI>& t) {

@@ -5,8 +5,8 @@
 
 #include "combat/apply_damage.h"
 #include "combat/battle_link.h"
+#include "combat/hit_mechanics.h"
 #include "combat/player_target.h"
-#include "combat/sound_setting.h"
 #include "platform/anim/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
@@ -16,6 +16,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/visual/light.h"
+#include "progress/saved_progress.h"
 
 namespace iron {
 
@@ -104,7 +105,7 @@ void MechAIController::onPhysicsTick() {
     }
 
     setLight(Color::red());
-    if (loadingTime > kReloadSeconds) {
+    if (loadingTime > ReloadSeconds) {
         loadingTime = 0;
         Shoot();
     }
@@ -142,7 +143,7 @@ void MechAIController::playClip(const char* clip) {
 void MechAIController::playSound(const Media<AudioClip>& clip) {
     // A clip starts only when it becomes current; while it stays current nothing restarts it.
     AudioSource* source = ThisSource.get();
-    if (!source || !clip || !soundIsOn() || sameClip(source->clip, clip)) return;
+    if (!source || !clip || !progress::soundOn() || sameClip(source->clip, clip)) return;
     source->setClip(clip);
     source->play();
 }
@@ -175,10 +176,11 @@ void MechAIController::Shoot() {
 SceneObject& MechAIController::fireBullet(SceneObject& muzzle) {
     SceneObject& bullet =
         scene()->copy(IRON_REQUIRED(Bullet), muzzle.position(), muzzle.rotation());
-    // Our bullets must not lie around dealing damage: gone at their first contact or in 5 s.
+    // Our bullets must not lie around dealing damage: gone at their first contact or at the end
+    // of their template's lifetime.
     ApplyDamage::makeShortLived(bullet);
     if (iron::Body* body = bullet.getInChildren<iron::Body>())
-        body->addVelocityChange(muzzle.forward() * kBulletSpeed);
+        body->addVelocityChange(muzzle.forward() * BulletSpeed);
     return bullet;
 }
 
@@ -191,20 +193,17 @@ Routine MechAIController::MuzzleToggle() {
 }
 
 void MechAIController::ApplyDamage(float damage) {
-    if (HitPoints <= 0) return;
-    HitPoints -= damage;
+    const hits::Hit hit = hits::take(HitPoints, damage);
+    if (hit == hits::Hit::Ignored) return;
     KillPlayerDown = true;
     // The hit is always heard, whatever the sound setting.
     if (AudioSource* s = ThisSource.get()) {
         s->setClip(DamageClip);
         s->play();
     }
-    if (HitPoints > 0) {
-        battle_link::enemyDamagePopUp(battle_link::popUpAmount(damage));
-        return;
-    }
+    hits::showEnemyHit(hit, damage);
+    if (hit != hits::Hit::Destroyed) return;
     isDead = true;
-    battle_link::enemyDamagePopUp(0);
     holdStill();
     playClip("Hit");
     scene()->removeAfter(object(), kRemoveDelay);
@@ -215,8 +214,7 @@ void MechAIController::ApplyDamage(float damage) {
         s->play();
     }
     battle_link::killsIncrement();
-    if (const SceneObject* reward = KillReward.get())
-        scene()->copy(*reward, object().position(), object().rotation());
+    hits::dropReward(*this, KillReward);
 }
 
 void MechAIController::describe(TypeBuilder<MechAIController>& t) {
@@ -233,6 +231,8 @@ void MechAIController::describe(TypeBuilder<MechAIController>& t) {
     t.field("RunSpeed", &MechAIController::RunSpeed);
     t.field("ListenRange", &MechAIController::ListenRange);
     t.field("AttackDistance", &MechAIController::AttackDistance);
+    t.field("ReloadSeconds", &MechAIController::ReloadSeconds);
+    t.field("BulletSpeed", &MechAIController::BulletSpeed);
     t.field("HuntPlayer", &MechAIController::HuntPlayer);
     t.field("StatusLight", &MechAIController::StatusLight, FieldFlag::Required);
     t.field("MuzzleFlash", &MechAIController::MuzzleFlash, FieldFlag::Required);

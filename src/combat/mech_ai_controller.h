@@ -31,12 +31,8 @@ class Light;
 
 class MechAIController : public Component {
   public:
-    /// Seconds between two volleys.
-    static constexpr float kReloadSeconds = 2.0f;
     /// Seconds from the death to the removal of the mech.
     static constexpr float kRemoveDelay = 3.0f;
-    /// The velocity change given to each bullet along its muzzle's forward axis.
-    static constexpr float kBulletSpeed = 100.0f;
     /// Where the torso sits under the mech's object.
     static constexpr const char* kBodyPath = "Mech/Root/Pelvis/Body";
 
@@ -63,6 +59,10 @@ class MechAIController : public Component {
     float RunSpeed = 2;
     float ListenRange = 40;
     float AttackDistance = 20;
+    /// Seconds between two volleys.
+    float ReloadSeconds = 2;
+    /// The velocity change given to each bullet along its muzzle's forward axis.
+    float BulletSpeed = 100;
     /// The player is within listening range of a hunting mech. Set by the code.
     bool HuntPlayer = false;
     /// Green while guarding or closing in, red while pursuing or attacking.

@@ -1,8 +1,8 @@
 // The combat code's calls into the player-vehicle module, through Transformer::instance.
 #include "combat/vehicle_link.h"
 
-#include "battle/stored_index.h"
 #include "platform/engine/scene_object.h"
+#include "progress/battle_indices.h"
 #include "vehicle/left_joystick_player_controller.h"
 #include "vehicle/transformer.h"
 
@@ -13,9 +13,9 @@ bool playerForms(PlayerForms& out) {
     Transformer* t = Transformer::instance.get();
     if (!t) return false;
     if (!t->TankObject.empty())
-        out.tank = t->TankObject[size_t(equippedIndexFor(t->TankObject.size()))];
+        out.tank = t->TankObject[size_t(battleVehicleIndex(t->scene(), t->TankObject.size()))];
     if (!t->RobotObject.empty())
-        out.robot = t->RobotObject[size_t(equippedIndexFor(t->RobotObject.size()))];
+        out.robot = t->RobotObject[size_t(battleVehicleIndex(t->scene(), t->RobotObject.size()))];
     return true;
 }
 

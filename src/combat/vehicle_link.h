@@ -15,9 +15,8 @@ struct PlayerForms {
     ObjectRef robot;
 };
 
-/// The forms of the equipped vehicle ("Equiped", read now; a value past the transformer's
-/// arrays falls back to vehicle 0 with a warning). False, with both empty, when the scene has
-/// no transformer.
+/// The forms of the battle's vehicle (progress/battle_indices.h). False, with both empty, when
+/// the scene has no transformer.
 bool playerForms(PlayerForms& out);
 /// The form that is out: 0 tank, 1 robot (Transformer::PlayerIndex).
 int playerIndex();

@@ -7,11 +7,12 @@
 #include "platform/core/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
 
 namespace iron {
 
 int LevelSelectionController::storedMode() {
-    const int32_t mode = PrefsStore::shared().read("Mode", 1);
+    const int32_t mode = progress::mode();
     if (mode >= 1 && mode <= 3) return mode;
     log::warning("stored \"Mode\" " + std::to_string(mode) +
                  " is not an environment (1 to 3); using the progress of environment 1");
@@ -19,17 +20,16 @@ int LevelSelectionController::storedMode() {
 }
 
 void LevelSelectionController::onActivate() {
-    PrefsStore& store = PrefsStore::shared();
-    IRON_REQUIRED(TotalCash).setText(std::to_string(store.read("TotalCash", 200)));
-    IRON_REQUIRED(TotalCoins).setText(std::to_string(store.read("TotalCoins", 0)));
+    IRON_REQUIRED(TotalCash).setText(std::to_string(progress::cash()));
+    IRON_REQUIRED(TotalCoins).setText(std::to_string(progress::coins()));
 
     // Progress past the last button simply leaves every level open; progress below 1 can
     // only come from outside the game, and level 1 is always playable.
-    const std::string key = composedKey("LevelCompleted", storedMode());
-    int32_t unlocked = store.read(key, 1);
+    const int32_t mode = storedMode();
+    int32_t unlocked = progress::levelsUnlocked(mode);
     if (unlocked < 1) {
-        log::warning("stored \"" + key + "\" " + std::to_string(unlocked) +
-                     " is below 1; showing level 1 open");
+        log::warning("stored \"" + progress::composed(keys::LevelCompleted, mode) + "\" " +
+                     std::to_string(unlocked) + " is below 1; showing level 1 open");
         unlocked = 1;
     }
     for (size_t i = 0; i < LevelsLock.size(); ++i)
@@ -38,7 +38,7 @@ void LevelSelectionController::onActivate() {
 
 void LevelSelectionController::SelectLevel(int level) {
     playMenuClick();
-    PrefsStore::shared().write("LevelNo", level);
+    progress::setLevelNo(level);
     for (const auto& b : Levels)
         if (Button* button = b.get()) button->interactable = true;
     // The chosen level's button shows its disabled look: that is how the screen marks it.

@@ -11,7 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
-#include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
 
 namespace iron {
 
@@ -22,10 +22,6 @@ bool isShown(const ObjectRef& panel) {
     return o && o->isActive();
 }
 
-int32_t stored(const char* key, int32_t fallback) {
-    return PrefsStore::shared().read(key, fallback);
-}
-
 }  // namespace
 
 void MainMenuController::onFirstFrame() {
@@ -34,8 +30,10 @@ void MainMenuController::onFirstFrame() {
     instance = Ref<MainMenuController>(this);
 
     if (GameManager::FromGamePlay) {
-        // Back from a battle's "next": straight to the level screen, no splash.
+        // Back from a battle's "next": straight to the level screen, no splash (the scene may
+        // start with it shown, for the splash routine of a fresh start).
         IRON_REQUIRED(MainMenuPanel).setActive(false);
+        IRON_REQUIRED(Splash).setActive(false);
         IRON_REQUIRED(LevelSelectionPanel).setActive(true);
     } else {
         startRoutine(waitSplash());
@@ -50,7 +48,7 @@ void MainMenuController::onFirstFrame() {
                      ": needs two audio sources on its object " + "(music, then clicks) and has " +
                      std::to_string(thisSources.size()) + "; the missing ones stay silent");
 
-    if (stored("Music", 1) == 1)
+    if (progress::musicOn())
         if (AudioSource* music = musicSource()) music->play();
 
     CheckToggle();
@@ -76,22 +74,22 @@ void MainMenuController::playMusic(const Media<AudioClip>& clip) {
 }
 
 void MainMenuController::PlayClickSound() {
-    if (stored("Sound", 1) != 1 || !clickSound) return;
+    if (!progress::soundOn() || !clickSound) return;
     if (AudioSource* clicks = source(1)) clicks->playOneShot(clickSound);
 }
 
 void MainMenuController::UpdateCashCoins() {
-    IRON_REQUIRED(CashText).setText(std::to_string(stored("TotalCash", 200)));
-    IRON_REQUIRED(CoinText).setText(std::to_string(stored("TotalCoins", 0)));
+    IRON_REQUIRED(CashText).setText(std::to_string(progress::cash()));
+    IRON_REQUIRED(CoinText).setText(std::to_string(progress::coins()));
 }
 
 void MainMenuController::SoundToggler() {
-    PrefsStore::shared().write("Sound", IRON_REQUIRED(SoundToggle).isOn() ? 1 : 0);
+    progress::setSound(IRON_REQUIRED(SoundToggle).isOn());
 }
 
 void MainMenuController::MusicToggler() {
     const bool on = IRON_REQUIRED(MusicToggle).isOn();
-    PrefsStore::shared().write("Music", on ? 1 : 0);
+    progress::setMusic(on);
     if (AudioSource* music = musicSource()) {
         if (on)
             music->play();
@@ -103,8 +101,8 @@ void MainMenuController::MusicToggler() {
 void MainMenuController::CheckToggle() {
     // Showing the stored setting is not changing it: the toggles' handlers stay quiet, so
     // nothing is written back and the music is not restarted.
-    IRON_REQUIRED(SoundToggle).setIsOnSilently(stored("Sound", 1) != 0);
-    IRON_REQUIRED(MusicToggle).setIsOnSilently(stored("Music", 1) != 0);
+    IRON_REQUIRED(SoundToggle).setIsOnSilently(progress::sound() != 0);
+    IRON_REQUIRED(MusicToggle).setIsOnSilently(progress::music() != 0);
 }
 
 // ---- buttons
@@ -154,7 +152,7 @@ void MainMenuController::onModeSelection(const std::string& btnName) {
 
     if (mode != 0) {
         PlayClickSound();
-        PrefsStore::shared().write("Mode", mode);
+        progress::setMode(mode);
         IRON_REQUIRED(ModeSelection).setActive(false);
         IRON_REQUIRED(VehicleSelectionPanel).setActive(true);
         hideBannerAd();

@@ -28,6 +28,12 @@ void registerMenusComponents() {
                                                &VehicleSelectionController::describe);
 
     registerMenusChecks();
+
+    // A rewarded video paid: the main menu's wallet texts show it, when the menu is running.
+    setRewardPaidHook([] {
+        MainMenuController* menu = MainMenuController::instance.get();
+        if (menu && menu->isActive()) menu->UpdateCashCoins();
+    });
 }
 
 void resetMenusState() {

@@ -2,8 +2,6 @@
 // select).
 #include "menus/vehicle_selection_controller.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "menus/main_menu_controller.h"
@@ -11,29 +9,19 @@
 #include "platform/core/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/prefs/prefs.h"
+#include "progress/saved_progress.h"
+#include "progress/wallet.h"
 
 namespace iron {
 
 namespace {
-
-int32_t stored(std::string_view key, int32_t fallback) {
-    return PrefsStore::shared().read(key, fallback);
-}
-
-/// Wallet arithmetic in 64 bits, kept to what the store holds: a wallet an outside tool set
-/// to an extreme must not wrap round.
-int32_t walletMinus(int32_t wallet, int32_t price) {
-    const int64_t v = int64_t(wallet) - int64_t(price);
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
-}
 
 }  // namespace
 
 void VehicleSelectionController::onFirstFrame() {
     thisSource = Ref<AudioSource>(object().get<AudioSource>());
     // Vehicle 0 is every player's from the start.
-    PrefsStore::shared().write(composedKey("GunUnlcked", 0), 1);
+    progress::setOwned(0);
     instance = Ref<VehicleSelectionController>(this);
     showWallets();
 
@@ -46,13 +34,13 @@ void VehicleSelectionController::onFirstFrame() {
     for (const auto& tank : Tanks) setShown(tank, false);
     if (!Tanks.empty()) setShown(Tanks[size_t(pointer)], true);
     showStatsAndPrices();
-    showOwned(stored(composedKey("GunUnlcked", pointer), 0) != 0);
+    showOwned(progress::owns(pointer));
     ApplyNewTag();
 }
 
 void VehicleSelectionController::showWallets() {
-    IRON_REQUIRED(TotalCash).setText(std::to_string(stored("TotalCash", 200)));
-    IRON_REQUIRED(TotalCoins).setText(std::to_string(stored("TotalCoins", 0)));
+    IRON_REQUIRED(TotalCash).setText(std::to_string(progress::cash()));
+    IRON_REQUIRED(TotalCoins).setText(std::to_string(progress::coins()));
 }
 
 void VehicleSelectionController::ApplyNewTag() {
@@ -97,7 +85,7 @@ void VehicleSelectionController::ShowVehicle() {
     if (p < Tanks.size()) setShown(Tanks[p], true);
     if (p < TanksName.size()) setShown(TanksName[p], true);
     showStatsAndPrices();
-    showOwned(stored(composedKey("GunUnlcked", pointer), 0) != 0);
+    showOwned(progress::owns(pointer));
 }
 
 bool VehicleSelectionController::priceOf(int32_t& cash, int32_t& coins) const {
@@ -123,7 +111,7 @@ void VehicleSelectionController::BtnActions(std::string name) {
         step(-1);
     } else if (name == "select") {
         playMenuClick();
-        PrefsStore::shared().write("Equiped", pointer);
+        progress::setEquipped(pointer);
         MainMenuController* menu = MainMenuController::instance.get();
         if (!menu) {
             log::error(
@@ -182,7 +170,7 @@ void VehicleSelectionController::buy() {
     int32_t cash = 0, coins = 0;
     if (!priceOf(cash, coins)) return;
     // Each wallet must cover its own price; a price met exactly can be paid and leaves 0.
-    const bool affordable = stored("TotalCash", 200) >= cash && stored("TotalCoins", 0) >= coins;
+    const bool affordable = progress::cash() >= cash && progress::coins() >= coins;
     IRON_REQUIRED(affordable ? AreSurePanel : NotEnoughCashPanel).setActive(true);
 }
 
@@ -190,16 +178,23 @@ void VehicleSelectionController::confirmPurchase() {
     int32_t cash = 0, coins = 0;
     if (!priceOf(cash, coins)) return;
     // Both wallets and the ownership land together: a crash never takes the money without
-    // giving the vehicle.
+    // giving the vehicle. Another game on the same store may have bought this vehicle or spent
+    // the money since "buy": what the store holds inside the purchase decides.
     PrefsStore& store = PrefsStore::shared();
+    bool ownedNow = false;
     store.commitTogether([&] {
-        store.write("TotalCash", walletMinus(store.read("TotalCash", 200), cash));
-        store.write("TotalCoins", walletMinus(store.read("TotalCoins", 0), coins));
-        store.write(composedKey("GunUnlcked", pointer), 1);
+        ownedNow = progress::owns(pointer);
+        if (ownedNow || progress::cash() < cash || progress::coins() < coins) return;
+        progress::changeWallets(-int64_t(cash), -int64_t(coins));
+        progress::setOwned(pointer);
+        ownedNow = true;
     });
     showWallets();
     IRON_REQUIRED(AreSurePanel).setActive(false);
-    showOwned(true);
+    if (ownedNow)
+        showOwned(true);
+    else
+        IRON_REQUIRED(NotEnoughCashPanel).setActive(true);
 }
 
 void VehicleSelectionController::describe(TypeBuilder<VehicleSelectionController>& t) {

@@ -2,24 +2,11 @@
 #include "vehicle/bullet_launch.h"
 
 #include "platform/engine/component.h"
-#include "platform/engine/registry.h"
 #include "platform/engine/scene.h"
 #include "platform/physics/body.h"
+#include "vehicle/vehicle_hooks.h"
 
 namespace iron {
-
-namespace {
-
-// The shell's damage component belongs to the combat module, which itself reads this module
-// (the player's form), so it is reached through the registry rather than linked: a designer
-// field set by name, as a template file would set it.
-template <class V>
-void setField(Component& c, const char* name, V value) {
-    const FieldInfo* f = c.type().field(name);
-    if (f && !f->array && f->kind == detail::kindOf<V>()) *static_cast<V*>(f->address(c)) = value;
-}
-
-}  // namespace
 
 void launchBullet(const Component& owner, const TemplateRef& bullet, Vec3 position, Quat rotation,
                   Vec3 velocityChange) {
@@ -29,12 +16,10 @@ void launchBullet(const Component& owner, const TemplateRef& bullet, Vec3 positi
     Scene& scene = *owner.scene();
     SceneObject& shell = scene.copy(*original, position, rotation);
     shell.get<Body>()->addVelocityChange(velocityChange);
-    if (Component* damage = shell.component("ApplyDamage")) {
-        setField(*damage, "removeOnContact", true);
-        setField(*damage, "lifetime", kBulletLifetime);
-    }
-    // Whatever the damage component does, a shell never outlives its lifetime.
-    scene.removeAfter(shell, kBulletLifetime);
+    // The shell's damage side (combat code) removes it at its first contact or at its
+    // template's lifetime; a shell without one goes after kBulletLifetime.
+    if (!vehicle_hooks::shellLaunched(shell, kBulletLifetime))
+        scene.removeAfter(shell, kBulletLifetime);
 }
 
 void spawnEffect(Scene& scene, const TemplateRef& effect, Vec3 position, Quat rotation) {

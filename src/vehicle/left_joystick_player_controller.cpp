@@ -14,9 +14,9 @@
 #include "platform/physics/body.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "vehicle/battle_link.h"
 #include "vehicle/bullet_launch.h"
 #include "vehicle/mouse_orbit_improved.h"
+#include "vehicle/vehicle_hooks.h"
 
 namespace iron {
 
@@ -103,7 +103,7 @@ void LeftJoystickPlayerController::onLateFrame() {
 }
 
 void LeftJoystickPlayerController::FireBtn(int value) {
-    if (value == 0 || loadingTime + kTimeSlack < kReloadSeconds) return;
+    if (value == 0 || loadingTime + kTimeSlack < reloadSeconds) return;
     Image& fill = fireFill();
     AnimationController& anim = IRON_REQUIRED(animator);
     fill.setFillAmount(0);
@@ -132,8 +132,8 @@ Routine LeftJoystickPlayerController::fillFrom(float start) {
     fill->setFillAmount(counter);
     co_await nextFrame();
     for (;;) {
-        // Half the frame time: the button fills in the 2 s of the reload.
-        counter += frameTime().frameStep() * 0.5f;
+        // The button fills in the time of the reload.
+        counter += frameTime().frameStep() / reloadSeconds;
         if (!fill) co_return;  // the button was removed meanwhile
         if (counter > 1) break;
         fill->setFillAmount(counter);
@@ -165,7 +165,7 @@ void LeftJoystickPlayerController::Fire() {
     resetReminder();
     const SceneObject& muzzle = IRON_REQUIRED(barrelOut);
     launchBullet(*this, Bullet, muzzle.position(), muzzle.rotation(),
-                 muzzle.forward() * kShellSpeed);
+                 muzzle.forward() * shellSpeed);
     if (groundSmoke) spawnEffect(*scene(), groundSmoke, object().position(), object().rotation());
     if (fireSmoke) spawnEffect(*scene(), fireSmoke, muzzle.position(), muzzle.rotation());
 }
@@ -173,7 +173,8 @@ void LeftJoystickPlayerController::Fire() {
 void LeftJoystickPlayerController::onTriggerEntry(const TriggerEntry& entry) {
     SceneObject* other = entry.otherCollider ? &entry.otherCollider->object() : entry.otherObject;
     if (!other || !other->hasTag("Coin")) return;
-    takeCoin(*this, *other);
+    // The battle counts it; without a battle running the coin stays where it is.
+    if (!vehicle_hooks::takeCoin(*other)) throw MissingReference(*this, "GameManager instance");
 }
 
 }  // namespace iron

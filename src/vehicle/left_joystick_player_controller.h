@@ -33,6 +33,8 @@ class LeftJoystickPlayerController : public Component {
     Ref<Joystick> leftJoystick;
     PoseRef rotationTarget;  // only checked for on the first frame
     float moveSpeed = 6;     // scales the walk twice: full forward walks at moveSpeed squared
+    float reloadSeconds = 2;  // between two shots; the fire button fills over it
+    float shellSpeed = 500;   // the shell's velocity change, independent of its mass
 
     Ref<AnimationController> animator;
     // The joystick's input, then this physics tick's world-space step vector.
@@ -71,9 +73,7 @@ class LeftJoystickPlayerController : public Component {
     /// Launches a shell from the muzzle, and the smoke.
     void Fire();
 
-    static constexpr float kReloadSeconds = 2.0f;
     static constexpr float kShotDelay = 0.3f;
-    static constexpr float kShellSpeed = 500;  // velocity change, independent of mass
     static constexpr float kReminderSeconds = 7.0f;
     static constexpr float kFacingDelay = 0.5f;
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "battle/stored_index.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/minimap/minimap.h"
 #include "platform/ui/image.h"
+#include "progress/battle_indices.h"
 #include "vehicle/left_joystick_player_controller.h"
 
 namespace iron {
@@ -46,7 +46,7 @@ namespace {
 SceneObject& vehicleEntry(const Component& owner, const std::vector<ObjectRef>& list,
                           const char* field) {
     if (list.empty()) throw MissingReference(owner, field);
-    const size_t e = size_t(equippedIndexFor(list.size()));
+    const size_t e = size_t(battleVehicleIndex(owner.scene(), list.size()));
     SceneObject* o = list[e].get();
     if (!o) throw MissingReference(owner, std::string(field) + "[" + std::to_string(e) + "]");
     return *o;
@@ -92,7 +92,7 @@ void Transformer::TankToRobotCR() {
     AudioSource& source = IRON_REQUIRED(thisSource);
     entry(*this, TransformBtns, 0, "TransformBtns").setActive(false);
     source.playOneShot(TransformClip);
-    startRoutine(tankToRobot(std::move(f)));
+    startRoutine(sequence(std::move(f), true));
 }
 
 void Transformer::RobotToTankCR() {
@@ -100,15 +100,15 @@ void Transformer::RobotToTankCR() {
     AudioSource& source = IRON_REQUIRED(thisSource);
     entry(*this, TransformBtns, 1, "TransformBtns").setActive(false);
     source.playOneShot(TransformClip);
-    startRoutine(robotToTank(std::move(f)));
+    startRoutine(sequence(std::move(f), false));
 }
 
 Routine Transformer::TankToRobot() {
-    return tankToRobot(forms(true));
+    return sequence(forms(true), true);
 }
 
 Routine Transformer::RobotToTank() {
-    return robotToTank(forms(false));
+    return sequence(forms(false), false);
 }
 
 void Transformer::applyAlpha(Color color, float alpha) {
@@ -131,113 +131,72 @@ SceneObject& live(const Component& owner, const ObjectRef& ref, const char* what
 
 }  // namespace
 
-Routine Transformer::tankToRobot(Forms f) {
-    // T1, T2: the tank goes, the animated model plays where it stood.
-    SceneObject& tank = live(*this, f.tank, "TankObject");
-    tank.setActive(false);
-    setAll(TankComponents, false);
-    SceneObject& animated = live(*this, f.animated, "AnimatedTank");
-    animated.setPosition(tank.position());
-    animated.setRotation(tank.rotation());
+Routine Transformer::sequence(Forms f, bool toRobot) {
+    // 1, 2: the form that goes is switched off, the animated model plays where it stood.
+    SceneObject& from =
+        toRobot ? live(*this, f.tank, "TankObject") : live(*this, f.robot, "RobotObject");
+    from.setActive(false);
+    setAll(toRobot ? TankComponents : RobotComponents, false);
+    SceneObject& animated = live(*this, f.animated, toRobot ? "AnimatedTank" : "AnimatedRobot");
+    animated.setPosition(from.position());
+    animated.setRotation(from.rotation());
     animated.setActive(true);
-    // T3
+    // 3
     co_await seconds(kAnimationSeconds);
-    // T4: fade to opaque over about a second.
+    // 4 to 6: fade to opaque over about a second, swap within that tick so nobody sees half of
+    // it, fade back.
     live(*this, f.fade, "FadeInFadeOutImage").setActive(true);
-    Color color = IRON_REQUIRED(FadeInFadeOutImage).color;
-    float fadeIn = 0;
-    applyAlpha(color, 0);
-    co_await nextFrame();
-    for (;;) {
-        fadeIn += frameStep();
-        if (fadeIn > 1.0f) break;
-        applyAlpha(color, fadeIn);
+    const Color color = IRON_REQUIRED(FadeInFadeOutImage).color;
+    for (const bool opaque : {true, false}) {
+        float alpha = opaque ? 0.0f : 1.0f;
+        applyAlpha(color, alpha);
         co_await nextFrame();
-    }
-    // T5: the swap, all within this tick so nobody sees half of it.
-    {
-        live(*this, f.animated, "AnimatedTank").setActive(false);
+        for (;;) {
+            alpha += opaque ? frameStep() : -frameStep();
+            if (opaque ? alpha > 1.0f : alpha <= 0) break;
+            applyAlpha(color, alpha);
+            co_await nextFrame();
+        }
+        if (!opaque) break;
         applyAlpha(color, 1);
-        SceneObject& tankNow = live(*this, f.tank, "TankObject");
-        SceneObject& robot = live(*this, f.robot, "RobotObject");
-        robot.setPosition(tankNow.position());
-        // The robot keeps its own rotation; the last robot-form object (the camera rig) takes
-        // the tank's heading, so the view does not jump.
-        live(*this, f.lastRobotComponent, "RobotComponents").setRotation(tankNow.rotation());
-        robot.setActive(true);
-        minimap().setPlayer(&robot);
-        live(*this, f.robotHiddenChild, "RobotObject child").setActive(false);
-        setAll(RobotComponents, true);
-        PlayerIndex = 1;
+        live(*this, f.animated, toRobot ? "AnimatedTank" : "AnimatedRobot").setActive(false);
+        if (toRobot)
+            swapToRobot(f);
+        else
+            swapToTank(f);
     }
-    // T6: fade back.
-    float fadeOut = 1;
-    applyAlpha(color, 1);
-    co_await nextFrame();
-    for (;;) {
-        fadeOut -= frameStep();
-        if (fadeOut <= 0) break;
-        applyAlpha(color, fadeOut);
-        co_await nextFrame();
-    }
-    // T7
+    // 7: the other button; the robot greets and its hidden part shows again.
     applyAlpha(color, 0);
     live(*this, f.fade, "FadeInFadeOutImage").setActive(false);
     live(*this, f.button, "TransformBtns").setActive(true);
+    if (!toRobot) co_return;
     IRON_REQUIRED(thisSource).playOneShot(OyeahClip);
     live(*this, f.robotHiddenChild, "RobotObject child").setActive(true);
 }
 
-Routine Transformer::robotToTank(Forms f) {
-    // R1, R2
+void Transformer::swapToRobot(const Forms& f) {
+    SceneObject& tank = live(*this, f.tank, "TankObject");
     SceneObject& robot = live(*this, f.robot, "RobotObject");
-    robot.setActive(false);
-    setAll(RobotComponents, false);
-    SceneObject& animated = live(*this, f.animated, "AnimatedRobot");
-    animated.setPosition(robot.position());
-    animated.setRotation(robot.rotation());
-    animated.setActive(true);
-    // R3
-    co_await seconds(kAnimationSeconds);
-    // R4
-    live(*this, f.fade, "FadeInFadeOutImage").setActive(true);
-    Color color = IRON_REQUIRED(FadeInFadeOutImage).color;
-    float fadeIn = 0;
-    applyAlpha(color, 0);
-    co_await nextFrame();
-    for (;;) {
-        fadeIn += frameStep();
-        if (fadeIn > 1.0f) break;
-        applyAlpha(color, fadeIn);
-        co_await nextFrame();
-    }
-    // R5
-    {
-        applyAlpha(color, 1);
-        live(*this, f.animated, "AnimatedRobot").setActive(false);
-        setAll(TankComponents, true);
-        SceneObject& robotNow = live(*this, f.robot, "RobotObject");
-        SceneObject& tank = live(*this, f.tank, "TankObject");
-        tank.setPosition(robotNow.position() + Vec3::up() * kTankRaise);
-        tank.setRotation(robotNow.rotation());
-        tank.setActive(true);
-        minimap().setPlayer(&tank);
-        PlayerIndex = 0;
-    }
-    // R6
-    float fadeOut = 1;
-    applyAlpha(color, 1);
-    co_await nextFrame();
-    for (;;) {
-        fadeOut -= frameStep();
-        if (fadeOut <= 0) break;
-        applyAlpha(color, fadeOut);
-        co_await nextFrame();
-    }
-    // R7: no sound at this end.
-    applyAlpha(color, 0);
-    live(*this, f.fade, "FadeInFadeOutImage").setActive(false);
-    live(*this, f.button, "TransformBtns").setActive(true);
+    robot.setPosition(tank.position());
+    // The robot keeps its own rotation; the last robot-form object (the camera rig) takes the
+    // tank's heading, so the view does not jump.
+    live(*this, f.lastRobotComponent, "RobotComponents").setRotation(tank.rotation());
+    robot.setActive(true);
+    minimap().setPlayer(&robot);
+    live(*this, f.robotHiddenChild, "RobotObject child").setActive(false);
+    setAll(RobotComponents, true);
+    PlayerIndex = 1;
+}
+
+void Transformer::swapToTank(const Forms& f) {
+    setAll(TankComponents, true);
+    SceneObject& robot = live(*this, f.robot, "RobotObject");
+    SceneObject& tank = live(*this, f.tank, "TankObject");
+    tank.setPosition(robot.position() + Vec3::up() * kTankRaise);
+    tank.setRotation(robot.rotation());
+    tank.setActive(true);
+    minimap().setPlayer(&tank);
+    PlayerIndex = 0;
 }
 
 void Transformer::RoboFireBtn(int value) {

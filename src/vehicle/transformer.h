@@ -64,8 +64,11 @@ class Transformer : public Component {
     /// The objects of the equipped vehicle that one direction needs; throws MissingReference
     /// before anything changes when one is not there.
     Forms forms(bool toRobot) const;
-    Routine tankToRobot(Forms f);
-    Routine robotToTank(Forms f);
+    /// Either sequence; `toRobot` says which way. One fade serves both halves of both ways.
+    Routine sequence(Forms f, bool toRobot);
+    /// The swap at full opacity, all within one tick.
+    void swapToRobot(const Forms& f);
+    void swapToTank(const Forms& f);
     void applyAlpha(Color color, float alpha);
     void setAll(const std::vector<ObjectRef>& objects, bool on);
 };

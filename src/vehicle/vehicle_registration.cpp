@@ -8,6 +8,7 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 #include "platform/visual/visual.h"
+#include "vehicle/vehicle_checks.h"
 
 namespace iron {
 
@@ -47,6 +48,8 @@ void registerWalker() {
         t.field("leftJoystick", &C::leftJoystick);
         t.field("rotationTarget", &C::rotationTarget);
         t.field("moveSpeed", &C::moveSpeed);
+        t.field("reloadSeconds", &C::reloadSeconds);
+        t.field("shellSpeed", &C::shellSpeed);
         t.field("animator", &C::animator, kRequired);
         t.field("leftJoystickInput", &C::leftJoystickInput);
         t.field("rigidBody", &C::rigidBody);
@@ -121,6 +124,7 @@ void registerVehicleComponents() {
     registerWalker();
     registerCameras();
     registerAuxiliary();
+    registerVehicleChecks();
 }
 
 void resetVehicleState() {

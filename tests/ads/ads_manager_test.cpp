@@ -2,6 +2,7 @@
 // rewards, logs.
 #include <gtest/gtest.h>
 
+#include "ads/interstitial_keeper.h"
 #include "ads_fixture.h"
 
 namespace iron {
@@ -64,7 +65,7 @@ TEST_F(AdsTest, HideBannerBeforeAnyFirstFrameDoesNothing) {
 
 class InterstitialShowTest : public AdsTest, public testing::WithParamInterface<bool> {};
 
-TEST_P(InterstitialShowTest, ShowsWhenLoadedAndAlwaysReplacesTheObjectDestroyingTheOldOne) {
+TEST_P(InterstitialShowTest, ShowsWhenLoadedAndAlwaysReplacesTheObject) {
     const bool loaded = GetParam();
     AdsManager& m = makeManager();
     h.step();
@@ -72,14 +73,109 @@ TEST_P(InterstitialShowTest, ShowsWhenLoadedAndAlwaysReplacesTheObjectDestroying
     m.ShowAdMobInterstitial();
     EXPECT_EQ(interstitial(0).shows, loaded ? 1 : 0);
     ASSERT_EQ(doubles.adUnits->interstitials.size(), 2u);
-    EXPECT_TRUE(interstitial(0).destroyed) << "the replaced object is released, not leaked";
-    EXPECT_EQ(interstitial(0).handlerSets(), 0u);
     EXPECT_EQ(AdsManager::interstitial.get(), &interstitial(1));
     EXPECT_EQ(interstitial(1).loads, 1) << "the replacement is requested at once";
     EXPECT_FALSE(interstitial(1).destroyed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loaded, InterstitialShowTest, testing::Bool());
+
+// A replaced interstitial: its manager's first (whose events are logged) or a later one, shown
+// or still loading, the event after which it goes ("" for none: it goes with the replacement)
+// and what its events after the replacement write to the log.
+struct ReplacedCase {
+    const char* what;
+    bool first;
+    bool shown;
+    std::string lastEvent;
+    std::vector<std::string> logged;
+};
+
+void PrintTo(const ReplacedCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ReplacedInterstitialTest : public AdsTest,
+                                 public testing::WithParamInterface<ReplacedCase> {};
+
+TEST_P(ReplacedInterstitialTest, IsKeptUntilItHasHadItsSayAndThenReleased) {
+    const ReplacedCase& c = GetParam();
+    AdsManager& m = makeManager();
+    h.step();
+    size_t index = 0;
+    if (!c.first) {
+        interstitial(0).fireFailedToLoad("No fill");  // the first has had its say
+        m.ShowAdMobInterstitial();
+        index = 1;
+        ASSERT_TRUE(interstitial(0).destroyed);
+    }
+    ScriptedInterstitialAd& ad = interstitial(index);
+    if (c.shown) ad.fireLoaded();
+    h.log().clear();
+
+    m.ShowAdMobInterstitial();
+    EXPECT_EQ(ad.shows, c.shown ? 1 : 0);
+    ASSERT_NE(AdsManager::interstitial.get(), &ad);
+    if (c.lastEvent.empty()) {
+        EXPECT_TRUE(ad.destroyed) << "nothing to wait for";
+        EXPECT_EQ(ad.handlerSets(), 0u);
+        EXPECT_EQ(interstitial_keeper::kept(), 0u);
+        return;
+    }
+    h.step(30);
+    EXPECT_FALSE(ad.destroyed) << "not while it may still report";
+    EXPECT_EQ(interstitial_keeper::kept(), 1u);
+
+    if (c.shown) ad.fireOpening();
+    if (c.lastEvent == "closed") ad.fireClosed();
+    if (c.lastEvent == "loaded") ad.fireLoaded();
+    if (c.lastEvent == "failed") ad.fireFailedToLoad("No fill");
+    EXPECT_FALSE(ad.destroyed) << "never from inside its own event";
+    h.step();
+    EXPECT_TRUE(ad.destroyed);
+    EXPECT_EQ(ad.handlerSets(), 0u);
+    EXPECT_EQ(interstitial_keeper::kept(), 0u);
+    EXPECT_EQ(h.log().texts(LogLevel::Plain), c.logged);
+
+    h.log().clear();
+    ad.fireClosed();  // nothing is heard from a released one
+    EXPECT_TRUE(h.log().texts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplacedInterstitialTest,
+                         testing::Values(ReplacedCase{"first_shown",
+                                                      true,
+                                                      true,
+                                                      "closed",
+                                                      {"Interstitial opens/Clicked: EventArgs",
+                                                       "Interstitial closed: EventArgs"}},
+                                         ReplacedCase{"first_loading_then_loaded",
+                                                      true,
+                                                      false,
+                                                      "loaded",
+                                                      {"Interstitialload success: EventArgs"}},
+                                         ReplacedCase{"first_loading_then_failed",
+                                                      true,
+                                                      false,
+                                                      "failed",
+                                                      {"Interstitial Failed to load: No fill"}},
+                                         ReplacedCase{"later_shown", false, true, "closed", {}},
+                                         ReplacedCase{"later_loading", false, false, "", {}}),
+                         [](const auto& i) { return std::string(i.param.what); });
+
+TEST_F(AdsTest, AReplacedInterstitialWaitingForItsLoadGoesWhenItsManagerHasGone) {
+    makeManager("OldAds");
+    h.step();
+    AdsManager::instance->ShowAdMobInterstitial();  // the first, still loading, is kept
+    ASSERT_EQ(interstitial_keeper::kept(), 1u);
+    h.scene().remove(*h.scene().find("OldAds"));
+    AdsManager& later = makeManager();
+    h.step();
+    EXPECT_TRUE(interstitial(0).destroyed) << "nobody is left to hear how its load ends";
+    EXPECT_EQ(interstitial_keeper::kept(), 0u);
+    later.ShowAdMobInterstitial();
+    EXPECT_EQ(interstitial_keeper::kept(), 1u) << "the later manager's first waits for its load";
+}
 
 TEST_F(AdsTest, OnlyTheFirstInterstitialReportsItsEventsAndNothingAfterItIsReplaced) {
     AdsManager& m = makeManager();
@@ -100,10 +196,11 @@ TEST_F(AdsTest, OnlyTheFirstInterstitialReportsItsEventsAndNothingAfterItIsRepla
 
     m.ShowAdMobInterstitial();
     m.ShowAdMobInterstitial();
-    first.fireClosed();  // a late event of the released object
-    for (size_t i = 1; i < doubles.adUnits->interstitials.size(); ++i) {
-        EXPECT_EQ(interstitial(i).handlerSets(), 0u);
+    ASSERT_EQ(doubles.adUnits->interstitials.size(), 3u);
+    for (size_t i = 1; i < 3; ++i) {
         interstitial(i).fireLoaded();
+        interstitial(i).fireOpening();
+        interstitial(i).fireClosed();
         interstitial(i).fireFailedToLoad("No fill");
     }
     EXPECT_TRUE(h.log().texts().empty());
@@ -122,8 +219,10 @@ TEST_F(AdsTest, AManagerInALaterSceneKeepsTheBannerAndReplacesTheInterstitial) {
     ASSERT_EQ(doubles.adUnits->banners.size(), 1u) << "one banner for the whole process";
     EXPECT_EQ(doubles.adUnits->banners[0]->loads, 2);
     ASSERT_EQ(doubles.adUnits->interstitials.size(), 2u);
-    EXPECT_TRUE(interstitial(0).destroyed);
-    EXPECT_EQ(interstitial(1).handlerSets(), 1u) << "the new manager's first interstitial reports";
+    EXPECT_TRUE(interstitial(0).destroyed) << "its manager, which would hear it, is gone";
+    interstitial(1).fireLoaded();
+    EXPECT_TRUE(h.log().contains("Interstitialload success"))
+        << "the new manager's first interstitial reports";
     EXPECT_NE(AdsManager::instance.get(), nullptr);
     EXPECT_EQ(&AdsManager::instance->object(), h.scene().find("Ads"));
 }

@@ -2,19 +2,15 @@
 // refreshed.
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "ads/ads.h"
 #include "ads_fixture.h"
 
 namespace iron {
 namespace {
 
 using test::AdsTest;
-
-/// Stands in for the menu: the reward refreshes its wallet texts by this name.
-class MenuWallets : public Component {
-  public:
-    int updates = 0;
-    void UpdateCashCoins() { ++updates; }
-};
 
 struct RewardCase {
     const char* name;
@@ -29,16 +25,16 @@ struct RewardCase {
 
 class RewardTest : public AdsTest, public testing::WithParamInterface<RewardCase> {
   protected:
+    // Stands in for the menu, which registers the hook to refresh its wallet texts.
     RewardTest() {
-        registry().add<MenuWallets>("MainMenuController", [](TypeBuilder<MenuWallets>& t) {
-            t.method("UpdateCashCoins", &MenuWallets::UpdateCashCoins);
-        });
+        setRewardPaidHook([this] { ++updates; });
     }
+    ~RewardTest() override { setRewardPaidHook(nullptr); }
+    int updates = 0;
 };
 
 TEST_P(RewardTest, PaysOnlyAFinishedVideoOfAKnownChoice) {
     const RewardCase& c = GetParam();
-    MenuWallets& menu = h.make("MainMenu").add<MenuWallets>();
     AdsManager& m = makeManager();
     h.step();
     m.ShowRewardedVideo_Vidnet_Callback(c.choice);
@@ -50,7 +46,7 @@ TEST_P(RewardTest, PaysOnlyAFinishedVideoOfAKnownChoice) {
     EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), c.cash);
     EXPECT_EQ(PrefsStore::shared().read("TotalCoins", 0), c.coins);
     EXPECT_EQ(h.log().texts(c.level).back(), c.line);
-    EXPECT_EQ(menu.updates, c.menuUpdates);
+    EXPECT_EQ(updates, c.menuUpdates);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,19 +64,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "Video failed to show", 0}),
     [](const testing::TestParamInfo<RewardCase>& param) { return std::string(param.param.name); });
 
-TEST_F(AdsTest, RewardsAddToWhatTheWalletHolds) {
-    PrefsStore::shared().write("TotalCash", 1234);
-    PrefsStore::shared().write("TotalCoins", 7);
+struct WalletCase {
+    const char* name;
+    int32_t cash, coins;            // before
+    int32_t cashAfter, coinsAfter;  // after one cash and one coin reward
+};
+
+class RewardWallets : public AdsTest, public testing::WithParamInterface<WalletCase> {};
+
+TEST_P(RewardWallets, RewardsAddToWhatTheWalletHoldsUpToItsLimit) {
+    const WalletCase& c = GetParam();
+    PrefsStore::shared().write("TotalCash", c.cash);
+    PrefsStore::shared().write("TotalCoins", c.coins);
     AdsManager& m = makeManager();
     h.step();
     m.ShowRewardedVideo_Vidnet_Callback("cash");
     doubles.video->finishShow(ShowResult::Finished);
     m.ShowRewardedVideo_Vidnet_Callback("coin");
     doubles.video->finishShow(ShowResult::Finished);
-    EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), 1734);
-    EXPECT_EQ(PrefsStore::shared().read("TotalCoins", 0), 57);
+    EXPECT_EQ(PrefsStore::shared().read("TotalCash", 200), c.cashAfter);
+    EXPECT_EQ(PrefsStore::shared().read("TotalCoins", 0), c.coinsAfter);
     EXPECT_FALSE(h.log().contains("error"));  // outside the menu the refresh is simply skipped
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Wallets, RewardWallets,
+    testing::Values(WalletCase{"Some", 1234, 7, 1734, 57},
+                    WalletCase{"Full", INT32_MAX - 100, INT32_MAX, INT32_MAX, INT32_MAX}),
+    [](const testing::TestParamInfo<WalletCase>& p) { return std::string(p.param.name); });
 
 TEST_F(AdsTest, TheRewardedVideoIsShownWithoutAskingWhetherOneIsReady) {
     AdsManager& m = makeManager();

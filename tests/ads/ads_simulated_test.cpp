@@ -2,9 +2,11 @@
 // queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "ads/interstitial_keeper.h"
 #include "ads_fixture.h"
 
 namespace iron {
@@ -48,13 +50,30 @@ TEST_F(SimulatedAdsTest, TheFirstInterstitialsLoadReachesTheLogOnTheMainThread) 
     EXPECT_TRUE(AdsManager::interstitial->isLoaded());
 }
 
-TEST_F(SimulatedAdsTest, AReplacedInterstitialIsHeardNoMore) {
-    // Replaced before its load could be heard: its thread is ended, its events dropped.
+TEST_F(SimulatedAdsTest, AShownInterstitialLogsItsOpeningAndClosingThoughItWasReplaced) {
+    ASSERT_TRUE(stepUntil([&] { return AdsManager::interstitial->isLoaded(); }));
+    h.log().clear();
+    manager->ShowAdMobInterstitial();  // shown, and replaced at once by a fresh request
+    ASSERT_TRUE(stepUntil([&] { return h.log().contains("Interstitial closed: "); }));
+    const auto plain = h.log().texts(LogLevel::Plain);
+    const auto opened = std::ranges::find(plain, "Interstitial opens/Clicked: EventArgs");
+    const auto closed = std::ranges::find(plain, "Interstitial closed: EventArgs");
+    EXPECT_LT(opened, closed) << "opening, then closed";
+    h.step();
+    EXPECT_EQ(interstitial_keeper::kept(), 0u) << "released once it has closed";
+}
+
+TEST_F(SimulatedAdsTest, AnInterstitialReplacedWhileLoadingIsHeardThenReleased) {
     manager->ShowAdMobInterstitial();
-    ASSERT_TRUE(stepUntil([&] { return AdsManager::interstitial->isLoaded(); }))
-        << "the replacement loads, so the old one's load, due as early, would have arrived too";
+    ASSERT_TRUE(stepUntil([&] { return h.log().contains("Interstitialload success"); }))
+        << "the first interstitial's load is logged though a newer one replaced it";
+    h.step();
+    EXPECT_EQ(interstitial_keeper::kept(), 0u);
+    ASSERT_TRUE(stepUntil([&] { return AdsManager::interstitial->isLoaded(); }));
     h.step(3);
-    EXPECT_FALSE(h.log().contains("Interstitialload success"));
+    const auto plain = h.log().texts(LogLevel::Plain);
+    EXPECT_EQ(std::ranges::count(plain, "Interstitialload success: EventArgs"), 1)
+        << "only the first reports";
 }
 
 }  // namespace

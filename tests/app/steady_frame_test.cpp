@@ -16,7 +16,7 @@ namespace {
 TEST(SteadyFrame, ABattleLeftToItsEnemiesAllocatesNothing) {
     app::registerAllComponents();
     PrefsStore::setShared(PrefsStore::inMemory());
-    app::writeBattleChoice(PrefsStore::shared(), 2, 3, 0);
+    app::writeBattleChoice(2, 3, 0);
     Random::shared().seed(1);
     Engine engine;
     auto files = installSceneFiles(IRON_SOURCE_DIR "/assets", engine);

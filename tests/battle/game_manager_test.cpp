@@ -169,11 +169,11 @@ struct ZoneCase {
 
 class SaveZone : public testing::TestWithParam<ZoneCase> {};
 
-TEST_P(SaveZone, TheListFollowsTheModeReadWhenCalled) {
-    BattleHarness run;
+TEST_P(SaveZone, TheListFollowsTheModeReadWhenCalledTheZoneTheLevelSetUp) {
+    BattleHarness run(BattleOptions{.stored = {{"LevelNo", 6}}});
     run.h.step();
     prefs().write("Mode", GetParam().mode);
-    prefs().write("LevelNo", 6);
+    prefs().write("LevelNo", 2);  // the battle keeps the level it set up
     run.b.manager->WaitObj();
     const std::string list = GetParam().list;
     for (size_t i = 0; i < 10; ++i) {

@@ -136,9 +136,14 @@ TEST(Timer, ACountdownLandingOnZeroShowsZeroAndLosesByTime) {
     EXPECT_EQ(c.timer().time, 0.0f);
     EXPECT_EQ(c.text().text, "00:00");
     EXPECT_TRUE(c.shown());
+    // The manager ticks first: it loses the battle by time and freezes the game, and the
+    // countdown's tick in that same frame must not take it below 0.
     c.run.h.step();
     EXPECT_TRUE(c.run.b.timeUpPanel->activeSelf());
+    c.run.h.step(30);
+    EXPECT_EQ(c.timer().time, 0.0f);
     EXPECT_EQ(c.text().text, "00:00");
+    EXPECT_TRUE(c.shown()) << "a countdown that lands on 0 stays shown";
 }
 
 TEST(PlayerHealth, FiveHundredBeforeAnyBattleThenTheBattlesHealth) {

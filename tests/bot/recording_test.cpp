@@ -2,7 +2,11 @@
 // line.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "bot/recording.h"
@@ -65,6 +69,89 @@ TEST(Recording, CommentsBlankLinesAndWindowsLineEndsAreFine) {
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(r->actions.size(), 1u);
     EXPECT_EQ(r->actions[0].action.label, "ok");
+}
+
+/// A stream that never ends: `start`, then `pattern` over and over, as a device like
+/// /dev/zero reads.
+class Endless : public std::streambuf {
+  public:
+    Endless(std::string start, std::string pattern)
+        : start_(std::move(start)), pattern_(std::move(pattern)) {
+        setg(start_.data(), start_.data(), start_.data() + start_.size());
+    }
+
+  protected:
+    int_type underflow() override {
+        setg(pattern_.data(), pattern_.data(), pattern_.data() + pattern_.size());
+        return traits_type::to_int_type(pattern_[0]);
+    }
+
+  private:
+    std::string start_, pattern_;
+};
+
+TEST(Recording, AStreamThatNeverEndsIsReadOnlyUpToALimit) {
+    const struct {
+        const char* what;
+        std::string start, pattern;
+        const char* error;
+    } cases[] = {
+        {"zeros", "", std::string(1, '\0'), "1: the line is longer than 4096 characters"},
+        {"one endless line", kHead, "x", "3: the line is longer than 4096 characters"},
+        {"endless comments", kHead, "#" + std::string(4000, 'c') + "\n",
+         "the recording is larger than 67108864 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Endless endless(c.start, c.pattern);
+        std::istream in(&endless);
+        std::string error;
+        EXPECT_FALSE(Recording::read(in, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
+    }
+}
+
+TEST(Recording, OnlyARegularFileOfAReasonableSizeIsRead) {
+    char pattern[] = "/tmp/ironshift-recording-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    {
+        std::ofstream big(dir / "big.txt");
+        big << kHead;
+    }
+    std::filesystem::resize_file(dir / "big.txt", kLargestRecording + 1);  // sparse
+    std::ofstream(dir / "good.txt") << kHead << "end 0\n";
+    const struct {
+        std::string path;
+        const char* error;  // empty: read
+    } cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {(dir / "fifo").string(), "not a regular file"},  // and no wait for a writer
+        {dir.string(), "not a regular file"},
+        {(dir / "none.txt").string(), "cannot be opened"},
+        {(dir / "big.txt").string(), "larger than a recording may be"},
+        {(dir / "good.txt").string(), ""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto r = Recording::readFile(c.path, error);
+        EXPECT_EQ(bool(r), *c.error == 0) << c.path << ": " << error;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.path << ": " << error;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Recording, ManyStoredKeysReadAndOneStoredTwiceAmongThemIsFound) {
+    constexpr int kKeys = 100'000;
+    std::string text = kHead;
+    for (int i = 0; i < kKeys; ++i) text += "store Key" + std::to_string(i) + " " + "1\n";
+    std::string error;
+    auto r = readText(text + "end 0\n", error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->store.size(), size_t(kKeys));
+    EXPECT_FALSE(readText(text + "store Key77777 2\nend 0\n", error));
+    EXPECT_EQ(error, std::to_string(kKeys + 3) + ": the key Key77777 is stored twice");
 }
 
 struct BadFile {

@@ -256,5 +256,35 @@ TEST_F(ApplyDamageInFlightTest, ABulletOnTheGroundBurnsNothingAndOnAWallLeavesAM
     EXPECT_NEAR(h.scene().find("Burn")->position().x, 9.5f, 0.2f);
 }
 
+TEST_F(ApplyDamageInFlightTest, ABulletStayingForItsExplosionIsNoLongerAColliderOrARayTarget) {
+    SceneObject& wall = h.make("Wall");
+    wall.setPosition({10, 0, 0});
+    wall.add<BoxCollider>().size = {1, 4, 4};
+    SceneObject& b = fire({0, 0, 0}, {30, 0, 0});
+    b.add<AudioSource>();
+    b.get<ApplyDamage>()->ExplosionClip = clipNamed("crack", 2.0f);
+    h.step(25);  // it struck the wall at about 0.3 s
+    ASSERT_EQ(h.scene().find("Bullet"), &b) << "it stays to be heard";
+    EXPECT_EQ(timesHeard("crack"), 1u);
+    const Vec3 struck = b.position();
+    EXPECT_NEAR(struck.x, 9.4f, 0.2f);
+    EXPECT_FALSE(b.get<SphereCollider>()->isInWorld());
+
+    // A ray straight down through the spent bullet finds nothing, and a crate dropped onto it
+    // falls through.
+    RayHit hit;
+    EXPECT_FALSE(physics::rayCast(h.scene(), struck + Vec3(0, 3, 0), {0, -1, 0}, 6, hit))
+        << (hit.collider ? hit.collider->object().name() : "");
+    SceneObject& crate = h.make("Crate");
+    crate.setPosition(struck + Vec3(-0.1f, 1, 0));
+    crate.add<Body>();
+    crate.add<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    h.step(40);
+    EXPECT_LT(crate.position().y, struck.y - 2) << "nothing held it up";
+    EXPECT_NEAR(b.position().x, struck.x, 1e-4f) << "it stays where it struck";
+    h.step(60);
+    EXPECT_EQ(h.scene().find("Bullet"), nullptr) << "gone once its explosion is over";
+}
+
 }  // namespace
 }  // namespace iron::test

@@ -283,16 +283,38 @@ TEST_F(MechTest, AVolleyFlashesForThreeFramesAndSendsTwoBulletsAtThePlayer) {
     }
 }
 
-TEST_F(MechTest, ItsBulletsDoNotOutliveTheirFiveSeconds) {
+// The lifetime the bullet template gives its ApplyDamage (0: none), and the one a copy lives.
+struct BulletLife {
+    float templateLifetime;
+    float lives;
+};
+
+void PrintTo(const BulletLife& l, std::ostream* os) {
+    *os << "template " << l.templateLifetime << " s, lives " << l.lives << " s";
+}
+
+class MechBulletTest : public MechTest, public testing::WithParamInterface<BulletLife> {};
+
+TEST_P(MechBulletTest, ItsBulletsLiveTheirTemplatesLifetime) {
+    const_cast<SceneObject&>(*bullet.get()).get<ApplyDamage>()->lifetime =
+        GetParam().templateLifetime;
     playerAt({0, 0, 10});
     h.step(1);
     mech->Shoot();
     playerAt({0, 0, 100});  // the mech stands guard and fires no more
-    h.step(249);
+    const int ticks = int(GetParam().lives / 0.02f);
+    h.step(ticks - 1);
     EXPECT_EQ(bullets(), 2);
     h.step(3);
     EXPECT_EQ(bullets(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(TemplateLifetimes, MechBulletTest,
+                         testing::Values(BulletLife{0, ApplyDamage::kBulletLifetime},
+                                         BulletLife{3, 3}),
+                         [](const auto& i) {
+                             return "template" + std::to_string(int(i.param.templateLifetime));
+                         });
 
 }  // namespace
 }  // namespace iron::test

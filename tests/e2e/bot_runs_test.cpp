@@ -164,6 +164,27 @@ TEST(PlayWithoutADisplay, SaysSoAndTheBotPlaysHeadless) {
     EXPECT_EQ(result->outcome, "win");
 }
 
+// A stored vehicle the garage does not hold plays as vehicle 0, as the battle places it.
+class PlayWithAStoredVehicleOutOfRange : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlayWithAStoredVehicleOutOfRange, TheBotPlaysVehicleZeroAndWins) {
+    TempDir dir;
+    const std::string store = (dir / "p.sqlite3").string();
+    ASSERT_EQ(ironshift(dir, {"prefs", "set", "Equiped", GetParam(), "--prefs", store}).status, 0);
+    ProgramRun r = ironshift(dir, {"play", "--prefs", store});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    auto result = parseResult(r.out);
+    ASSERT_TRUE(result) << r.out;
+    EXPECT_EQ(result->outcome, "win");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PlayWithAStoredVehicleOutOfRange,
+                         testing::Values("-5", "2", "2147483647"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                             return std::string(p.param[0] == '-' ? "Negative" : "Beyond") +
+                                    std::to_string(p.index);
+                         });
+
 struct BadLine {
     const char* what;
     std::vector<std::string> args;

@@ -150,7 +150,7 @@ Menu buildMenu(Scene& s, const MenuOptions& o) {
     m.garagePanel = &off(s.createObject("VehicleSelectionPanel", &canvas));
     m.exitPanel = &off(s.createObject("ExitPanel", &canvas));
     m.settingPanel = &off(s.createObject("SettingPanel", &canvas));
-    m.splash = &off(s.createObject("Splash", &canvas));
+    m.splash = &s.createObject("Splash", &canvas);  // on, as the shipped scene starts it
     m.soundToggle = &widget<Toggle>(s, "SoundToggle", *m.settingPanel);
     m.musicToggle = &widget<Toggle>(s, "MusicToggle", *m.settingPanel);
     m.soundToggle->onValueChanged.push_back(call(menuObject, "MainMenuController", "SoundToggler"));

@@ -9,6 +9,7 @@
 
 #include "menus_fixture.h"
 #include "platform/prefs/prefs.h"
+#include "platform/prefs/prefs_files.h"
 
 namespace iron {
 namespace {
@@ -185,6 +186,41 @@ TEST(Garage, BuyingTakesBothPricesAtOnce) {
                                                                        {"Mode", 1},
                                                                        {"TotalCash", 200},
                                                                        {"TotalCoins", 5}}));
+}
+
+TEST(Garage, YesChargesNothingWhenAnotherGameBoughtTheVehicleOrSpentTheMoneySinceBuy) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, int32_t>> otherGameWrote;
+        int32_t cashAfter;
+        bool owned;
+    } cases[] = {
+        {"bought it", {{"GunUnlcked1", 1}, {"TotalCash", 50}}, 50, true},
+        {"spent the cash", {{"TotalCash", 100}}, 100, false},
+        {"spent the coins", {{"TotalCoins", 0}}, 200, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testfiles::PrefsTempDir dir;
+        MenuHarness run(MenuOptions{.cash = {0, 150}, .coins = {0, 5}});
+        PrefsStore::setShared(testfiles::openStore(dir / "prefs.sqlite3"));
+        PrefsStore::shared().write("TotalCoins", 5);
+        run.toGarage();
+        run.m.garage->BtnActions("next");
+        run.m.garage->BtnActions("buy");
+        ASSERT_TRUE(run.m.areSure->activeSelf());
+
+        auto otherGame = testfiles::openStore(dir / "prefs.sqlite3");
+        for (const auto& [key, value] : c.otherGameWrote) otherGame->write(key, value);
+        run.m.garage->BtnActions("yes");
+
+        EXPECT_EQ(otherGame->read("TotalCash", 200), c.cashAfter);
+        EXPECT_EQ(otherGame->read("GunUnlcked1", 0), c.owned ? 1 : 0);
+        EXPECT_EQ(run.m.garageCash->text, std::to_string(c.cashAfter));
+        EXPECT_FALSE(run.m.areSure->activeSelf());
+        EXPECT_EQ(run.m.notEnough->activeSelf(), !c.owned);
+        expectOwned(run.m, c.owned);
+    }
 }
 
 TEST(Garage, VehicleTenIsOwnedUnderGunUnlcked10) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "battle/battle.h"
 #include "battle/game_manager.h"
 #include "combat/apply_damage.h"
 #include "combat/combat.h"
@@ -213,26 +214,51 @@ TEST_F(WalkerTest, ARobotSwitchedOffMidReloadFillsOnFromWhereItStood) {
     EXPECT_EQ(shotsLogged(), 2) << "full button, ready gun";
 }
 
-TEST_F(WalkerTest, ShellsAreShortLivedAndSmokeIsCleanedUp) {
+// The lifetime the shell's template gives its ApplyDamage (0: none), and the one a copy lives.
+struct ShellLife {
+    float templateLifetime;
+    float lives;
+};
+
+void PrintTo(const ShellLife& l, std::ostream* os) {
+    *os << "template " << l.templateLifetime << " s, lives " << l.lives << " s";
+}
+
+class WalkerShellTest : public WalkerTest, public testing::WithParamInterface<ShellLife> {};
+
+TEST_P(WalkerShellTest, ShellsLiveTheirTemplatesLifetimeAndSmokeIsCleanedUp) {
     registerCombatComponents();
     ApplyDamage& damage = w.shell->add<ApplyDamage>();
+    damage.lifetime = GetParam().templateLifetime;
     EXPECT_FALSE(damage.removeOnContact);
     auto smoke = std::make_shared<SceneObject>("Smoke");
     c->groundSmoke = TemplateRef("smoke", smoke);
     c->fireSmoke = TemplateRef("smoke", smoke);
     reload();
     c->FireBtn(1);
-    h.step(15);
+    h.step(15);  // the shot leaves 0.3 s after the press
     ASSERT_EQ(shells().size(), 1u);
     auto* copied = shells()[0]->get<ApplyDamage>();
     ASSERT_NE(copied, nullptr);
     EXPECT_TRUE(copied->removeOnContact) << "gone after its first contact";
-    EXPECT_FLOAT_EQ(copied->lifetime, kBulletLifetime);
+    EXPECT_FLOAT_EQ(copied->lifetime, GetParam().lives);
     EXPECT_NE(h.scene().find("Smoke"), nullptr);
-    h.step(int(kBulletLifetime / kTick) + 2);
+    const int lifeTicks = int(GetParam().lives / kTick);
+    h.step(lifeTicks - 2);
+    EXPECT_EQ(shells().size(), 1u) << "a shell keeps its whole lifetime";
+    h.step(4);
     EXPECT_TRUE(shells().empty()) << "a shell that hits nothing does not stay";
-    EXPECT_EQ(h.scene().find("Smoke"), nullptr);
+    if (GetParam().lives >= kEffectLifetime) {
+        EXPECT_EQ(h.scene().find("Smoke"), nullptr);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(TemplateLifetimes, WalkerShellTest,
+                         testing::Values(ShellLife{0, kBulletLifetime}, ShellLife{4, 4},
+                                         ShellLife{8, 8}),
+                         [](const auto& i) {
+                             return "template" + std::to_string(int(i.param.templateLifetime));
+                         });
 
 TEST_F(WalkerTest, APauseHoldsTheReloadTheFillTheShotAndTheFacingDelay) {
     reload();
@@ -271,6 +297,7 @@ TEST_F(WalkerTest, TheRobotTurnsToTheCameraHeadingHalfASecondAfterItIsOut) {
 }
 
 TEST_F(WalkerTest, CoinsAreTakenIntoTheBattleCount) {
+    registerBattleComponents();  // the battle counts the robot's coins through its hook
     SceneObject& managers = h.make("Managers");
     managers.setActive(false);
     SceneObject& popUp = h.make("PopUp", &managers);

@@ -7,14 +7,16 @@
 
 namespace iron {
 
-/// Only http and https addresses with a host and no spaces or control characters pass.
+/// Only http and https addresses with a host, no user info ("https://name@host/") and no
+/// spaces, quotes or control characters pass.
 bool isSafeWebAddress(std::string_view url);
 
 class Platform {
   public:
     virtual ~Platform() = default;
-    /// Opens `url` in the player's browser; refuses (with a warning line) anything but
-    /// http and https. Returns whether it was handed over.
+    /// Opens `url` in the player's browser; refuses anything `isSafeWebAddress` does not
+    /// pass, with a warning line that shows the address escaped (never its raw bytes).
+    /// Returns whether it was handed over.
     bool openUrl(std::string_view url);
     /// Asks the game to quit at the end of the frame.
     virtual void quit() { quitRequested_ = true; }

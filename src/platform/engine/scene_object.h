@@ -198,6 +198,12 @@ class SceneObject {
     LifeToken life_;
 };
 
+/// Switches the referenced object on or off; an empty reference (an optional designer field,
+/// or an object removed meanwhile) does nothing.
+inline void setActiveIfSet(const ObjectRef& ref, bool on) {
+    if (SceneObject* o = ref.get()) o->setActive(on);
+}
+
 }  // namespace iron
 
 #include "platform/engine/registry.h"

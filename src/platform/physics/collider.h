@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/core/math.h"
 #include "platform/engine/component.h"
@@ -16,6 +18,12 @@ struct ColliderSlot;
 }  // namespace physics_detail
 
 enum class ColliderKind { Box, Sphere, Capsule, Terrain, Mesh };
+
+/// A designer value a body or collider cannot be built from, and the field that holds it.
+struct PhysicsFieldProblem {
+    std::string field;
+    std::string message;
+};
 
 /// Base of every collider. A collider moves with the nearest Body on its object or above it;
 /// without one it stays where it is (scenery). A trigger volume reports what enters it and

@@ -23,6 +23,8 @@ class MeshCollider : public Collider {
 
     /// Empty when the fields describe usable shapes, otherwise what is wrong with them.
     std::string problem() const;
+    /// The same, with the field at fault.
+    std::optional<PhysicsFieldProblem> fieldProblem() const;
 };
 
 }  // namespace iron

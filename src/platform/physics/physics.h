@@ -29,8 +29,15 @@
 
 namespace iron {
 
-/// Registers Body, Collider and the five colliders with their designer fields. Call once at
-/// start-up (and in tests) before any of them is added or loaded; safe to call twice.
+/// Registers Body, Collider and the five colliders with their designer fields, and the check
+/// `ironshift check` runs on them. Call once at start-up (and in tests) before any of them is
+/// added or loaded; safe to call twice.
 void registerPhysicsComponents();
+
+/// What the physics refuses in the designer fields of `component` (a Body or a collider) when
+/// it joins the world, or for a body's mass replaces by 1; nothing for a usable one or any
+/// other component. The object's scale is not looked at (a scale of 0 is refused at load
+/// only). The world and `ironshift check` both go by it.
+std::optional<PhysicsFieldProblem> physicsFieldProblem(const Component& component);
 
 }  // namespace iron

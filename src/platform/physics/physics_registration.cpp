@@ -4,7 +4,10 @@
 
 namespace iron {
 
+void registerPhysicsChecks();  // physics_checks.cpp
+
 void registerPhysicsComponents() {
+    registerPhysicsChecks();
     registry().add<Body>("Body", [](TypeBuilder<Body>& t) {
         t.field("mass", &Body::mass);
         t.field("useGravity", &Body::useGravity);

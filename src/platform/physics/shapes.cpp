@@ -6,6 +6,7 @@
 
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/physics/world_impl.h"
 
@@ -45,10 +46,25 @@ void add(ShapeSet& out, std::unique_ptr<btCollisionShape> shape, Vec3 offset) {
     out.shapes.push_back(std::move(shape));
 }
 
+constexpr const char* kBoxSizeProblem = "box size must be above 0 on every axis";
+
+std::string radiusProblem(const char* shape, float radius) {
+    return std::string(shape) + " radius must be above 0 (it is " + text(radius) + ")";
+}
+
+bool positive(Vec3 v) {
+    return finite(v) && v.x > 0 && v.y > 0 && v.z > 0;
+}
+
+bool positive(float v) {
+    return std::isfinite(v) && v > 0;
+}
+
+// The shapes below test the sizes again after the object's scale: a scale of 0 flattens them.
 bool box(const BoxCollider& c, Vec3 scale, ShapeSet& out, std::string& error) {
     Vec3 size = iron::scale(c.size, absolute(scale));
-    if (!finite(size) || size.x <= 0 || size.y <= 0 || size.z <= 0) {
-        error = "box size must be above 0 on every axis";
+    if (!positive(size)) {
+        error = kBoxSizeProblem;
         return false;
     }
     add(out, makeBox(size * 0.5f), iron::scale(c.center, scale));
@@ -57,8 +73,8 @@ bool box(const BoxCollider& c, Vec3 scale, ShapeSet& out, std::string& error) {
 
 bool sphere(const SphereCollider& c, Vec3 scale, ShapeSet& out, std::string& error) {
     float r = c.radius * largest(scale);
-    if (!std::isfinite(r) || r <= 0) {
-        error = "sphere radius must be above 0 (it is " + text(c.radius) + ")";
+    if (!positive(r)) {
+        error = radiusProblem("sphere", c.radius);
         return false;
     }
     add(out, std::make_unique<btSphereShape>(r), iron::scale(c.center, scale));
@@ -66,19 +82,14 @@ bool sphere(const SphereCollider& c, Vec3 scale, ShapeSet& out, std::string& err
 }
 
 bool capsule(const CapsuleCollider& c, Vec3 scale, ShapeSet& out, std::string& error) {
-    if (c.direction < 0 || c.direction > 2) {
-        error =
-            "capsule direction must be 0 (X), 1 (Y) or 2 (Z), not " + std::to_string(c.direction);
-        return false;
-    }
     Vec3 s = absolute(scale);
     float along = c.direction == 0 ? s.x : (c.direction == 1 ? s.y : s.z);
     float across = c.direction == 0 ? std::max(s.y, s.z)
                                     : (c.direction == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
     float r = c.radius * across;
     float h = c.height * along;
-    if (!std::isfinite(r) || r <= 0 || !std::isfinite(h)) {
-        error = "capsule radius must be above 0 (it is " + text(c.radius) + ")";
+    if (!positive(r) || !std::isfinite(h)) {
+        error = radiusProblem("capsule", c.radius);
         return false;
     }
     // A capsule shorter than its two caps is a ball.
@@ -96,9 +107,7 @@ bool capsule(const CapsuleCollider& c, Vec3 scale, ShapeSet& out, std::string& e
     return true;
 }
 
-bool terrain(const TerrainCollider& c, ShapeSet& out, std::string& error) {
-    error = c.problem();
-    if (!error.empty()) return false;
+bool terrain(const TerrainCollider& c, ShapeSet& out) {
     out.heights = c.heights;
     auto [lo, hi] = std::minmax_element(out.heights.begin(), out.heights.end());
     float minH = *lo, maxH = *hi;
@@ -115,9 +124,7 @@ bool terrain(const TerrainCollider& c, ShapeSet& out, std::string& error) {
     return true;
 }
 
-bool mesh(const MeshCollider& c, Vec3 scale, ShapeSet& out, std::string& error) {
-    error = c.problem();
-    if (!error.empty()) return false;
+bool mesh(const MeshCollider& c, Vec3 scale, ShapeSet& out) {
     if (!c.triangles.empty()) {
         out.mesh = std::make_unique<btTriangleMesh>();
         auto at = [&](int32_t i) {
@@ -142,8 +149,8 @@ bool ShapeSet::singleConvex() const {
 }
 
 bool buildShapes(const Collider& c, Vec3 scale, ShapeSet& out, std::string& error) {
-    if (!finite(c.center)) {
-        error = "center must be a finite point";
+    if (auto problem = physicsFieldProblem(c)) {
+        error = problem->message;
         return false;
     }
     switch (c.kind()) {
@@ -154,12 +161,59 @@ bool buildShapes(const Collider& c, Vec3 scale, ShapeSet& out, std::string& erro
         case ColliderKind::Capsule:
             return capsule(static_cast<const CapsuleCollider&>(c), scale, out, error);
         case ColliderKind::Terrain:
-            return terrain(static_cast<const TerrainCollider&>(c), out, error);
+            return terrain(static_cast<const TerrainCollider&>(c), out);
         case ColliderKind::Mesh:
-            return mesh(static_cast<const MeshCollider&>(c), scale, out, error);
+            return mesh(static_cast<const MeshCollider&>(c), scale, out);
     }
     error = "unknown collider kind";
     return false;
 }
 
 }  // namespace iron::physics_detail
+
+namespace iron {
+
+using physics_detail::kBoxSizeProblem;
+using physics_detail::positive;
+using physics_detail::radiusProblem;
+
+std::optional<PhysicsFieldProblem> physicsFieldProblem(const Component& component) {
+    auto at = [](const char* field, std::string message) {
+        return std::optional<PhysicsFieldProblem>(PhysicsFieldProblem{field, std::move(message)});
+    };
+    if (const auto* body = dynamic_cast<const Body*>(&component)) {
+        if (body->isKinematic || positive(body->mass)) return std::nullopt;
+        return at("mass", "mass must be above 0 (it is " + physics_detail::text(body->mass) +
+                              "); the physics uses 1");
+    }
+    const auto* collider = dynamic_cast<const Collider*>(&component);
+    if (!collider) return std::nullopt;
+    if (!physics_detail::finite(collider->center))
+        return at("center", "center must be a finite point");
+    switch (collider->kind()) {
+        case ColliderKind::Box:
+            if (!positive(static_cast<const BoxCollider*>(collider)->size))
+                return at("size", kBoxSizeProblem);
+            return std::nullopt;
+        case ColliderKind::Sphere:
+            if (float r = static_cast<const SphereCollider*>(collider)->radius; !positive(r))
+                return at("radius", radiusProblem("sphere", r));
+            return std::nullopt;
+        case ColliderKind::Capsule: {
+            const auto& c = *static_cast<const CapsuleCollider*>(collider);
+            if (c.direction < 0 || c.direction > 2)
+                return at("direction", "capsule direction must be 0 (X), 1 (Y) or 2 (Z), not " +
+                                           std::to_string(c.direction));
+            if (!positive(c.radius)) return at("radius", radiusProblem("capsule", c.radius));
+            if (!std::isfinite(c.height)) return at("height", "capsule height must be finite");
+            return std::nullopt;
+        }
+        case ColliderKind::Terrain:
+            return static_cast<const TerrainCollider*>(collider)->fieldProblem();
+        case ColliderKind::Mesh:
+            return static_cast<const MeshCollider*>(collider)->fieldProblem();
+    }
+    return std::nullopt;
+}
+
+}  // namespace iron

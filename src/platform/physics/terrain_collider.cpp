@@ -18,19 +18,28 @@ void TerrainCollider::setHeights(int32_t columnCount, int32_t rowCount, std::vec
 }
 
 std::string TerrainCollider::problem() const {
+    auto p = fieldProblem();
+    return p ? p->message : std::string();
+}
+
+std::optional<PhysicsFieldProblem> TerrainCollider::fieldProblem() const {
     if (columns < 2 || rows < 2)
-        return "a height grid needs at least 2 columns and 2 rows (it has " +
-               std::to_string(columns) + " x " + std::to_string(rows) + ")";
+        return PhysicsFieldProblem{columns < 2 ? "columns" : "rows",
+                                   "a height grid needs at least 2 columns and 2 rows (it has " +
+                                       std::to_string(columns) + " x " + std::to_string(rows) +
+                                       ")"};
     if (heights.size() != size_t(columns) * size_t(rows))
-        return "a grid of " + std::to_string(columns) + " x " + std::to_string(rows) + " needs " +
-               std::to_string(size_t(columns) * size_t(rows)) + " heights (it has " +
-               std::to_string(heights.size()) + ")";
+        return PhysicsFieldProblem{
+            "heights", "a grid of " + std::to_string(columns) + " x " + std::to_string(rows) +
+                           " needs " + std::to_string(size_t(columns) * size_t(rows)) +
+                           " heights (it has " + std::to_string(heights.size()) + ")"};
     if (!(size.x > 0) || !(size.z > 0) || !std::isfinite(size.x) || !std::isfinite(size.z) ||
         !std::isfinite(size.y))
-        return "the grid size must be above 0 along x and z";
+        return PhysicsFieldProblem{"size", "the grid size must be above 0 along x and z"};
     for (float h : heights)
-        if (!std::isfinite(h)) return "every height must be a finite number";
-    return {};
+        if (!std::isfinite(h))
+            return PhysicsFieldProblem{"heights", "every height must be a finite number"};
+    return std::nullopt;
 }
 
 float TerrainCollider::heightAt(float x, float z) const {

@@ -31,6 +31,8 @@ class TerrainCollider : public Collider {
     float heightAt(float x, float z) const;
     /// Empty when the fields describe a usable grid, otherwise what is wrong with them.
     std::string problem() const;
+    /// The same, with the field at fault.
+    std::optional<PhysicsFieldProblem> fieldProblem() const;
 };
 
 }  // namespace iron

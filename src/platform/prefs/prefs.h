@@ -73,10 +73,14 @@ class PrefsStore {
     /// damaged file aside (see the top of this header). Returns null and sets `error` to a
     /// message naming the path and the reason when the location cannot be used (a directory
     /// that cannot be created, a file that cannot be written, no room). For the command line.
+    /// Several games may open the same store, even one that does not exist yet, at once: each
+    /// waits up to 2 s for another's lock, and when they find the same damaged file only that
+    /// file is moved aside, once, never the fresh store one of them started in its place.
     static std::unique_ptr<PrefsStore> open(const std::filesystem::path& path, std::string& error);
 
     /// Like `open`, but when the location cannot be used, logs an error saying so and returns
-    /// an in-memory store: the game plays on, and nothing of this run is kept. For the game.
+    /// an in-memory store whose `notSaved` gives the reason: the game plays on, and nothing of
+    /// this run is kept. For the game.
     static std::unique_ptr<PrefsStore> openOrInMemory(const std::filesystem::path& path);
 
     /// An empty store that lives as long as the object and touches no file.
@@ -95,9 +99,19 @@ class PrefsStore {
     void write(std::string_view key, int32_t value);
 
     /// Runs `work`, whose writes land together when it returns and not at all when it throws
-    /// (the exception goes on to the caller). Reads inside see the work's own writes. Nests:
-    /// an inner call that throws undoes only its own writes, if the outer work catches it.
+    /// (the exception goes on to the caller). Reads inside see the work's own writes. The
+    /// outermost call holds the store's write lock from its start to its end (waiting for it
+    /// as `open` says), so its reads see the latest writes of every process and no other
+    /// process writes in between: a read, a decision and a write inside it (a wallet change,
+    /// a purchase that checks ownership first) are one step. Nests: an inner call that throws
+    /// undoes only its own writes, if the outer work catches it.
     void commitTogether(const std::function<void()>& work);
+
+    /// Empty while everything the game wrote is kept; otherwise why something was not: the
+    /// location could not be used and this is the in-memory stand-in (`openOrInMemory`), or
+    /// the database refused a write or a joint commit (disk full, locked too long). Kept for
+    /// the rest of the store's life, so a run is never reported as saved when it was not.
+    const std::string& notSaved() const { return notSaved_; }
 
     /// Every stored key with its value, ordered by key.
     std::vector<PrefsEntry> entries();
@@ -122,13 +136,18 @@ class PrefsStore {
     int prepareStatements();
     /// Throws the PrefsError for `what`; the reason is SQLite's last message unless given.
     [[noreturn]] void fail(std::string_view what, std::string reason = {}) const;
-    void exec(const char* sql);
+    /// Like `fail`, for a change that was not kept: `notSaved` says so from now on.
+    [[noreturn]] void failToKeep(std::string_view what, std::string reason = {});
+    void noteNotSaved(const std::string& why);
+    /// Ends a `commitTogether` level whose work threw, undoing its writes.
+    void undo(bool outermost);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* readStatement_ = nullptr;
     sqlite3_stmt* writeStatement_ = nullptr;
     sqlite3_stmt* entriesStatement_ = nullptr;
     int batchDepth_ = 0;
+    std::string notSaved_;
     std::filesystem::path path_;
     std::optional<std::filesystem::path> damagedCopy_;
 };

@@ -2,12 +2,15 @@
 // damaged file aside so the player keeps a copy and the game starts fresh.
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -20,15 +23,16 @@ namespace {
 /// refused rather than written into or moved aside.
 constexpr int kApplicationId = 0x49524F4E;
 
+/// How long a game waits for another one's lock on the store before giving up.
+constexpr int kBusyMilliseconds = 2000;
+
 // STRICT and the CHECK refuse anything but a 32-bit integer, also from outside tools.
 constexpr const char* kCreateSql =
-    "BEGIN;"
     "PRAGMA application_id = 1230131022;"
     "CREATE TABLE prefs ("
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  value INTEGER NOT NULL CHECK (value BETWEEN -2147483648 AND 2147483647)"
-    ") STRICT, WITHOUT ROWID;"
-    "COMMIT;";
+    ") STRICT, WITHOUT ROWID;";
 static_assert(kApplicationId == 1230131022);
 
 /// How an attempt to open the file went.
@@ -38,10 +42,18 @@ enum class Verdict {
     Unusable,  // the location cannot be used (and the file, if any, is left as it is)
 };
 
+/// Which file a path named when it was opened: the same path may name a newer file later.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct Attempt {
     sqlite3* db = nullptr;  // set when Ready
     Verdict verdict = Verdict::Unusable;
     std::string reason;
+    FileIdentity file = {};  // the file that was opened and judged
 };
 
 bool meansDamaged(int rc) {
@@ -70,8 +82,8 @@ bool makeDirectories(const fs::path& dir, std::string& reason) {
 
 /// Makes sure `path` is a regular file we can write, created empty with mode 0600 when
 /// missing; an existing one is narrowed to 0600. SQLite gives its -wal and -shm files the
-/// mode of the database file, so they follow.
-bool prepareFile(const fs::path& path, std::string& reason) {
+/// mode of the database file, so they follow. `file` says which file it was.
+bool prepareFile(const fs::path& path, FileIdentity& file, std::string& reason) {
     // O_NONBLOCK: a FIFO at the path must not hang the game.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
@@ -81,6 +93,7 @@ bool prepareFile(const fs::path& path, std::string& reason) {
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!ok) reason = "not a regular file";
+    file = {st.st_dev, st.st_ino};
     if (ok && (st.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0)
         log::warning("preferences store " + path.string() +
                      ": cannot make it readable by its owner only: " + errnoText(errno));
@@ -107,11 +120,64 @@ int queryText(sqlite3* db, const char* sql, std::string& text) {
 
 Attempt refuse(sqlite3* db, Verdict verdict, std::string reason) {
     sqlite3_close_v2(db);
-    return {nullptr, verdict, std::move(reason)};
+    return {nullptr, verdict, std::move(reason), {}};
 }
 
 Attempt refuseWithSqlite(sqlite3* db, int rc) {
     return refuse(db, meansDamaged(rc) ? Verdict::Damaged : Verdict::Unusable, sqlite3_errmsg(db));
+}
+
+/// Whether the database holds no tables yet, and the application id it carries.
+int readSchema(sqlite3* db, bool& empty, std::string& applicationId) {
+    // One read, so both come from the same moment even while another game creates the table.
+    std::string objects;
+    const bool alone = sqlite3_get_autocommit(db) != 0;
+    int rc = alone ? sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
+    if (rc == SQLITE_OK) rc = queryText(db, "PRAGMA application_id", applicationId);
+    if (rc == SQLITE_OK) rc = queryText(db, "SELECT count(*) FROM sqlite_schema", objects);
+    if (alone && !sqlite3_get_autocommit(db)) {
+        const int end = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = end;
+    }
+    empty = objects == "0";
+    return rc;
+}
+
+/// Makes the table of a new store. Several games may start on a store that does not exist
+/// yet at the same moment: the write lock is taken first (waiting for it), and whoever gets
+/// it second finds the table made and leaves it.
+Attempt createTable(sqlite3* db) {
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return refuseWithSqlite(db, rc);
+    bool empty = false;
+    std::string applicationId;
+    rc = readSchema(db, empty, applicationId);
+    if (rc == SQLITE_OK && empty) rc = sqlite3_exec(db, kCreateSql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        // Read before the rollback, whose success would leave "not an error" in its place.
+        std::string reason = sqlite3_errmsg(db);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return refuse(db, meansDamaged(rc) ? Verdict::Damaged : Verdict::Unusable,
+                      std::move(reason));
+    }
+    if (!empty && applicationId != std::to_string(kApplicationId))
+        return refuse(db, Verdict::Unusable,
+                      "it is an SQLite database of another program; leaving it untouched");
+    return {db, Verdict::Ready, {}, {}};
+}
+
+/// Switches the file to WAL, keeping the mode it ends up in in `mode`. Changing the journal
+/// mode does not wait for another game's lock the way reads and writes do (SQLite says busy
+/// at once rather than risk a deadlock), so it is tried again for as long as a write waits.
+int useWal(sqlite3* db, std::string& mode) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+    for (;;) {
+        const int rc = queryText(db, "PRAGMA journal_mode = WAL", mode);
+        if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) return rc;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 /// Checks and sets up a freshly opened connection: intact, ours (or empty), WAL for a file,
@@ -119,23 +185,22 @@ Attempt refuseWithSqlite(sqlite3* db, int rc) {
 Attempt configure(sqlite3* db, bool onDisk) {
     sqlite3_extended_result_codes(db, 1);
     // Another process (the command line while the game runs) may hold the write lock briefly.
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
     std::string text;
     if (onDisk) {
         int rc = queryText(db, "PRAGMA quick_check", text);
         if (rc != SQLITE_OK) return refuseWithSqlite(db, rc);
         if (text != "ok") return refuse(db, Verdict::Damaged, "integrity check: " + text);
     }
-    std::string applicationId, objects;
-    int rc = queryText(db, "PRAGMA application_id", applicationId);
-    if (rc == SQLITE_OK) rc = queryText(db, "SELECT count(*) FROM sqlite_schema", objects);
+    bool fresh = false;
+    std::string applicationId;
+    int rc = readSchema(db, fresh, applicationId);
     if (rc != SQLITE_OK) return refuseWithSqlite(db, rc);
-    const bool fresh = objects == "0";
     if (!fresh && applicationId != std::to_string(kApplicationId))
         return refuse(db, Verdict::Unusable,
                       "it is an SQLite database of another program; leaving it untouched");
     if (onDisk) {
-        rc = queryText(db, "PRAGMA journal_mode = WAL", text);
+        rc = useWal(db, text);
         if (rc != SQLITE_OK) return refuseWithSqlite(db, rc);
         if (text != "wal")
             log::warning("preferences store: this file system does not allow WAL; using " + text);
@@ -143,24 +208,21 @@ Attempt configure(sqlite3* db, bool onDisk) {
         rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return refuseWithSqlite(db, rc);
     }
-    if (fresh) {
-        rc = sqlite3_exec(db, kCreateSql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return refuseWithSqlite(db, rc);
-        }
-    }
-    return {db, Verdict::Ready, {}};
+    if (fresh) return createTable(db);
+    return {db, Verdict::Ready, {}, {}};
 }
 
 Attempt openFile(const fs::path& path) {
     std::string reason;
-    if (!makeDirectories(path.parent_path(), reason)) return {nullptr, Verdict::Unusable, reason};
-    if (!prepareFile(path, reason)) return {nullptr, Verdict::Unusable, reason};
+    if (!makeDirectories(path.parent_path(), reason))
+        return {nullptr, Verdict::Unusable, reason, {}};
+    FileIdentity file;
+    if (!prepareFile(path, file, reason)) return {nullptr, Verdict::Unusable, reason, {}};
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) return refuseWithSqlite(db, rc);
-    return configure(db, true);
+    Attempt a = rc == SQLITE_OK ? configure(db, true) : refuseWithSqlite(db, rc);
+    a.file = file;
+    return a;
 }
 
 std::string utcStamp() {
@@ -181,14 +243,47 @@ fs::path withSuffix(const fs::path& p, std::string_view suffix) {
     return fs::path(p.string() + std::string(suffix));
 }
 
-/// Moves the file at `path`, and its -wal and -shm files, to a name no earlier copy has.
-/// SQLite removes those two when the last connection closes; they are still there when
-/// another process has the file open, and a -wal left behind would be replayed into the
-/// fresh store.
-std::optional<fs::path> moveAside(const fs::path& path, std::string& reason) {
+/// The file `path` names now; empty when there is none.
+FileIdentity identityOf(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino};
+}
+
+/// Holds an advisory lock on a directory while it lives: the games that found the same
+/// damaged store move it aside one at a time. Without the lock (a directory that cannot be
+/// opened) the identity check below still keeps the window tiny.
+class DirectoryLock {
+  public:
+    explicit DirectoryLock(const fs::path& dir)
+        : fd_(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~DirectoryLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+enum class Moved { Aside, AlreadyGone, Failed };
+
+/// Moves the damaged file `found` at `path`, and its -wal and -shm files, to a name no
+/// earlier copy has. When `path` no longer names `found` (another game moved it aside and
+/// may have started a fresh store there since), nothing is moved: the newer file is never
+/// taken for the damaged one. SQLite removes the -wal and -shm files when the last
+/// connection closes; they are still there when another process has the file open, and a
+/// -wal left behind would be replayed into the fresh store.
+Moved moveAside(const fs::path& path, FileIdentity found, fs::path& dest, std::string& reason) {
     constexpr std::string_view kCompanions[] = {"-wal", "-shm"};
+    DirectoryLock lock(path.parent_path());
+    if (identityOf(path) != found) return Moved::AlreadyGone;
     const std::string base = path.string() + ".damaged-" + utcStamp();
-    fs::path dest;
     for (int n = 1;; ++n) {
         dest = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
         bool taken = present(dest);
@@ -202,9 +297,9 @@ std::optional<fs::path> moveAside(const fs::path& path, std::string& reason) {
             fs::rename(withSuffix(path, suffix), withSuffix(dest, suffix), ec);
     if (ec) {
         reason = "cannot move it aside to " + dest.string() + ": " + ec.message();
-        return std::nullopt;
+        return Moved::Failed;
     }
-    return dest;
+    return Moved::Aside;
 }
 
 }  // namespace
@@ -229,8 +324,10 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& path, std::string& 
         return nullptr;
     }
     std::optional<fs::path> damagedCopy;
-    // At most two attempts: the file as found, then a fresh one after moving it aside.
-    for (int attempt = 0;; ++attempt) {
+    // The file as found; a fresh one after moving it aside; and, when another game moved the
+    // same damaged file first, the store that game started.
+    constexpr int kAttempts = 4;
+    for (int attempt = 1;; ++attempt) {
         Attempt a = openFile(path);
         if (a.verdict == Verdict::Ready) {
             std::unique_ptr<PrefsStore> store(new PrefsStore(a.db, path));
@@ -244,20 +341,27 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& path, std::string& 
             a.verdict = meansDamaged(rc) || reshaped ? Verdict::Damaged : Verdict::Unusable;
             a.reason = sqlite3_errmsg(store->db_);
         }
-        if (a.verdict == Verdict::Unusable || attempt > 0) {
+        // Another game moved the file aside while this one opened it: open the one there now.
+        if (attempt < kAttempts && a.file != FileIdentity{} && identityOf(path) != a.file) continue;
+        if (a.verdict == Verdict::Unusable || attempt == kAttempts) {
             error = "cannot use the preferences store " + path.string() + ": " + a.reason;
             return nullptr;
         }
         std::string reason;
-        damagedCopy = moveAside(path, reason);
-        if (!damagedCopy) {
-            error = "the preferences store " + path.string() + " cannot be read (" + a.reason +
-                    ") and " + reason;
-            return nullptr;
+        fs::path dest;
+        switch (moveAside(path, a.file, dest, reason)) {
+            case Moved::AlreadyGone:
+                continue;
+            case Moved::Failed:
+                error = "the preferences store " + path.string() + " cannot be read (" + a.reason +
+                        ") and " + reason;
+                return nullptr;
+            case Moved::Aside:
+                damagedCopy = dest;
+                log::error("the preferences store " + path.string() + " could not be read (" +
+                           a.reason + "); it was moved to " + dest.string() +
+                           " and a fresh store was started");
         }
-        log::error("the preferences store " + path.string() + " could not be read (" + a.reason +
-                   "); it was moved to " + damagedCopy->string() +
-                   " and a fresh store was started");
     }
 }
 
@@ -265,7 +369,9 @@ std::unique_ptr<PrefsStore> PrefsStore::openOrInMemory(const fs::path& path) {
     std::string error;
     if (auto store = open(path, error)) return store;
     log::error(error + "; playing on with an in-memory store, so nothing of this run is saved");
-    return inMemory();
+    auto standIn = inMemory();
+    standIn->noteNotSaved(error);
+    return standIn;
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::inMemory() {

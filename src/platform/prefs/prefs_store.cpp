@@ -92,8 +92,25 @@ void PrefsStore::fail(std::string_view what, std::string reason) const {
                      reason);
 }
 
-void PrefsStore::exec(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
+void PrefsStore::noteNotSaved(const std::string& why) {
+    if (notSaved_.empty()) notSaved_ = why;
+}
+
+void PrefsStore::failToKeep(std::string_view what, std::string reason) {
+    try {
+        fail(what, std::move(reason));
+    } catch (const PrefsError& e) {
+        noteNotSaved(e.what());
+        throw;
+    }
+}
+
+void PrefsStore::undo(bool outermost) {
+    --batchDepth_;
+    // Undo errors are not reported: the work's own exception is the one that matters, and a
+    // failed rollback leaves nothing committed either.
+    sqlite3_exec(db_, outermost ? "ROLLBACK" : "ROLLBACK TO together; RELEASE together", nullptr,
+                 nullptr, nullptr);
 }
 
 int32_t PrefsStore::read(std::string_view key, int32_t defaultValue) {
@@ -111,25 +128,28 @@ void PrefsStore::write(std::string_view key, int32_t value) {
     StatementUse use(writeStatement_);
     if (bindKey(writeStatement_, key) != SQLITE_OK ||
         sqlite3_bind_int(writeStatement_, 2, value) != SQLITE_OK)
-        fail("write");
-    if (sqlite3_step(writeStatement_) != SQLITE_DONE) fail("write");
+        failToKeep("write");
+    if (sqlite3_step(writeStatement_) != SQLITE_DONE) failToKeep("write");
 }
 
 void PrefsStore::commitTogether(const std::function<void()>& work) {
     // The outermost level takes the write lock up front (BEGIN IMMEDIATE): a work that reads a
     // wallet and then writes it cannot be refused halfway because another process wrote in
-    // between. Inner levels are savepoints, so they can be undone on their own.
+    // between, and it reads what that process wrote. Inner levels are savepoints, so they can
+    // be undone on their own.
     const bool outermost = batchDepth_ == 0;
-    exec(outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT together");
+    const char* begin = outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT together";
+    if (sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) != SQLITE_OK) failToKeep(begin);
     ++batchDepth_;
     try {
         work();
+    } catch (const PrefsError& e) {
+        // The store failing the work (a read it refused) drops the game's change with it.
+        undo(outermost);
+        noteNotSaved(e.what());
+        throw;
     } catch (...) {
-        --batchDepth_;
-        // Undo errors are not reported: the work's own exception is the one that matters,
-        // and a failed rollback leaves nothing committed either.
-        sqlite3_exec(db_, outermost ? "ROLLBACK" : "ROLLBACK TO together; RELEASE together",
-                     nullptr, nullptr, nullptr);
+        undo(outermost);
         throw;
     }
     --batchDepth_;
@@ -139,7 +159,7 @@ void PrefsStore::commitTogether(const std::function<void()>& work) {
     std::string reason = sqlite3_errmsg(db_);
     if (outermost && !sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    fail(outermost ? "commit the writes together" : "release a savepoint", reason);
+    failToKeep(outermost ? "commit the writes together" : "release a savepoint", reason);
 }
 
 std::vector<PrefsEntry> PrefsStore::entries() {

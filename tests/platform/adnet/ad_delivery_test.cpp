@@ -19,12 +19,15 @@ TEST(AdDelivery, EventsArePostedFromItsThreadAndRunWhereTheQueueIsDrained) {
     AdDelivery delivery(queue.post());
     std::vector<std::string> order;
     std::thread::id ranOn;
-    delivery.after(0.02, [&] { order.push_back("later"); });
+    // A far-off event holds up nothing queued after it. "later" is queued last, so its due time
+    // is after the others' however long this thread is held up between the calls.
+    delivery.after(3600, [&] { order.push_back("far off"); });
     delivery.now([&] {
         order.push_back("first");
         ranOn = std::this_thread::get_id();
     });
     delivery.now([&] { order.push_back("second"); });
+    delivery.after(0.02, [&] { order.push_back("later"); });
     ASSERT_TRUE(queue.waitFor(3));
     EXPECT_TRUE(order.empty()) << "nothing runs on the network's thread";
     queue.runAll();

@@ -155,6 +155,11 @@ TEST(PrefsOpen, TheGameFallsBackToAnInMemoryStoreAndSaysSo) {
     ASSERT_EQ(log.texts(LogLevel::Error).size(), 1u);
     EXPECT_TRUE(log.contains("in-memory"));
     EXPECT_TRUE(log.contains((dir / "a-file/prefs.sqlite3").string()));
+    // And it remembers that nothing is kept, for the command line to say so at the end.
+    EXPECT_NE(store->notSaved().find((dir / "a-file/prefs.sqlite3").string()), std::string::npos)
+        << store->notSaved();
+    EXPECT_EQ(openStore(dir / "prefs.sqlite3")->notSaved(), "");
+    EXPECT_EQ(PrefsStore::inMemory()->notSaved(), "") << "a store meant to be in memory";
 }
 
 TEST(PrefsPath, FollowsTheFlagThenTheEnvironment) {

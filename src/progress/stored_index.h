@@ -3,7 +3,7 @@
 // The store can hold anything an outside tool wrote. A "LevelNo" or "Equiped" that would
 // index outside a per-level or per-vehicle array gives the default instead (level 1, vehicle
 // 0) and a warning line naming the key, the value and the array's size. Both read the key
-// at the moment of the call (never cached). Shared by battle, vehicle and combat.
+// at the moment of the call (never cached). battle_indices.h keeps the battle's own pair.
 #pragma once
 
 #include <cstddef>

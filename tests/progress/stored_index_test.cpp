@@ -1,9 +1,8 @@
 // Stored level and vehicle indices outside their arrays fall back to level 1 and vehicle 0.
-#include "battle/stored_index.h"
+#include "progress/stored_index.h"
 
 #include <gtest/gtest.h>
 
-#include "battle_fixture.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 
@@ -23,7 +22,7 @@ class StoredIndex : public testing::TestWithParam<IndexCase> {};
 
 TEST_P(StoredIndex, InRangeOrTheDefaultWithAWarning) {
     const IndexCase& c = GetParam();
-    test::resetForBattleTest();
+    PrefsStore::setShared(PrefsStore::inMemory());
     LogCapture log;
     if (c.written) PrefsStore::shared().write(c.key, c.stored);
     const bool level = std::string(c.key) == "LevelNo";
