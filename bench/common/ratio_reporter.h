@@ -1,5 +1,4 @@
-// RatioReporter: a benchmark run's console table, then lines comparing one run's time with
-// another's.
+// RatioReporter: a benchmark run's console table, then lines comparing one run's time with another's.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,23 +14,20 @@
 namespace iron::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     /// `print` runs once after the table; it reads ratios of the runs' times with `ratio`.
     using Printer = std::function<void(std::ostream& out, const RatioReporter& runs)>;
 
     /// Times are real time per iteration, or CPU time with `cpuTime`. Colours only on a
     /// terminal, so logs of `make bench` stay plain text.
     explicit RatioReporter(Printer print, bool cpuTime = false)
-        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None),
-          print_(std::move(print)),
-          cpuTime_(cpuTime) {}
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None), print_(std::move(print)), cpuTime_(cpuTime) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (!run.error_occurred)
-                times_[run.benchmark_name()] =
-                    cpuTime_ ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+                times_[run.benchmark_name()] = cpuTime_ ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -45,7 +41,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         return ta->second / tb->second;
     }
 
-  private:
+private:
     Printer print_;
     bool cpuTime_;
     std::map<std::string, double> times_;

@@ -5,9 +5,9 @@
 // printed after the table.
 #include <benchmark/benchmark.h>
 
+#include "common/ratio_reporter.h"
 #include <stdlib.h>
 #include <unistd.h>
-#include "common/ratio_reporter.h"
 
 #include <filesystem>
 #include <iomanip>
@@ -68,15 +68,13 @@ BENCHMARK_CAPTURE(writePerCall, wal_file, true);
 
 int main(int argc, char** argv) {
     // Each file benchmark's time as a multiple of its in-memory one.
-    iron::bench::RatioReporter reporter(
-        [](std::ostream& out, const iron::bench::RatioReporter& runs) {
-            for (const char* what : {"readPerCall", "writePerCall"}) {
-                auto ratio =
-                    runs.ratio(std::string(what) + "/wal_file", std::string(what) + "/in_memory");
-                if (ratio)
-                    out << what << ": WAL file " << std::fixed << std::setprecision(1) << *ratio
-                        << "x the in-memory store\n";
-            }
-        });
+    iron::bench::RatioReporter reporter([](std::ostream& out, const iron::bench::RatioReporter& runs) {
+        for (const char* what : {"readPerCall", "writePerCall"}) {
+            auto ratio = runs.ratio(std::string(what) + "/wal_file", std::string(what) + "/in_memory");
+            if (ratio)
+                out << what << ": WAL file " << std::fixed << std::setprecision(1) << *ratio
+                    << "x the in-memory store\n";
+        }
+    });
     return iron::bench::runBenchmarks(argc, argv, reporter);
 }

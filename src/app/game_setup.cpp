@@ -53,8 +53,7 @@ void writeBattleChoice(int32_t mode, int32_t level, std::optional<int32_t> vehic
 std::string assetsFolder(CommandContext& ctx, const std::string& overrideDir) {
     std::string dir = findAssetsDir(ctx.argv0, overrideDir);
     if (dir.empty() || !std::filesystem::is_directory(dir)) {
-        ctx.err << "ironshift: no assets folder found"
-                << (overrideDir.empty() ? "" : " at " + overrideDir)
+        ctx.err << "ironshift: no assets folder found" << (overrideDir.empty() ? "" : " at " + overrideDir)
                 << "; give one with --assets DIR\n";
         return {};
     }

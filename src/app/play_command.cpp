@@ -33,37 +33,25 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
     while (r.next()) {
         const std::string& a = r.word();
         std::string problem;
-        if (a == "--mode")
-            problem = r.number(o.mode, 1, 3);
-        else if (a == "--level")
-            problem = r.number(o.level, 1, 1000);
-        else if (a == "--vehicle")
-            problem = r.number(o.vehicle, 0, 1000);
-        else if (a == "--fullscreen")
-            o.desktop.fullscreen = true;
+        if (a == "--mode") problem = r.number(o.mode, 1, 3);
+        else if (a == "--level") problem = r.number(o.level, 1, 1000);
+        else if (a == "--vehicle") problem = r.number(o.vehicle, 0, 1000);
+        else if (a == "--fullscreen") o.desktop.fullscreen = true;
         else if (a == "--frames") {
             std::optional<int32_t> f;
             problem = r.number(f, 1, 1000000);
             if (f) o.desktop.frames = *f;
-        } else if (a == "--screenshot")
-            problem = r.text(o.desktop.screenshot, "a file");
-        else if (a == "--scene")
-            problem = r.text(o.scene, "a scene name");
-        else if (a == "--replay")
-            problem = r.text(o.replay, "a recording");
-        else if (a == "--assets")
-            problem = r.text(o.assets, "a folder");
-        else
-            problem = "play does not know '" + a + "'";
+        } else if (a == "--screenshot") problem = r.text(o.desktop.screenshot, "a file");
+        else if (a == "--scene") problem = r.text(o.scene, "a scene name");
+        else if (a == "--replay") problem = r.text(o.replay, "a recording");
+        else if (a == "--assets") problem = r.text(o.assets, "a folder");
+        else problem = "play does not know '" + a + "'";
         if (!problem.empty()) return problem;
     }
     bool any = o.mode || o.level || o.vehicle;
-    if (any && !o.replay.empty())
-        return "a replay takes its environment, level and vehicle from the recording";
-    if (any && !(o.mode && o.level))
-        return "--mode and --level go together (--vehicle is optional)";
-    if (!o.desktop.screenshot.empty() && o.desktop.frames == 0)
-        return "--screenshot needs --frames N";
+    if (any && !o.replay.empty()) return "a replay takes its environment, level and vehicle from the recording";
+    if (any && !(o.mode && o.level)) return "--mode and --level go together (--vehicle is optional)";
+    if (!o.desktop.screenshot.empty() && o.desktop.frames == 0) return "--screenshot needs --frames N";
     return {};
 }
 
@@ -80,8 +68,7 @@ int playCommand(CommandContext& ctx) {
     std::optional<Recording> replay;
     if (!o.replay.empty()) {
         if (!ctx.prefsPath.empty())
-            return usageError(
-                ctx, "a replay starts from the progress it recorded, in memory; leave out --prefs");
+            return usageError(ctx, "a replay starts from the progress it recorded, in memory; leave out --prefs");
         std::string error;
         replay = readRecordingFile(o.replay, error);
         if (!replay) return usageError(ctx, error);
@@ -102,15 +89,13 @@ int playCommand(CommandContext& ctx) {
         writeBattleChoice(*o.mode, *o.level, o.vehicle);
         o.scene = "GamePlay";
     }
-    if (!engine.loadNow(o.scene))
-        return failure(ctx, "cannot start: the scene \"" + o.scene + "\" did not load");
+    if (!engine.loadNow(o.scene)) return failure(ctx, "cannot start: the scene \"" + o.scene + "\" did not load");
 
     std::string why;
     int status = runDesktop(engine, o.desktop, ctx, why);
     if (status == kExitNoDisplay) {
         if (o.scene != "MainMenuNew" && o.scene != "GamePlay")
-            return failure(ctx,
-                           why + "; without a display, run the game headless with `ironshift sim`");
+            return failure(ctx, why + "; without a display, run the game headless with `ironshift sim`");
         ctx.err << "ironshift: " << why << "; the bot plays a battle headless instead\n";
         return runHeadlessGame(ctx, engine, headlessBotGame(engine, o.mode, o.level, o.vehicle));
     }

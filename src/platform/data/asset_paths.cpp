@@ -15,15 +15,13 @@ namespace iron::data {
 std::string checkRelativePath(std::string_view path) {
     if (path.empty()) return "the file name is empty";
     if (path.find('\0') != std::string_view::npos) return "the file name holds a NUL character";
-    if (path.find('\\') != std::string_view::npos)
-        return "file names use \"/\" between folders, not \"\\\"";
+    if (path.find('\\') != std::string_view::npos) return "file names use \"/\" between folders, not \"\\\"";
     if (path.front() == '/' || (path.size() > 1 && path[1] == ':'))
         return "the file name must be relative to the assets folder, not absolute";
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
-        std::string_view part = path.substr(
-            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part == "..") return "the file name may not leave the assets folder with \"..\"";
         if (end == std::string_view::npos) break;
         start = end + 1;

@@ -1,5 +1,4 @@
-// `ironshift check`: every data file loaded and reported on, then the game's own checks of designer
-// data.
+// `ironshift check`: every data file loaded and reported on, then the game's own checks of designer data.
 #include <algorithm>
 #include <mutex>
 #include <ostream>
@@ -60,14 +59,9 @@ std::vector<std::string> gameCheckNames() {
     return names;
 }
 
-GameCheckContext::GameCheckContext(std::string file, const Scene* scene,
-                                   const SceneObject* templateRoot, const SourceMap& sources,
-                                   DataProblems& out)
-    : file_(std::move(file)),
-      scene_(scene),
-      templateRoot_(templateRoot),
-      sources_(sources),
-      out_(out) {}
+GameCheckContext::GameCheckContext(std::string file, const Scene* scene, const SceneObject* templateRoot,
+                                   const SourceMap& sources, DataProblems& out)
+    : file_(std::move(file)), scene_(scene), templateRoot_(templateRoot), sources_(sources), out_(out) {}
 
 std::vector<Component*> GameCheckContext::componentsOf(std::string_view typeName) const {
     std::vector<Component*> out;
@@ -86,14 +80,11 @@ void GameCheckContext::report(const SceneObject& object, const std::string& mess
     report(sources_.pointerOf(object), message);
 }
 
-void GameCheckContext::report(const Component& component, std::string_view field,
-                              const std::string& message) {
-    // A component copied from a template has no place of its own in this file: its instance stands
-    // for it.
+void GameCheckContext::report(const Component& component, std::string_view field, const std::string& message) {
+    // A component copied from a template has no place of its own in this file: its instance stands for it.
     if (!sources_.writtenInFile(component)) {
-        report(sources_.pointerOf(component), component.typeName() + "." + std::string(field) +
-                                                  " on \"" + component.object().path() +
-                                                  "\": " + message);
+        report(sources_.pointerOf(component), component.typeName() + "." + std::string(field) + " on \"" +
+                                                  component.object().path() + "\": " + message);
         return;
     }
     report(sources_.pointerOf(component) + "/" + data::escapePointerToken(field), message);
@@ -106,8 +97,7 @@ namespace {
 enum class FileKind { Scene, Template };
 
 FileKind kindOf(const std::filesystem::path& file) {
-    for (auto dir = file.parent_path(); !dir.empty() && dir != dir.parent_path();
-         dir = dir.parent_path()) {
+    for (auto dir = file.parent_path(); !dir.empty() && dir != dir.parent_path(); dir = dir.parent_path()) {
         if (dir.filename() == "scenes") return FileKind::Scene;
         if (dir.filename() == "templates") return FileKind::Template;
     }
@@ -133,8 +123,7 @@ void runGameChecks(GameCheckContext& context, DataProblems& out) {
         try {
             check(context);
         } catch (const std::exception& e) {
-            out.push_back(
-                {context.file(), "/", "the game check \"" + name + "\" failed: " + e.what()});
+            out.push_back({context.file(), "/", "the game check \"" + name + "\" failed: " + e.what()});
         }
     }
 }
@@ -146,10 +135,9 @@ void expand(const std::filesystem::path& p, std::vector<std::filesystem::path>& 
         return;
     }
     std::vector<std::filesystem::path> found;
-    for (auto it = std::filesystem::recursive_directory_iterator(p, ec);
-         !ec && it != std::filesystem::end(it); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".json")
-            found.push_back(it->path());
+    for (auto it = std::filesystem::recursive_directory_iterator(p, ec); !ec && it != std::filesystem::end(it);
+         it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") found.push_back(it->path());
     std::sort(found.begin(), found.end());
     out.insert(out.end(), found.begin(), found.end());
 }
@@ -160,8 +148,7 @@ void append(DataProblems& to, DataProblems& from) {
 
 }  // namespace
 
-CheckReport checkFiles(const std::vector<std::filesystem::path>& paths,
-                       const std::filesystem::path& assetsDir) {
+CheckReport checkFiles(const std::vector<std::filesystem::path>& paths, const std::filesystem::path& assetsDir) {
     CheckReport report;
     SceneFiles files(DataOptions{assetsDir, true});
     std::vector<std::filesystem::path> list;
@@ -173,24 +160,21 @@ CheckReport checkFiles(const std::vector<std::filesystem::path>& paths,
             append(report.problems, r.problems);
             append(report.problems, r.gaps);
             if (r.ok()) {
-                GameCheckContext context(file.string(), r.scene.get(), nullptr, r.sources,
-                                         report.problems);
+                GameCheckContext context(file.string(), r.scene.get(), nullptr, r.sources, report.problems);
                 runGameChecks(context, report.problems);
             }
         } else {
             TemplateLoadResult r = files.loadTemplateFile(file);
             append(report.problems, r.problems);
             if (r.ok()) {
-                GameCheckContext context(file.string(), nullptr, r.root.get(), r.sources,
-                                         report.problems);
+                GameCheckContext context(file.string(), nullptr, r.root.get(), r.sources, report.problems);
                 runGameChecks(context, report.problems);
             }
         }
     }
     // A broken template is met through every scene that uses it and on its own: say it once.
     std::unordered_set<std::string> seen;
-    std::erase_if(report.problems,
-                  [&](const DataProblem& p) { return !seen.insert(p.text()).second; });
+    std::erase_if(report.problems, [&](const DataProblem& p) { return !seen.insert(p.text()).second; });
     return report;
 }
 
@@ -202,17 +186,15 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--assets" || a.starts_with("--assets=")) {
-            std::string value =
-                a == "--assets" ? (i + 1 < args.size() ? args[++i] : std::string()) : a.substr(9);
+            std::string value = a == "--assets" ? (i + 1 < args.size() ? args[++i] : std::string()) : a.substr(9);
             if (value.empty()) {
                 err << "ironshift check: --assets needs a folder\n" << kUsage;
                 return 2;
             }
             assetsOverride = value;
         } else if (a == "--help" || a == "-h") {
-            out << kUsage
-                << "Checks scene and template files (everything under assets/ when none is named)\n"
-                   "and prints each problem as \"file: /json/pointer: message\".\n";
+            out << kUsage << "Checks scene and template files (everything under assets/ when none is named)\n"
+                             "and prints each problem as \"file: /json/pointer: message\".\n";
             return 0;
         } else if (a.starts_with("--")) {
             err << "ironshift check: unknown option " << a << "\n" << kUsage;
@@ -236,11 +218,8 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     CheckReport report = checkFiles(named, assets);
     for (const auto& p : report.problems) out << p.text() << '\n';
     out << "checked " << report.files << (report.files == 1 ? " file: " : " files: ");
-    if (report.ok())
-        out << "all valid\n";
-    else
-        out << report.problems.size()
-            << (report.problems.size() == 1 ? " problem\n" : " problems\n");
+    if (report.ok()) out << "all valid\n";
+    else out << report.problems.size() << (report.problems.size() == 1 ? " problem\n" : " problems\n");
     return report.ok() ? 0 : 1;
 }
 

@@ -1,5 +1,4 @@
-// Scene and template files: JSON under assets/ turned into scene trees through the component
-// registry.
+// Scene and template files: JSON under assets/ turned into scene trees through the component registry.
 //
 // What it offers
 //   - SceneFiles reads assets/scenes/<Name>.json and template files (assets/templates/...,
@@ -47,7 +46,7 @@ using DataProblems = std::vector<DataProblem>;
 
 /// Where the objects and components of a loaded tree were written in their file.
 class SourceMap {
-  public:
+public:
     /// The JSON pointer of the object, or "/" when unknown. Objects that came from a template
     /// instance point at the instance.
     std::string pointerOf(const SceneObject& object) const { return find(&object); }
@@ -58,7 +57,7 @@ class SourceMap {
     void set(const void* what, std::string pointer) { pointers_[what] = std::move(pointer); }
     bool empty() const { return pointers_.empty(); }
 
-  private:
+private:
     std::string find(const void* what) const;
     std::unordered_map<const void*, std::string> pointers_;
 };
@@ -91,7 +90,7 @@ struct TemplateLoadResult {
 
 /// Reads scene and template files of one assets folder.
 class SceneFiles {
-  public:
+public:
     explicit SceneFiles(DataOptions options);
     ~SceneFiles();
     SceneFiles(const SceneFiles&) = delete;
@@ -119,7 +118,7 @@ class SceneFiles {
 
     struct Cache;
 
-  private:
+private:
     DataOptions options_;
     std::unique_ptr<Cache> cache_;
 };
@@ -150,7 +149,7 @@ std::string findAssetsDir(const std::string& argv0, const std::string& overrideD
 
 /// What a game check sees of one valid file, and where it reports.
 class GameCheckContext {
-  public:
+public:
     GameCheckContext(std::string file, const Scene* scene, const SceneObject* templateRoot,
                      const SourceMap& sources, DataProblems& out);
     const std::string& file() const { return file_; }
@@ -168,7 +167,7 @@ class GameCheckContext {
     /// At the component's field: "/objects/2/components/0/TotalKillrsArray".
     void report(const Component& component, std::string_view field, const std::string& message);
 
-  private:
+private:
     std::string file_;
     const Scene* scene_;
     const SceneObject* templateRoot_;

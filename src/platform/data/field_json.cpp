@@ -13,8 +13,7 @@ namespace {
 /// The path of `o`, each step its name, or "Name#N" where N-1 earlier siblings share the
 /// name. `clash` is set when such a step is itself the name of a sibling (the path would
 /// lead there instead).
-std::string pathFor(const SceneObject& o, const Scene* scene, const SceneObject* root,
-                    bool& clash) {
+std::string pathFor(const SceneObject& o, const Scene* scene, const SceneObject* root, bool& clash) {
     std::string out;
     // A template's paths start at its root, even when that root sits inside a scene.
     for (const SceneObject* at = &o; at; at = at == root ? nullptr : at->parent()) {
@@ -41,9 +40,7 @@ std::string pathFor(const SceneObject& o, const Scene* scene, const SceneObject*
     return out;
 }
 
-OrderedJson vec(Vec3 v) {
-    return OrderedJson::array({shortestFloat(v.x), shortestFloat(v.y), shortestFloat(v.z)});
-}
+OrderedJson vec(Vec3 v) { return OrderedJson::array({shortestFloat(v.x), shortestFloat(v.y), shortestFloat(v.z)}); }
 
 OrderedJson componentRef(const ComponentHandle& h, const FieldInfo& f, const RefNamer& refs,
                          std::vector<std::string>& notes) {
@@ -59,34 +56,26 @@ OrderedJson componentRef(const ComponentHandle& h, const FieldInfo& f, const Ref
     if (firstOf(f.componentType) == target) return path;
     // Not the first of the field's type on its object: name its own type as well.
     if (firstOf(target->typeName()) != target)
-        notes.push_back(f.name + ": only the first " + target->typeName() + " of \"" +
-                        path.get<std::string>() + "\" can be named in a file");
+        notes.push_back(f.name + ": only the first " + target->typeName() + " of \"" + path.get<std::string>() +
+                        "\" can be named in a file");
     return OrderedJson{{"path", path}, {"component", target->typeName()}};
 }
 
 OrderedJson value(FieldKind kind, const FieldInfo& f, void* slot, const RefNamer& refs,
                   std::vector<std::string>& notes) {
     switch (kind) {
-        case FieldKind::Bool:
-            return *static_cast<bool*>(slot);
-        case FieldKind::Int:
-            return *static_cast<int32_t*>(slot);
-        case FieldKind::Float:
-            return shortestFloat(*static_cast<float*>(slot));
-        case FieldKind::String:
-            return *static_cast<std::string*>(slot);
-        case FieldKind::Vec3:
-            return vec(*static_cast<Vec3*>(slot));
+        case FieldKind::Bool: return *static_cast<bool*>(slot);
+        case FieldKind::Int: return *static_cast<int32_t*>(slot);
+        case FieldKind::Float: return shortestFloat(*static_cast<float*>(slot));
+        case FieldKind::String: return *static_cast<std::string*>(slot);
+        case FieldKind::Vec3: return vec(*static_cast<Vec3*>(slot));
         case FieldKind::Color: {
             const Color& c = *static_cast<Color*>(slot);
-            return OrderedJson::array(
-                {shortestFloat(c.r), shortestFloat(c.g), shortestFloat(c.b), shortestFloat(c.a)});
+            return OrderedJson::array({shortestFloat(c.r), shortestFloat(c.g), shortestFloat(c.b), shortestFloat(c.a)});
         }
         case FieldKind::Object:
-        case FieldKind::Pose:
-            return refs.pathOf(static_cast<ObjectRef*>(slot)->get(), notes);
-        case FieldKind::Component:
-            return componentRef(*static_cast<ComponentHandle*>(slot), f, refs, notes);
+        case FieldKind::Pose: return refs.pathOf(static_cast<ObjectRef*>(slot)->get(), notes);
+        case FieldKind::Component: return componentRef(*static_cast<ComponentHandle*>(slot), f, refs, notes);
         case FieldKind::Template: {
             const auto& t = *static_cast<TemplateRef*>(slot);
             if (!t.file().empty()) return t.file();
@@ -101,21 +90,16 @@ OrderedJson value(FieldKind kind, const FieldInfo& f, void* slot, const RefNamer
             if (!b.isSet()) return nullptr;
             OrderedJson target = refs.pathOf(b.target.get(), notes);
             if (target.is_null()) {
-                notes.push_back(f.name + ": the binding " + b.describe() +
-                                " has no target and is left out");
+                notes.push_back(f.name + ": the binding " + b.describe() + " has no target and is left out");
                 return nullptr;
             }
             OrderedJson out{{"target", target}, {"call", b.component + "." + b.method}};
-            if (auto* i = std::get_if<int32_t>(&b.arg))
-                out["arg"] = *i;
-            else if (auto* x = std::get_if<float>(&b.arg))
-                out["arg"] = shortestFloat(*x);
-            else if (auto* s = std::get_if<std::string>(&b.arg))
-                out["arg"] = *s;
+            if (auto* i = std::get_if<int32_t>(&b.arg)) out["arg"] = *i;
+            else if (auto* x = std::get_if<float>(&b.arg)) out["arg"] = shortestFloat(*x);
+            else if (auto* s = std::get_if<std::string>(&b.arg)) out["arg"] = *s;
             return out;
         }
-        case FieldKind::Enum:
-            return nullptr;
+        case FieldKind::Enum: return nullptr;
     }
     return nullptr;
 }
@@ -132,15 +116,12 @@ OrderedJson RefNamer::pathOf(const SceneObject* target, std::vector<std::string>
     if (!target) return nullptr;
     if (!inside(*target)) {
         if (markOutside_) return "outside:" + target->path();
-        notes.push_back("a reference to \"" + target->path() +
-                        "\", outside what is written, is left out");
+        notes.push_back("a reference to \"" + target->path() + "\", outside what is written, is left out");
         return nullptr;
     }
     bool clash = false;
     std::string path = pathFor(*target, scene_, root_, clash);
-    if (clash)
-        notes.push_back("the path \"" + path +
-                        "\" names another object as well, so it will not load back");
+    if (clash) notes.push_back("the path \"" + path + "\" names another object as well, so it will not load back");
     return path;
 }
 

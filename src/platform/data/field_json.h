@@ -14,13 +14,13 @@ using OrderedJson = nlohmann::ordered_json;
 /// Names reference targets by their paths. Targets outside the tree being written cannot be
 /// named: they come out as null with a note, or (for comparisons) as "outside:<path>".
 class RefNamer {
-  public:
+public:
     RefNamer(const Scene* scene, const SceneObject* root, bool markOutside)
         : scene_(scene), root_(root), markOutside_(markOutside) {}
     /// The path, or null; `notes` gets why when a target cannot be named exactly.
     OrderedJson pathOf(const SceneObject* target, std::vector<std::string>& notes) const;
 
-  private:
+private:
     bool inside(const SceneObject& o) const;
     const Scene* scene_;
     const SceneObject* root_;

@@ -20,8 +20,7 @@ bool readFloat(const Json& v, float& out) {
 }
 
 bool readInt(const Json& v, int32_t& out) {
-    constexpr int64_t lo = std::numeric_limits<int32_t>::min(),
-                      hi = std::numeric_limits<int32_t>::max();
+    constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
     if (v.is_number_unsigned()) {
         uint64_t u = v.get<uint64_t>();
         if (u > uint64_t(hi)) return false;
@@ -53,20 +52,16 @@ bool readColor(const Json& v, Color& out) {
     return true;
 }
 
-std::string fieldLabel(const Component& c, const FieldInfo& f) {
-    return c.typeName() + "." + f.name;
-}
+std::string fieldLabel(const Component& c, const FieldInfo& f) { return c.typeName() + "." + f.name; }
 
 }  // namespace
 
-void Loader::wrongKind(const Component& c, const FieldInfo& f, const std::string& expected,
-                       const Json& v, const Where& w, FileScope& fs) {
-    problems_.add(fs.file, w,
-                  fieldLabel(c, f) + ": expected " + expected + ", got " + describeJson(v));
+void Loader::wrongKind(const Component& c, const FieldInfo& f, const std::string& expected, const Json& v,
+                       const Where& w, FileScope& fs) {
+    problems_.add(fs.file, w, fieldLabel(c, f) + ": expected " + expected + ", got " + describeJson(v));
 }
 
-void Loader::readField(Component& c, const FieldInfo& f, const Json& v, const Where& w,
-                       FileScope& fs) {
+void Loader::readField(Component& c, const FieldInfo& f, const Json& v, const Where& w, FileScope& fs) {
     if (f.kind == FieldKind::Enum) {
         const auto& names = f.enumInfo->names;
         if (v.is_string()) {
@@ -93,43 +88,34 @@ void Loader::readField(Component& c, const FieldInfo& f, const Json& v, const Wh
     if (f.kind == FieldKind::Bool) {
         auto& bits = *static_cast<std::vector<bool>*>(f.address(c));
         for (size_t i = 0; i < v.size(); ++i) {
-            if (v[i].is_boolean())
-                bits[i] = v[i].get<bool>();
-            else
-                wrongKind(c, f, "true or false", v[i], w.at(i), fs);
+            if (v[i].is_boolean()) bits[i] = v[i].get<bool>();
+            else wrongKind(c, f, "true or false", v[i], w.at(i), fs);
         }
         return;
     }
-    for (size_t i = 0; i < v.size(); ++i)
-        readValue(c, f, long(i), f.element(c, i), v[i], w.at(i), fs);
+    for (size_t i = 0; i < v.size(); ++i) readValue(c, f, long(i), f.element(c, i), v[i], w.at(i), fs);
 }
 
-void Loader::readValue(Component& c, const FieldInfo& f, long index, void* slot, const Json& v,
-                       const Where& w, FileScope& fs) {
+void Loader::readValue(Component& c, const FieldInfo& f, long index, void* slot, const Json& v, const Where& w,
+                       FileScope& fs) {
     switch (f.kind) {
         case FieldKind::Bool:
-            if (v.is_boolean())
-                *static_cast<bool*>(slot) = v.get<bool>();
-            else
-                wrongKind(c, f, "true or false", v, w, fs);
+            if (v.is_boolean()) *static_cast<bool*>(slot) = v.get<bool>();
+            else wrongKind(c, f, "true or false", v, w, fs);
             return;
         case FieldKind::Int:
             if (!readInt(v, *static_cast<int32_t*>(slot)))
                 wrongKind(c, f, "a whole number from -2147483648 to 2147483647", v, w, fs);
             return;
         case FieldKind::Float:
-            if (!readFloat(v, *static_cast<float*>(slot)))
-                wrongKind(c, f, "a number that fits a float", v, w, fs);
+            if (!readFloat(v, *static_cast<float*>(slot))) wrongKind(c, f, "a number that fits a float", v, w, fs);
             return;
         case FieldKind::String:
-            if (v.is_string())
-                *static_cast<std::string*>(slot) = v.get<std::string>();
-            else
-                wrongKind(c, f, "a text in quotes", v, w, fs);
+            if (v.is_string()) *static_cast<std::string*>(slot) = v.get<std::string>();
+            else wrongKind(c, f, "a text in quotes", v, w, fs);
             return;
         case FieldKind::Vec3:
-            if (!readVec3(v, *static_cast<Vec3*>(slot)))
-                wrongKind(c, f, "a vector [x, y, z] of numbers", v, w, fs);
+            if (!readVec3(v, *static_cast<Vec3*>(slot))) wrongKind(c, f, "a vector [x, y, z] of numbers", v, w, fs);
             return;
         case FieldKind::Color:
             if (!readColor(v, *static_cast<Color*>(slot)))
@@ -137,20 +123,11 @@ void Loader::readValue(Component& c, const FieldInfo& f, long index, void* slot,
             return;
         case FieldKind::Object:
         case FieldKind::Pose:
-        case FieldKind::Component:
-            readReference(c, f, index, slot, v, w, fs);
-            return;
-        case FieldKind::Template:
-            readTemplate(c, f, index, slot, v, w, fs);
-            return;
-        case FieldKind::Media:
-            readMedia(f, slot, v, w, fs);
-            return;
-        case FieldKind::Binding:
-            readBinding(c, f, index, slot, v, w, fs);
-            return;
-        case FieldKind::Enum:
-            return;  // handled by readField
+        case FieldKind::Component: readReference(c, f, index, slot, v, w, fs); return;
+        case FieldKind::Template: readTemplate(c, f, index, slot, v, w, fs); return;
+        case FieldKind::Media: readMedia(f, slot, v, w, fs); return;
+        case FieldKind::Binding: readBinding(c, f, index, slot, v, w, fs); return;
+        case FieldKind::Enum: return;  // handled by readField
     }
 }
 
@@ -167,28 +144,24 @@ bool Loader::readPath(const Json& v, std::string& path, std::string& error) {
     return true;
 }
 
-void Loader::readReference(Component& c, const FieldInfo& f, long index, void* slot, const Json& v,
-                           const Where& w, FileScope& fs) {
+void Loader::readReference(Component& c, const FieldInfo& f, long index, void* slot, const Json& v, const Where& w,
+                           FileScope& fs) {
     if (v.is_null()) {
-        if (f.kind == FieldKind::Component)
-            static_cast<ComponentHandle*>(slot)->reset();
-        else
-            static_cast<ObjectRef*>(slot)->reset();
+        if (f.kind == FieldKind::Component) static_cast<ComponentHandle*>(slot)->reset();
+        else static_cast<ObjectRef*>(slot)->reset();
         return;
     }
     PendingRef p{&c, &f, index, {}, {}, {}};
     std::string expected;
     const Json* pathValue = &v;
     if (f.kind == FieldKind::Component && v.is_object()) {
-        // {"path": "/Canvas/Panel", "component": "Image"} picks a type more precise than the
-        // field's.
+        // {"path": "/Canvas/Panel", "component": "Image"} picks a type more precise than the field's.
         auto path = v.find("path");
         auto type = v.find("component");
         for (auto it = v.begin(); it != v.end(); ++it)
             if (it.key() != "path" && it.key() != "component")
                 problems_.add(fs.file, w.child(it.key()),
-                              "unknown key \"" + it.key() +
-                                  "\" (a component reference has path and component)");
+                              "unknown key \"" + it.key() + "\" (a component reference has path and component)");
         if (path == v.end()) {
             wrongKind(c, f, "a \"path\" in the reference", v, w, fs);
             return;
@@ -196,34 +169,30 @@ void Loader::readReference(Component& c, const FieldInfo& f, long index, void* s
         pathValue = &*path;
         if (type != v.end()) {
             if (!type->is_string() || !registry().find(type->get<std::string>())) {
-                problems_.add(
-                    fs.file, w.child("component"),
-                    "unknown component type " + describeJson(*type) + " in the reference");
+                problems_.add(fs.file, w.child("component"),
+                              "unknown component type " + describeJson(*type) + " in the reference");
                 return;
             }
             p.componentType = type->get<std::string>();
         }
     }
     if (!readPath(*pathValue, p.path, expected)) {
-        wrongKind(c, f, expected + (f.kind == FieldKind::Component ? " (or null)" : " or null"),
-                  *pathValue, w, fs);
+        wrongKind(c, f, expected + (f.kind == FieldKind::Component ? " (or null)" : " or null"), *pathValue, w, fs);
         return;
     }
     p.pointer = w.render();
     fs.pending.push_back(std::move(p));
 }
 
-void Loader::readTemplate(Component& c, const FieldInfo& f, long index, void* slot, const Json& v,
-                          const Where& w, FileScope& fs) {
+void Loader::readTemplate(Component& c, const FieldInfo& f, long index, void* slot, const Json& v, const Where& w,
+                          FileScope& fs) {
     auto& ref = *static_cast<TemplateRef*>(slot);
     if (v.is_null()) {
         ref = TemplateRef();
         return;
     }
     if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
-        wrongKind(c, f,
-                  "a template file name (\"Coin.json\"), a path to a scene object "
-                  "(\"/Templates/Coin\") or null",
+        wrongKind(c, f, "a template file name (\"Coin.json\"), a path to a scene object (\"/Templates/Coin\") or null",
                   v, w, fs);
         return;
     }
@@ -235,18 +204,15 @@ void Loader::readTemplate(Component& c, const FieldInfo& f, long index, void* sl
     if (auto root = templateNamed(text, fs, w)) ref = TemplateRef(text, std::move(root));
 }
 
-void Loader::readMedia(const FieldInfo& f, void* slot, const Json& v, const Where& w,
-                       FileScope& fs) {
+void Loader::readMedia(const FieldInfo& f, void* slot, const Json& v, const Where& w, FileScope& fs) {
     auto& ref = *static_cast<MediaRef*>(slot);
     if (v.is_null()) {
         ref = MediaRef();
         return;
     }
     if (!v.is_string()) {
-        problems_.add(fs.file, w,
-                      "expected a " + f.mediaKind +
-                          " file name under assets/ (\"audio/shot.wav\") or null, got " +
-                          describeJson(v));
+        problems_.add(fs.file, w, "expected a " + f.mediaKind + " file name under assets/ (\"audio/shot.wav\") or null, got " +
+                                      describeJson(v));
         return;
     }
     const std::string& file = v.get_ref<const std::string&>();
@@ -268,9 +234,7 @@ void Loader::readMedia(const FieldInfo& f, void* slot, const Json& v, const Wher
     std::filesystem::path full = options_.assetsDir / file;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec)) {
-        problems_.add(
-            fs.file, w,
-            "missing " + f.mediaKind + " file \"" + file + "\" (no " + full.string() + ")");
+        problems_.add(fs.file, w, "missing " + f.mediaKind + " file \"" + file + "\" (no " + full.string() + ")");
         return;
     }
     std::shared_ptr<const void> resource;
@@ -283,9 +247,8 @@ void Loader::readMedia(const FieldInfo& f, void* slot, const Json& v, const Wher
             error = e.what();
         }
         if (!resource) {
-            problems_.add(fs.file, w,
-                          "cannot load " + f.mediaKind + " \"" + file + "\"" +
-                              (error.empty() ? std::string() : ": " + error));
+            problems_.add(fs.file, w, "cannot load " + f.mediaKind + " \"" + file + "\"" +
+                                          (error.empty() ? std::string() : ": " + error));
             return;
         }
     }
@@ -295,18 +258,15 @@ void Loader::readMedia(const FieldInfo& f, void* slot, const Json& v, const Wher
     ref = MediaRef(file, std::move(resource));
 }
 
-void Loader::readBinding(Component& c, const FieldInfo& f, long index, void* slot, const Json& v,
-                         const Where& w, FileScope& fs) {
+void Loader::readBinding(Component& c, const FieldInfo& f, long index, void* slot, const Json& v, const Where& w,
+                         FileScope& fs) {
     auto& binding = *static_cast<Binding*>(slot);
     if (v.is_null()) {
         binding = Binding();
         return;
     }
     if (!v.is_object()) {
-        wrongKind(
-            c, f,
-            "a binding {\"target\": \"/Path\", \"call\": \"Type.Method\", \"arg\": ...} or null", v,
-            w, fs);
+        wrongKind(c, f, "a binding {\"target\": \"/Path\", \"call\": \"Type.Method\", \"arg\": ...} or null", v, w, fs);
         return;
     }
     Binding b;
@@ -320,8 +280,7 @@ void Loader::readBinding(Component& c, const FieldInfo& f, long index, void* slo
             hasTarget = true;
             std::string expected;
             if (!readPath(*it, targetPath, expected)) {
-                problems_.add(fs.file, kw,
-                              "the target is " + expected + ", not " + describeJson(*it));
+                problems_.add(fs.file, kw, "the target is " + expected + ", not " + describeJson(*it));
                 ok = false;
             }
         } else if (key == "call") {
@@ -329,9 +288,8 @@ void Loader::readBinding(Component& c, const FieldInfo& f, long index, void* slo
             std::string call = it->is_string() ? it->get<std::string>() : std::string();
             size_t dot = call.rfind('.');
             if (dot == std::string::npos || dot == 0 || dot + 1 == call.size()) {
-                problems_.add(fs.file, kw,
-                              "the call is \"Type.Method\", like \"GameManager.BtnAction\", not " +
-                                  describeJson(*it));
+                problems_.add(fs.file, kw, "the call is \"Type.Method\", like \"GameManager.BtnAction\", not " +
+                                               describeJson(*it));
                 ok = false;
                 continue;
             }
@@ -339,12 +297,10 @@ void Loader::readBinding(Component& c, const FieldInfo& f, long index, void* slo
             b.method = call.substr(dot + 1);
             const ComponentType* type = registry().find(b.component);
             if (!type) {
-                problems_.add(fs.file, kw,
-                              "unknown component type \"" + b.component + "\" in the call");
+                problems_.add(fs.file, kw, "unknown component type \"" + b.component + "\" in the call");
                 ok = false;
             } else if (!(method = type->method(b.method))) {
-                problems_.add(fs.file, kw,
-                              b.component + " has no method \"" + b.method + "\" to call");
+                problems_.add(fs.file, kw, b.component + " has no method \"" + b.method + "\" to call");
                 ok = false;
             }
         } else if (key == "arg") {
@@ -352,24 +308,17 @@ void Loader::readBinding(Component& c, const FieldInfo& f, long index, void* slo
             const Json& a = *it;
             int32_t i = 0;
             float x = 0;
-            if (a.is_string())
-                b.arg = a.get<std::string>();
-            else if (a.is_boolean())
-                b.arg = int32_t(a.get<bool>() ? 1 : 0);
-            else if (a.is_number_float() && readFloat(a, x))
-                b.arg = x;
-            else if (!a.is_number_float() && readInt(a, i))
-                b.arg = i;
+            if (a.is_string()) b.arg = a.get<std::string>();
+            else if (a.is_boolean()) b.arg = int32_t(a.get<bool>() ? 1 : 0);
+            else if (a.is_number_float() && readFloat(a, x)) b.arg = x;
+            else if (!a.is_number_float() && readInt(a, i)) b.arg = i;
             else {
-                problems_.add(
-                    fs.file, kw,
-                    "the argument is a number that fits 32 bits, true, false or a text, not " +
-                        describeJson(a));
+                problems_.add(fs.file, kw, "the argument is a number that fits 32 bits, true, false or a text, not " +
+                                               describeJson(a));
                 ok = false;
             }
         } else {
-            problems_.add(fs.file, kw,
-                          "unknown key \"" + key + "\" (a binding has target, call and arg)");
+            problems_.add(fs.file, kw, "unknown key \"" + key + "\" (a binding has target, call and arg)");
             ok = false;
         }
     }
@@ -385,15 +334,13 @@ void Loader::readBinding(Component& c, const FieldInfo& f, long index, void* slo
         if (method->arg == ArgKind::Float && given == ArgKind::Int) {
             b.arg = float(std::get<int32_t>(b.arg));
         } else {
-            problems_.add(fs.file, w.child("arg"),
-                          b.component + "." + b.method + " takes " + argKindName(method->arg) +
-                              ", not " + argKindName(given));
+            problems_.add(fs.file, w.child("arg"), b.component + "." + b.method + " takes " +
+                                                       argKindName(method->arg) + ", not " + argKindName(given));
             return;
         }
     }
     binding = std::move(b);
-    fs.pending.push_back(
-        PendingRef{&c, &f, index, targetPath, binding.component, w.child("target").render()});
+    fs.pending.push_back(PendingRef{&c, &f, index, targetPath, binding.component, w.child("target").render()});
 }
 
 }  // namespace iron::data

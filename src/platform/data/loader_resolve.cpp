@@ -1,5 +1,4 @@
-// The loader's second phase: paths resolved against the whole built tree, and required fields left
-// unset.
+// The loader's second phase: paths resolved against the whole built tree, and required fields left unset.
 #include "platform/data/loader.h"
 
 namespace iron::data {
@@ -28,9 +27,7 @@ namespace {
 /// "Kid#2" → ("Kid", 2): the second of the siblings called "Kid". Zero when it is not so.
 std::pair<std::string_view, size_t> numberedStep(std::string_view step) {
     size_t hash = step.rfind('#');
-    if (hash == std::string_view::npos || hash == 0 || hash + 1 == step.size() ||
-        step.size() - hash > 7)
-        return {};
+    if (hash == std::string_view::npos || hash == 0 || hash + 1 == step.size() || step.size() - hash > 7) return {};
     size_t n = 0;
     for (char c : step.substr(hash + 1)) {
         if (c < '0' || c > '9') return {};
@@ -71,9 +68,8 @@ SceneObject* PathIndex::walk(const SceneObject* from, std::string_view rest, std
         if (it != level.end() && it->second.count > 1) {
             error = "the path \"" + full + "\" is not unique: " +
                     (parent ? "\"" + walked + "\" has " : std::string("there are ")) +
-                    std::to_string(it->second.count) + (parent ? " children" : " root objects") +
-                    " called \"" + std::string(step) + "\" (rename them, or write \"" +
-                    std::string(step) + "#2\" for the second)";
+                    std::to_string(it->second.count) + (parent ? " children" : " root objects") + " called \"" +
+                    std::string(step) + "\" (rename them, or write \"" + std::string(step) + "#2\" for the second)";
             return nullptr;
         }
         at = it != level.end() ? it->second.first : nullptr;
@@ -106,9 +102,7 @@ SceneObject* PathIndex::find(std::string_view path, std::string& error) {
 SceneObject* PathIndex::findBelow(SceneObject& start, std::string_view path, std::string& error) {
     if (path == ".") return &start;
     if (path.empty() || path.front() == '/') {
-        error =
-            "an override path is relative to the instance, like \"Turret/Gun\" (\".\" for the "
-            "instance itself)";
+        error = "an override path is relative to the instance, like \"Turret/Gun\" (\".\" for the instance itself)";
         return nullptr;
     }
     return walk(&start, path, start.path(), error);
@@ -135,21 +129,14 @@ void Loader::resolveOne(PendingRef& p, PathIndex& index, FileScope& fs) {
     void* slot = p.index < 0 ? f.address(*p.owner) : f.element(*p.owner, size_t(p.index));
     if (!slot) return;
     switch (f.kind) {
-        case FieldKind::Object:
-            *static_cast<ObjectRef*>(slot) = ObjectRef(target);
-            return;
-        case FieldKind::Pose:
-            *static_cast<PoseRef*>(slot) = PoseRef(target);
-            return;
-        case FieldKind::Template:
-            *static_cast<TemplateRef*>(slot) = TemplateRef(target);
-            return;
+        case FieldKind::Object: *static_cast<ObjectRef*>(slot) = ObjectRef(target); return;
+        case FieldKind::Pose: *static_cast<PoseRef*>(slot) = PoseRef(target); return;
+        case FieldKind::Template: *static_cast<TemplateRef*>(slot) = TemplateRef(target); return;
         case FieldKind::Binding: {
             auto& b = *static_cast<Binding*>(slot);
             if (!target->component(b.component)) {
-                problems_.add(fs.file, p.pointer,
-                              "the binding's target \"" + p.path + "\" has no " + b.component +
-                                  " component to call " + b.method + " on");
+                problems_.add(fs.file, p.pointer, "the binding's target \"" + p.path + "\" has no " + b.component +
+                                                      " component to call " + b.method + " on");
                 return;
             }
             b.target = ObjectRef(target);
@@ -163,20 +150,15 @@ void Loader::resolveOne(PendingRef& p, PathIndex& index, FileScope& fs) {
                 sawType = true;
                 if (f.assignComponent(slot, c.get())) return;
             }
-            std::string fieldType =
-                f.componentType.empty() ? std::string("component") : f.componentType;
+            std::string fieldType = f.componentType.empty() ? std::string("component") : f.componentType;
             if (sawType)
-                problems_.add(
-                    fs.file, p.pointer,
-                    label + ": the " + want + " on \"" + p.path + "\" is not a " + fieldType);
+                problems_.add(fs.file, p.pointer, label + ": the " + want + " on \"" + p.path + "\" is not a " + fieldType);
             else
-                problems_.add(fs.file, p.pointer,
-                              label + ": \"" + p.path + "\" has no " +
-                                  (want.empty() ? fieldType : want) + " component");
+                problems_.add(fs.file, p.pointer, label + ": \"" + p.path + "\" has no " +
+                                                      (want.empty() ? fieldType : want) + " component");
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -187,21 +169,14 @@ namespace {
 bool slotUnset(FieldKind kind, void* slot) {
     if (!slot) return true;
     switch (kind) {
-        case FieldKind::String:
-            return static_cast<std::string*>(slot)->empty();
+        case FieldKind::String: return static_cast<std::string*>(slot)->empty();
         case FieldKind::Object:
-        case FieldKind::Pose:
-            return static_cast<ObjectRef*>(slot)->get() == nullptr;
-        case FieldKind::Component:
-            return static_cast<ComponentHandle*>(slot)->getComponent() == nullptr;
-        case FieldKind::Template:
-            return static_cast<TemplateRef*>(slot)->get() == nullptr;
-        case FieldKind::Media:
-            return static_cast<MediaRef*>(slot)->file().empty();
-        case FieldKind::Binding:
-            return !static_cast<Binding*>(slot)->isSet();
-        default:
-            return false;
+        case FieldKind::Pose: return static_cast<ObjectRef*>(slot)->get() == nullptr;
+        case FieldKind::Component: return static_cast<ComponentHandle*>(slot)->getComponent() == nullptr;
+        case FieldKind::Template: return static_cast<TemplateRef*>(slot)->get() == nullptr;
+        case FieldKind::Media: return static_cast<MediaRef*>(slot)->file().empty();
+        case FieldKind::Binding: return !static_cast<Binding*>(slot)->isSet();
+        default: return false;
     }
 }
 
@@ -236,13 +211,11 @@ void Loader::reportGaps(FileScope& fs, DataProblems& gaps) {
         for (const FieldInfo* f : unsetRequiredFields(*rc.component)) {
             std::string label = rc.component->typeName() + "." + f->name;
             if (rc.direct)
-                gaps.push_back({fs.file, rc.pointer + "/" + escapePointerToken(f->name),
-                                label + " must be set"});
+                gaps.push_back({fs.file, rc.pointer + "/" + escapePointerToken(f->name), label + " must be set"});
             else
                 gaps.push_back({fs.file, rc.pointer,
                                 label + " on \"" + rc.component->object().path() +
-                                    "\" must be set (it comes from the template: set it under "
-                                    "\"overrides\")"});
+                                    "\" must be set (it comes from the template: set it under \"overrides\")"});
         }
     }
 }

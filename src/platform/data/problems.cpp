@@ -11,12 +11,9 @@ std::string escapePointerToken(std::string_view token) {
     std::string out;
     out.reserve(token.size());
     for (char c : token) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
     }
     return out;
 }
@@ -44,9 +41,7 @@ std::string printable(std::string_view text) {
 
 namespace iron {
 
-std::string DataProblem::text() const {
-    return file + ": " + pointer + ": " + message;
-}
+std::string DataProblem::text() const { return file + ": " + pointer + ": " + message; }
 
 std::string SourceMap::find(const void* what) const {
     auto it = pointers_.find(what);

@@ -33,7 +33,7 @@ std::string printable(std::string_view text);
 
 /// Collects the problems of one load.
 class ProblemList {
-  public:
+public:
     explicit ProblemList(DataProblems& out) : out_(out) {}
     void add(const std::string& file, std::string pointer, const std::string& message) {
         out_.push_back(DataProblem{file, std::move(pointer), printable(message)});
@@ -44,7 +44,7 @@ class ProblemList {
     size_t count() const { return out_.size(); }
     DataProblems& all() { return out_; }
 
-  private:
+private:
     DataProblems& out_;
 };
 

@@ -33,20 +33,16 @@ void guarded(DataProblems& problems, const std::string& file, Fn&& fn) {
 
 }  // namespace
 
-SceneFiles::SceneFiles(DataOptions options)
-    : options_(std::move(options)), cache_(std::make_unique<Cache>()) {}
+SceneFiles::SceneFiles(DataOptions options) : options_(std::move(options)), cache_(std::make_unique<Cache>()) {}
 
 SceneFiles::~SceneFiles() = default;
 
-void SceneFiles::clearCache() {
-    cache_->templates.clear();
-}
+void SceneFiles::clearCache() { cache_->templates.clear(); }
 
 SceneLoadResult SceneFiles::loadScene(const std::string& name) {
     if (!plainSceneName(name)) {
         SceneLoadResult r;
-        r.problems.push_back(
-            {name, "/", "a scene is named plainly, like \"GamePlay\", without folders"});
+        r.problems.push_back({name, "/", "a scene is named plainly, like \"GamePlay\", without folders"});
         return r;
     }
     std::filesystem::path file = options_.assetsDir / "scenes" / (name + ".json");
@@ -78,8 +74,7 @@ SceneLoadResult SceneFiles::loadSceneText(std::string_view text, const std::stri
     guarded(r.problems, file, [&] {
         data::Loader loader(options_, cache_->templates, r.problems);
         std::string name = std::filesystem::path(file).stem().string();
-        r.scene = loader.buildScene(doc, file, name, &r.gaps,
-                                    options_.keepSources ? &r.sources : nullptr);
+        r.scene = loader.buildScene(doc, file, name, &r.gaps, options_.keepSources ? &r.sources : nullptr);
     });
     if (!r.problems.empty()) r.scene.reset();
     return r;
@@ -112,8 +107,7 @@ TemplateLoadResult SceneFiles::loadTemplateFile(const std::filesystem::path& fil
     auto base = std::filesystem::weakly_canonical(options_.assetsDir / "templates", ec);
     if (!ec && !options_.assetsDir.empty()) {
         auto rel = full.lexically_relative(base);
-        if (!rel.empty() && *rel.begin() != ".." && rel != ".")
-            return loadTemplate(rel.generic_string());
+        if (!rel.empty() && *rel.begin() != ".." && rel != ".") return loadTemplate(rel.generic_string());
     }
     std::string text, error;
     if (!data::readWholeFile(file, text, error)) {
@@ -131,24 +125,21 @@ TemplateLoadResult SceneFiles::loadTemplateText(std::string_view text, const std
     if (!data::parseJson(text, file, doc, list)) return r;
     guarded(r.problems, file, [&] {
         data::Loader loader(options_, cache_->templates, r.problems);
-        r.root = loader.buildTemplate(doc, file, "file:" + file,
-                                      options_.keepSources ? &r.sources : nullptr);
+        r.root = loader.buildTemplate(doc, file, "file:" + file, options_.keepSources ? &r.sources : nullptr);
     });
     if (!r.problems.empty()) r.root.reset();
     return r;
 }
 
-std::shared_ptr<SceneFiles> installSceneFiles(const std::filesystem::path& assetsDir,
-                                              Engine& engine) {
+std::shared_ptr<SceneFiles> installSceneFiles(const std::filesystem::path& assetsDir, Engine& engine) {
     auto files = std::make_shared<SceneFiles>(DataOptions{assetsDir, false});
-    engine.scenes().setReader(
-        [files](const std::string& name, std::string& error) -> std::unique_ptr<Scene> {
-            SceneLoadResult r = files->loadScene(name);
-            for (const auto& gap : r.gaps) log::warning(gap.text());
-            if (r.ok()) return std::move(r.scene);
-            for (const auto& p : r.problems) error += (error.empty() ? "" : "\n") + p.text();
-            return nullptr;
-        });
+    engine.scenes().setReader([files](const std::string& name, std::string& error) -> std::unique_ptr<Scene> {
+        SceneLoadResult r = files->loadScene(name);
+        for (const auto& gap : r.gaps) log::warning(gap.text());
+        if (r.ok()) return std::move(r.scene);
+        for (const auto& p : r.problems) error += (error.empty() ? "" : "\n") + p.text();
+        return nullptr;
+    });
     return files;
 }
 

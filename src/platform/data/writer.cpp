@@ -21,7 +21,7 @@ float tidyAngle(float degrees) {
 }
 
 class Writer {
-  public:
+public:
     Writer(std::string file, const data::RefNamer& refs, DataProblems* problems)
         : file_(std::move(file)), refs_(refs), problems_(problems) {}
 
@@ -49,24 +49,20 @@ class Writer {
         OrderedJson children = OrderedJson::array();
         for (const auto& child : o.children()) {
             if (child->isRemoved()) continue;
-            children.push_back(
-                object(*child, pointer + "/children/" + std::to_string(children.size())));
+            children.push_back(object(*child, pointer + "/children/" + std::to_string(children.size())));
         }
         if (!children.empty()) j["children"] = std::move(children);
         return j;
     }
 
-  private:
+private:
     static OrderedJson vec(Vec3 v) {
-        return OrderedJson::array(
-            {data::shortestFloat(v.x), data::shortestFloat(v.y), data::shortestFloat(v.z)});
+        return OrderedJson::array({data::shortestFloat(v.x), data::shortestFloat(v.y), data::shortestFloat(v.z)});
     }
 
     OrderedJson component(const Component& c, const std::string& pointer) {
         const ComponentType& type = c.type();
-        if (!type.canCreate())
-            note(pointer,
-                 "a " + type.name() + " cannot be made from a file, so it will not load back");
+        if (!type.canCreate()) note(pointer, "a " + type.name() + " cannot be made from a file, so it will not load back");
         OrderedJson j;
         j["type"] = type.name();
         if (!c.enabled()) j["enabled"] = false;

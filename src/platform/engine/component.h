@@ -30,7 +30,7 @@ enum TickBits : uint8_t {
 /// docs/architecture.md; a component switched on after the first-frame step of a frame gets
 /// its first frame (and its first ticks) in the next frame.
 class Component {
-  public:
+public:
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
@@ -86,7 +86,7 @@ class Component {
 
     LifeWatch life() const { return life_; }
 
-  private:
+private:
     friend class SceneObject;
     friend class Scene;
     friend class Engine;

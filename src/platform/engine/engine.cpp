@@ -39,8 +39,7 @@ void runGuarded(Component& c, const char* callback, const std::function<void()>&
 }
 
 Engine::Engine(EngineConfig config)
-    : config_(config),
-      platform_(std::make_unique<HeadlessPlatform>()),
+    : config_(config), platform_(std::make_unique<HeadlessPlatform>()),
       gate_(std::make_shared<MainThreadPoster::Gate>()) {
     IRON_ASSERT(gCurrent == nullptr, "only one engine runs at a time");
     gCurrent = this;
@@ -65,9 +64,7 @@ Engine& Engine::current() {
     return *gCurrent;
 }
 
-Engine* Engine::currentOrNull() {
-    return gCurrent;
-}
+Engine* Engine::currentOrNull() { return gCurrent; }
 
 void Engine::post(std::function<void()> work) {
     std::lock_guard lock(queueMutex_);
@@ -179,8 +176,7 @@ void Engine::runPhysics(Scene& s) {
     const double step = FrameTime::kPhysicsStep;
     time_.physicsAccumulator += time_.frameStep();
     int ticks = 0;
-    while (time_.physicsAccumulator + FrameTime::kSlack >= step &&
-           ticks < FrameTime::kMaxPhysicsTicksPerFrame) {
+    while (time_.physicsAccumulator + FrameTime::kSlack >= step && ticks < FrameTime::kMaxPhysicsTicksPerFrame) {
         time_.setInPhysicsTick(true);
         runTicks(s, kPhysicsTickBit, &Component::onPhysicsTick, "onPhysicsTick");
         if (PhysicsStepper* p = s.physicsStepper()) {
@@ -198,21 +194,21 @@ void Engine::runPhysics(Scene& s) {
 
 void Engine::frame(float realStep) {
     time_.beginFrame(realStep);
-    applySceneChange();  // 1
-    drainQueue();        // 2
+    applySceneChange();                      // 1
+    drainQueue();                            // 2
     runPhase(FramePhase::Input);
     Scene* s = scene_.get();
     if (s) {
-        runFirstFrames(*s);                                           // 3
-        runPhysics(*s);                                               // 4
+        runFirstFrames(*s);                  // 3
+        runPhysics(*s);                      // 4
         runTicks(*s, kFrameTickBit, &Component::onFrame, "onFrame");  // 5
-        delayed_.runDue(time_.gameClock());                           // 6
+        delayed_.runDue(time_.gameClock());  // 6
         s->dueRemovals(time_.gameClock());
         routines_.runDue(time_);
         runTicks(*s, kLateFrameTickBit, &Component::onLateFrame, "onLateFrame");  // 7
     }
-    runPhase(FramePhase::Draw);   // 8
-    if (s) s->processRemovals();  // 9
+    runPhase(FramePhase::Draw);              // 8
+    if (s) s->processRemovals();             // 9
 }
 
 void Engine::runFrames(int count) {

@@ -30,7 +30,7 @@ class Engine;
 /// these instead of the engine itself: once that engine is gone, posting does nothing, so a
 /// worker that outlives it never touches freed memory. Cheap to copy.
 class MainThreadPoster {
-  public:
+public:
     MainThreadPoster() = default;
     /// Queues `work` for step 2 of the engine's next frame; false (work dropped) when the
     /// engine is gone or there never was one.
@@ -40,7 +40,7 @@ class MainThreadPoster {
 
     struct Gate;
 
-  private:
+private:
     friend class Engine;
     explicit MainThreadPoster(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
     std::shared_ptr<Gate> gate_;
@@ -52,7 +52,7 @@ struct EngineConfig {
 };
 
 class Engine {
-  public:
+public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -91,7 +91,7 @@ class Engine {
 
     bool quitRequested() const { return platform_->quitRequested(); }
 
-  private:
+private:
     void applySceneChange();
     void swapScene(std::unique_ptr<Scene> next);
     void runPhase(FramePhase phase);
@@ -120,13 +120,9 @@ class Engine {
 };
 
 /// The running engine.
-inline Engine& engine() {
-    return Engine::current();
-}
+inline Engine& engine() { return Engine::current(); }
 /// Its clocks.
-inline FrameTime& frameTime() {
-    return Engine::current().time();
-}
+inline FrameTime& frameTime() { return Engine::current().time(); }
 
 /// Runs one lifecycle callback, logging (never throwing) what it raises:
 /// "GameManager.onFrame on /Managers/GameManager: ...".

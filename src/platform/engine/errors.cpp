@@ -7,7 +7,7 @@
 namespace iron {
 
 MissingReference::MissingReference(const Component& owner, const std::string& field)
-    : std::runtime_error(owner.typeName() + "." + field + " is not set (on " +
-                         owner.object().path() + ")") {}
+    : std::runtime_error(owner.typeName() + "." + field + " is not set (on " + owner.object().path() +
+                         ")") {}
 
 }  // namespace iron

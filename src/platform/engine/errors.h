@@ -11,7 +11,7 @@ class Component;
 /// Thrown when a reference the designer had to set is empty. The message names the
 /// component type, the field and the object's path.
 class MissingReference : public std::runtime_error {
-  public:
+public:
     MissingReference(const Component& owner, const std::string& field);
     MissingReference(const std::string& message) : std::runtime_error(message) {}
 };

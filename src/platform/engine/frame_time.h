@@ -6,7 +6,7 @@
 namespace iron {
 
 class FrameTime {
-  public:
+public:
     /// The physics step: 0.02 s of scaled time.
     static constexpr float kPhysicsStep = 0.02f;
     /// The longest frame step counted; a longer stall is cut to this.
@@ -47,7 +47,7 @@ class FrameTime {
     /// Scaled time that holds physics steps not yet taken.
     double physicsAccumulator = 0;
 
-  private:
+private:
     float timeScale_ = 1;
     float frameStep_ = 0;
     float realFrameStep_ = 0;

@@ -16,7 +16,7 @@ using LifeWatch = std::weak_ptr<const int>;
 
 /// A weak reference to a SceneObject.
 class ObjectRef {
-  public:
+public:
     ObjectRef() = default;
     ObjectRef(std::nullptr_t) {}
     ObjectRef(SceneObject* target);
@@ -31,14 +31,14 @@ class ObjectRef {
     bool isUnset() const { return ptr_ == nullptr; }
     void reset() { *this = ObjectRef(); }
 
-  private:
+private:
     SceneObject* ptr_ = nullptr;
     LifeWatch life_;
 };
 
 /// A weak reference to a component of any type; `Ref<T>` is the typed form.
 class ComponentHandle {
-  public:
+public:
     ComponentHandle() = default;
     ComponentHandle(std::nullptr_t) {}
     ComponentHandle(Component* target);
@@ -48,7 +48,7 @@ class ComponentHandle {
     bool isUnset() const { return ptr_ == nullptr; }
     void reset() { *this = ComponentHandle(); }
 
-  private:
+private:
     Component* ptr_ = nullptr;
     LifeWatch life_;
 };
@@ -56,7 +56,7 @@ class ComponentHandle {
 /// A weak reference to a component of type T.
 template <class T>
 class Ref : public ComponentHandle {
-  public:
+public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ComponentHandle(static_cast<Component*>(target)) {}

@@ -9,32 +9,19 @@ namespace iron {
 
 const char* fieldKindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool:
-            return "bool";
-        case FieldKind::Int:
-            return "int";
-        case FieldKind::Float:
-            return "float";
-        case FieldKind::String:
-            return "string";
-        case FieldKind::Vec3:
-            return "vector";
-        case FieldKind::Color:
-            return "colour";
-        case FieldKind::Enum:
-            return "enum";
-        case FieldKind::Object:
-            return "object reference";
-        case FieldKind::Component:
-            return "component reference";
-        case FieldKind::Template:
-            return "template";
-        case FieldKind::Media:
-            return "media";
-        case FieldKind::Pose:
-            return "pose";
-        case FieldKind::Binding:
-            return "binding";
+        case FieldKind::Bool: return "bool";
+        case FieldKind::Int: return "int";
+        case FieldKind::Float: return "float";
+        case FieldKind::String: return "string";
+        case FieldKind::Vec3: return "vector";
+        case FieldKind::Color: return "colour";
+        case FieldKind::Enum: return "enum";
+        case FieldKind::Object: return "object reference";
+        case FieldKind::Component: return "component reference";
+        case FieldKind::Template: return "template";
+        case FieldKind::Media: return "media";
+        case FieldKind::Pose: return "pose";
+        case FieldKind::Binding: return "binding";
     }
     return "?";
 }
@@ -114,8 +101,7 @@ const ComponentType& Registry::insert(std::type_index cpp, std::unique_ptr<Compo
     // Reference fields name their target type once both are registered, in any order.
     for (auto& other : types_)
         for (auto& f : other->fields_)
-            if (f.kind == FieldKind::Component && f.componentType.empty())
-                f.componentType = nameOf(f.componentCpp);
+            if (f.kind == FieldKind::Component && f.componentType.empty()) f.componentType = nameOf(f.componentCpp);
     return *t;
 }
 

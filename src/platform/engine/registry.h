@@ -32,19 +32,7 @@
 namespace iron {
 
 enum class FieldKind : uint8_t {
-    Bool,
-    Int,
-    Float,
-    String,
-    Vec3,
-    Color,
-    Enum,
-    Object,
-    Component,
-    Template,
-    Media,
-    Pose,
-    Binding
+    Bool, Int, Float, String, Vec3, Color, Enum, Object, Component, Template, Media, Pose, Binding
 };
 const char* fieldKindName(FieldKind kind);
 
@@ -68,15 +56,15 @@ struct FieldInfo {
     bool required = false;
     std::string componentType;  // Component kind: the registered name the target must have
     std::type_index componentCpp = typeid(void);  // its C++ type (names are filled at registration)
-    std::string mediaKind;                        // Media kind: "audio", "material", "picture", ...
+    std::string mediaKind;      // Media kind: "audio", "material", "picture", ...
     std::shared_ptr<const EnumInfo> enumInfo;
 
     /// Address of the member: bool*, int32_t*, float*, std::string*, Vec3*, Color*,
     /// ObjectRef*, ComponentHandle* (a Ref<T>), TemplateRef*, MediaRef* (a Media<T>), PoseRef*,
     /// Binding*, or std::vector of one of those when `array`. Enums go through get/setEnum.
     std::function<void*(Component&)> address;
-    std::function<int(const Component&)> getEnum;  // Enum kind only (arrays of enums: no)
-    std::function<void(Component&, int)> setEnum;  // Enum kind only
+    std::function<int(const Component&)> getEnum;   // Enum kind only (arrays of enums: no)
+    std::function<void(Component&, int)> setEnum;   // Enum kind only
     std::function<void(Component& dst, const Component& src)> copy;
     /// Repoints references that target the copied tree (reference kinds only).
     std::function<void(Component&, const RemapTable&)> remap;
@@ -102,8 +90,10 @@ struct MethodInfo {
 
 /// A registered component type.
 class ComponentType {
-  public:
+public:
     const std::string& name() const { return name_; }
+    /// The ticks its components override (TickBits).
+    uint8_t ticks() const { return ticks_; }
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<MethodInfo>& methods() const { return methods_; }
     const FieldInfo* field(std::string_view name) const;
@@ -111,16 +101,13 @@ class ComponentType {
     /// This type or one it inherits from is called `typeName`.
     bool isA(std::string_view typeName) const;
     std::unique_ptr<Component> create() const { return factory_(); }
-    /// A new component of this type with the designer fields of `src` (references not yet
-    /// remapped).
+    /// A new component of this type with the designer fields of `src` (references not yet remapped).
     std::unique_ptr<Component> clone(const Component& src) const;
     bool canCreate() const { return bool(factory_); }
     /// Registered only implicitly (a component added before its module registered it).
     bool isBare() const { return bare_; }
-    /// The ticks its components override (TickBits).
-    uint8_t ticks() const { return ticks_; }
 
-  private:
+private:
     template <class T>
     friend class TypeBuilder;
     friend class Registry;
@@ -135,60 +122,33 @@ class ComponentType {
 
 namespace detail {
 
-template <class T>
-struct IsVector : std::false_type {
-    using Elem = T;
-};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {
-    using Elem = T;
-};
+template <class T> struct IsVector : std::false_type { using Elem = T; };
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Elem = T; };
 
-template <class T>
-struct IsMedia {
-    template <class U>
-    static std::true_type test(const Media<U>*);
+template <class T> struct IsMedia {
+    template <class U> static std::true_type test(const Media<U>*);
     static std::false_type test(...);
     static constexpr bool value = decltype(test(static_cast<const T*>(nullptr)))::value;
 };
 
-template <class T>
-struct RefTarget {
-    using type = void;
-};
-template <class U>
-struct RefTarget<Ref<U>> {
-    using type = U;
-};
+template <class T> struct RefTarget { using type = void; };
+template <class U> struct RefTarget<Ref<U>> { using type = U; };
 
 template <class M>
 constexpr FieldKind kindOf() {
-    if constexpr (std::is_same_v<M, bool>)
-        return FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, int32_t>)
-        return FieldKind::Int;
-    else if constexpr (std::is_same_v<M, float>)
-        return FieldKind::Float;
-    else if constexpr (std::is_same_v<M, std::string>)
-        return FieldKind::String;
-    else if constexpr (std::is_same_v<M, Vec3>)
-        return FieldKind::Vec3;
-    else if constexpr (std::is_same_v<M, Color>)
-        return FieldKind::Color;
-    else if constexpr (std::is_same_v<M, PoseRef>)
-        return FieldKind::Pose;
-    else if constexpr (std::is_same_v<M, ObjectRef>)
-        return FieldKind::Object;
-    else if constexpr (std::is_same_v<M, TemplateRef>)
-        return FieldKind::Template;
-    else if constexpr (std::is_same_v<M, Binding>)
-        return FieldKind::Binding;
-    else if constexpr (IsMedia<M>::value)
-        return FieldKind::Media;
-    else if constexpr (std::is_base_of_v<ComponentHandle, M>)
-        return FieldKind::Component;
-    else
-        static_assert(sizeof(M) == 0, "this member type cannot be a designer field");
+    if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, int32_t>) return FieldKind::Int;
+    else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
+    else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
+    else if constexpr (std::is_same_v<M, Vec3>) return FieldKind::Vec3;
+    else if constexpr (std::is_same_v<M, Color>) return FieldKind::Color;
+    else if constexpr (std::is_same_v<M, PoseRef>) return FieldKind::Pose;
+    else if constexpr (std::is_same_v<M, ObjectRef>) return FieldKind::Object;
+    else if constexpr (std::is_same_v<M, TemplateRef>) return FieldKind::Template;
+    else if constexpr (std::is_same_v<M, Binding>) return FieldKind::Binding;
+    else if constexpr (IsMedia<M>::value) return FieldKind::Media;
+    else if constexpr (std::is_base_of_v<ComponentHandle, M>) return FieldKind::Component;
+    else static_assert(sizeof(M) == 0, "this member type cannot be a designer field");
 }
 
 template <class M>
@@ -221,30 +181,11 @@ constexpr bool isReferenceKind(FieldKind k) {
            k == FieldKind::Template || k == FieldKind::Binding;
 }
 
-template <class A>
-struct ArgOf {
-    static constexpr bool ok = false;
-};
-template <>
-struct ArgOf<int> {
-    static constexpr ArgKind kind = ArgKind::Int;
-    static constexpr bool ok = true;
-};
-template <>
-struct ArgOf<float> {
-    static constexpr ArgKind kind = ArgKind::Float;
-    static constexpr bool ok = true;
-};
-template <>
-struct ArgOf<std::string> {
-    static constexpr ArgKind kind = ArgKind::String;
-    static constexpr bool ok = true;
-};
-template <>
-struct ArgOf<bool> {
-    static constexpr ArgKind kind = ArgKind::Int;
-    static constexpr bool ok = true;
-};
+template <class A> struct ArgOf { static constexpr bool ok = false; };
+template <> struct ArgOf<int> { static constexpr ArgKind kind = ArgKind::Int; static constexpr bool ok = true; };
+template <> struct ArgOf<float> { static constexpr ArgKind kind = ArgKind::Float; static constexpr bool ok = true; };
+template <> struct ArgOf<std::string> { static constexpr ArgKind kind = ArgKind::String; static constexpr bool ok = true; };
+template <> struct ArgOf<bool> { static constexpr ArgKind kind = ArgKind::Int; static constexpr bool ok = true; };
 
 /// Starts the result of a bound method when it is a routine.
 void startIfRoutine(Component& c, Routine&& r);
@@ -255,13 +196,12 @@ void handleResult(Component& c, R&& r) {
 
 }  // namespace detail
 
-template <class T>
-std::string_view componentTypeName();
+template <class T> std::string_view componentTypeName();
 
 /// Describes one component type T at registration.
 template <class T>
 class TypeBuilder {
-  public:
+public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
     /// A designer field; its kind follows from the member's type (vectors make arrays).
@@ -341,46 +281,37 @@ class TypeBuilder {
     template <class R>
     TypeBuilder& method(std::string name, R (T::*fn)()) {
         add(std::move(name), ArgKind::None, [fn](Component& c, const MethodArg&) {
-            if constexpr (std::is_void_v<R>)
-                (static_cast<T&>(c).*fn)();
-            else
-                detail::handleResult(c, (static_cast<T&>(c).*fn)());
+            if constexpr (std::is_void_v<R>) (static_cast<T&>(c).*fn)();
+            else detail::handleResult(c, (static_cast<T&>(c).*fn)());
         });
         return *this;
     }
     template <class R, class A>
     TypeBuilder& method(std::string name, R (T::*fn)(A)) {
         using Arg = std::decay_t<A>;
-        static_assert(detail::ArgOf<Arg>::ok,
-                      "bound methods take no argument, an int, a float, a bool or a string");
+        static_assert(detail::ArgOf<Arg>::ok, "bound methods take no argument, an int, a float, a bool or a string");
         add(std::move(name), detail::ArgOf<Arg>::kind, [fn](Component& c, const MethodArg& a) {
             Arg value{};
             if constexpr (std::is_same_v<Arg, std::string>) {
                 if (auto* s = std::get_if<std::string>(&a)) value = *s;
             } else if constexpr (std::is_same_v<Arg, float>) {
-                if (auto* f = std::get_if<float>(&a))
-                    value = *f;
-                else if (auto* i = std::get_if<int32_t>(&a))
-                    value = float(*i);
+                if (auto* f = std::get_if<float>(&a)) value = *f;
+                else if (auto* i = std::get_if<int32_t>(&a)) value = float(*i);
             } else {
                 if (auto* i = std::get_if<int32_t>(&a)) value = Arg(*i);
             }
-            if constexpr (std::is_void_v<R>)
-                (static_cast<T&>(c).*fn)(value);
-            else
-                detail::handleResult(c, (static_cast<T&>(c).*fn)(value));
+            if constexpr (std::is_void_v<R>) (static_cast<T&>(c).*fn)(value);
+            else detail::handleResult(c, (static_cast<T&>(c).*fn)(value));
         });
         return *this;
     }
 
-    /// Takes over the fields and methods of a registered base type (which must be registered
-    /// first).
+    /// Takes over the fields and methods of a registered base type (which must be registered first).
     template <class B>
     TypeBuilder& inherit();
 
-  private:
-    void add(std::string name, ArgKind arg,
-             std::function<void(Component&, const MethodArg&)> call) {
+private:
+    void add(std::string name, ArgKind arg, std::function<void(Component&, const MethodArg&)> call) {
         type_.methods_.push_back(MethodInfo{std::move(name), arg, std::move(call)});
     }
     ComponentType& type_;
@@ -388,7 +319,7 @@ class TypeBuilder {
 
 /// All registered component types, by name and by C++ type.
 class Registry {
-  public:
+public:
     /// Registers T under `name`. Registering the same name twice replaces nothing and
     /// returns the first registration (modules may be registered more than once in tests).
     template <class T>
@@ -408,8 +339,7 @@ class Registry {
 
     /// Media loaders by kind: turn a file under assets/ into a resource. Set by the modules
     /// that own the resource types (audio clips, materials, pictures).
-    using MediaLoader =
-        std::function<std::shared_ptr<const void>(const std::string& path, std::string* error)>;
+    using MediaLoader = std::function<std::shared_ptr<const void>(const std::string& path, std::string* error)>;
     void setMediaLoader(const std::string& kind, MediaLoader loader) {
         std::lock_guard lock(mutex_);
         media_[kind] = std::move(loader);
@@ -418,13 +348,11 @@ class Registry {
 
     static std::string demangledName(std::type_index cpp);
 
-  private:
+private:
     template <class T>
-    const ComponentType& addType(std::string name, std::function<void(TypeBuilder<T>&)> describe,
-                                 bool bare) {
+    const ComponentType& addType(std::string name, std::function<void(TypeBuilder<T>&)> describe, bool bare) {
         static_assert(std::is_base_of_v<Component, T>);
-        if (auto* existing = find(typeid(T)); existing && (bare || !existing->isBare()))
-            return *existing;
+        if (auto* existing = find(typeid(T)); existing && (bare || !existing->isBare())) return *existing;
         auto type = std::make_unique<ComponentType>();
         type->name_ = std::move(name);
         type->bare_ = bare;
@@ -450,10 +378,8 @@ Registry& registry();
 
 template <class T>
 std::string_view componentTypeName() {
-    if constexpr (std::is_same_v<T, Component>)
-        return "Component";
-    else
-        return registry().of<T>().name();
+    if constexpr (std::is_same_v<T, Component>) return "Component";
+    else return registry().of<T>().name();
 }
 
 template <class T>

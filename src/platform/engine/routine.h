@@ -21,7 +21,7 @@ using RoutineId = uint64_t;
 enum class RoutineWait : uint8_t { None, Frame, ScaledSeconds, RealSeconds };
 
 class Routine {
-  public:
+public:
     struct promise_type {
         RoutineWait wait = RoutineWait::None;
         double seconds = 0;
@@ -53,7 +53,7 @@ class Routine {
     }
     bool valid() const { return bool(handle_); }
 
-  private:
+private:
     Handle handle_;
 };
 
@@ -71,16 +71,10 @@ struct WaitAwaiter {
 }  // namespace detail
 
 /// Resumes in the next frame's routine step.
-inline detail::WaitAwaiter nextFrame() {
-    return {RoutineWait::Frame, 0};
-}
+inline detail::WaitAwaiter nextFrame() { return {RoutineWait::Frame, 0}; }
 /// Resumes once `s` seconds of scaled time have passed (never while the time scale is 0).
-inline detail::WaitAwaiter seconds(double s) {
-    return {RoutineWait::ScaledSeconds, s};
-}
+inline detail::WaitAwaiter seconds(double s) { return {RoutineWait::ScaledSeconds, s}; }
 /// Resumes once `s` seconds of real time have passed, whatever the time scale.
-inline detail::WaitAwaiter realSeconds(double s) {
-    return {RoutineWait::RealSeconds, s};
-}
+inline detail::WaitAwaiter realSeconds(double s) { return {RoutineWait::RealSeconds, s}; }
 
 }  // namespace iron

@@ -28,10 +28,8 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     SceneObject& root = *tree;
     root.parent_ = parent;
     root.setSceneRecursive(this);
-    if (parent)
-        parent->children_.push_back(std::move(tree));
-    else
-        roots_.push_back(std::move(tree));
+    if (parent) parent->children_.push_back(std::move(tree));
+    else roots_.push_back(std::move(tree));
     markDirty();
     if (live_) refreshActivation(root);
     return root;
@@ -106,9 +104,7 @@ void Scene::collectTagged(const SceneObject& o) const {
     for (const auto& c : o.children_) collectTagged(*c);
 }
 
-void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const {
-    visit(roots_, fn);
-}
+void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const { visit(roots_, fn); }
 
 // ---- activation
 
@@ -293,8 +289,7 @@ SceneObject& Scene::copy(const SceneObject& original, SceneObject* parent) {
     return copyTree(original, parent, nullptr, nullptr);
 }
 
-SceneObject& Scene::copy(const SceneObject& original, Vec3 position, Quat rotation,
-                         SceneObject* parent) {
+SceneObject& Scene::copy(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
     return copyTree(original, parent, &position, &rotation);
 }
 
@@ -377,9 +372,7 @@ void Scene::forEachComponent(SceneObject& object, const std::function<void(Compo
     for (auto& ch : object.children_) forEachComponent(*ch, fn);
 }
 
-void Scene::removeAtEndOfFrame(SceneObject& object) {
-    endOfFrameRemovals_.emplace_back(&object);
-}
+void Scene::removeAtEndOfFrame(SceneObject& object) { endOfFrameRemovals_.emplace_back(&object); }
 
 void Scene::removeAfter(SceneObject& object, float seconds) {
     Engine* e = Engine::currentOrNull();

@@ -17,13 +17,13 @@ namespace iron {
 /// Something a scene keeps for its modules (the physics world, the interface, the mixer).
 /// Services are destroyed after every object of the scene.
 class SceneService {
-  public:
+public:
     virtual ~SceneService() = default;
 };
 
 /// The physics world's part in the frame loop, set by the physics module.
 class PhysicsStepper {
-  public:
+public:
     virtual ~PhysicsStepper() = default;
     /// Advances the world by one physics step.
     virtual void step(float dt) = 0;
@@ -32,7 +32,7 @@ class PhysicsStepper {
 };
 
 class Scene {
-  public:
+public:
     explicit Scene(std::string name = "Scene");
     ~Scene();
     Scene(const Scene&) = delete;
@@ -114,7 +114,7 @@ class Scene {
     void dueRemovals(double scaledClock);
     uint64_t structureVersion() const { return structureVersion_; }
 
-  private:
+private:
     void collectSubtree(SceneObject& root, bool parentActive, std::vector<SceneObject*>& on,
                         std::vector<SceneObject*>& off);
     void activateObjects(const std::vector<SceneObject*>& objects);

@@ -20,9 +20,7 @@ SceneLoad::~SceneLoad() {
     if (worker_.joinable()) worker_.join();
 }
 
-SceneManager::~SceneManager() {
-    joinAll();
-}
+SceneManager::~SceneManager() { joinAll(); }
 
 void SceneManager::registerBuilder(const std::string& name, SceneBuilder builder) {
     builders_[name] = std::move(builder);

@@ -19,13 +19,12 @@ namespace iron {
 using SceneBuilder = std::function<void(Scene&)>;
 /// Reads a scene by name from its file; returns null and sets `error` when it cannot.
 /// Runs on the worker thread for background loads.
-using SceneReader =
-    std::function<std::unique_ptr<Scene>(const std::string& name, std::string& error)>;
+using SceneReader = std::function<std::unique_ptr<Scene>(const std::string& name, std::string& error)>;
 
 /// A scene being built on the worker thread. Progress runs from 0 to 0.9 while it builds and
 /// stays at 0.9 while activation is held back; it is 1 once the scene has taken over.
 class SceneLoad {
-  public:
+public:
     explicit SceneLoad(std::string name) : name_(std::move(name)) {}
     ~SceneLoad();
     const std::string& sceneName() const { return name_; }
@@ -37,7 +36,7 @@ class SceneLoad {
     void setAllowActivation(bool allow) { allow_.store(allow); }
     bool activationAllowed() const { return allow_.load(); }
 
-  private:
+private:
     friend class SceneManager;
     std::string name_;
     std::atomic<float> progress_{0};
@@ -52,7 +51,7 @@ class SceneLoad {
 };
 
 class SceneManager {
-  public:
+public:
     ~SceneManager();
     void registerBuilder(const std::string& name, SceneBuilder builder);
     void setReader(SceneReader reader) { reader_ = std::move(reader); }
@@ -71,7 +70,7 @@ class SceneManager {
     /// Waits for every worker (engine shutdown, tests).
     void joinAll();
 
-  private:
+private:
     std::map<std::string, SceneBuilder> builders_;
     SceneReader reader_;
     std::string pendingName_;

@@ -19,7 +19,7 @@ class ComponentType;
 enum class Space { Self, World };
 
 class SceneObject {
-  public:
+public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -159,7 +159,7 @@ class SceneObject {
 
     LifeWatch life() const { return life_; }
 
-  private:
+private:
     friend class Scene;
     friend class Component;
     friend class ObjectRef;

@@ -15,9 +15,7 @@ namespace {
 constexpr double kSlack = FrameTime::kSlack;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() {
-    clear();
-}
+RoutineScheduler::~RoutineScheduler() { clear(); }
 
 void RoutineScheduler::clear() {
     for (auto& e : entries_)
@@ -30,15 +28,9 @@ void RoutineScheduler::arm(Entry& e, const FrameTime& time) {
     e.waitFrame = time.frameCount();
     e.wait = p.wait;
     switch (p.wait) {
-        case RoutineWait::ScaledSeconds:
-            e.due = time.gameClock() + p.seconds;
-            break;
-        case RoutineWait::RealSeconds:
-            e.due = time.realClock() + p.seconds;
-            break;
-        default:
-            e.due = 0;
-            break;
+        case RoutineWait::ScaledSeconds: e.due = time.gameClock() + p.seconds; break;
+        case RoutineWait::RealSeconds: e.due = time.realClock() + p.seconds; break;
+        default: e.due = 0; break;
     }
 }
 
@@ -147,10 +139,8 @@ void RoutineScheduler::runDue(const FrameTime& time) {
         }
         again.waitFrame = frame;
         again.wait = p.wait;
-        if (p.wait == RoutineWait::ScaledSeconds)
-            again.due = time.gameClock() + p.seconds;
-        else if (p.wait == RoutineWait::RealSeconds)
-            again.due = time.realClock() + p.seconds;
+        if (p.wait == RoutineWait::ScaledSeconds) again.due = time.gameClock() + p.seconds;
+        else if (p.wait == RoutineWait::RealSeconds) again.due = time.realClock() + p.seconds;
     }
     if (!anyEnded) return;
     // Sweep what ended; destroying a finished coroutine frame is safe here, outside of it.
@@ -197,8 +187,8 @@ void DelayedCalls::runDue(double scaledClock) {
         try {
             c.method->call(*c.owner, MethodArg{});
         } catch (const std::exception& ex) {
-            log::error(c.owner->typeName() + "." + c.method->name + " on " +
-                       c.owner->object().path() + ": " + ex.what());
+            log::error(c.owner->typeName() + "." + c.method->name + " on " + c.owner->object().path() +
+                       ": " + ex.what());
         }
     }
 }

@@ -15,7 +15,7 @@ class FrameTime;
 struct MethodInfo;
 
 class RoutineScheduler {
-  public:
+public:
     ~RoutineScheduler();
     RoutineId start(Component& owner, Routine routine, const FrameTime& time);
     void stop(Component& owner, RoutineId id);
@@ -26,7 +26,7 @@ class RoutineScheduler {
     size_t size() const { return entries_.size(); }
     void clear();
 
-  private:
+private:
     // The owner pointer stays valid while the entry is not cancelled: removing a component
     // or switching its object off cancels its routines before its memory can go.
     struct Entry {
@@ -48,7 +48,7 @@ class RoutineScheduler {
 };
 
 class DelayedCalls {
-  public:
+public:
     void schedule(Component& owner, const MethodInfo& method, double due);
     void cancel(const Component& owner, std::string_view method);
     bool pending(const Component& owner, std::string_view method) const;
@@ -56,7 +56,7 @@ class DelayedCalls {
     void clear() { calls_.clear(); }
     size_t size() const { return calls_.size(); }
 
-  private:
+private:
     struct Call {
         Component* owner;
         LifeWatch life;
