@@ -51,6 +51,12 @@ MUTED = [0.28, 0.32, 0.38, 1]
 GOLD = [1.0, 0.82, 0.25, 1]
 WHITE = [1, 1, 1, 1]
 
+# Layout: the top row (titles, BACK, wallets) hangs from the top edge and the bottom row from
+# the bottom edge, so a phone's wide, low screen (844 x 390 points, about 1410 x 650 canvas
+# units less its notch and home bar) keeps both rows in view; the rest is centred.
+TOP_ROW = -44
+BACK_AT = (100, TOP_ROW)
+
 MENU = "/Managers/MainMenu"
 GARAGE = "/Canvas/VehicleSelectionPanel"
 LEVEL_SCREEN = "/Canvas/LevelSelectionPanel"
@@ -125,7 +131,7 @@ def box(name, anchor, size, color, at=(0, 0), children=None, blocks=False, activ
 
 def wallets(prefix, anchor=(1, 1)):
     """Cash and coins in the top-right corner; returns the two text paths' names and the block."""
-    return box(prefix + "Wallets", anchor, (360, 56), [0, 0, 0, 0.45], at=(-200, -44), children=[
+    return box(prefix + "Wallets", anchor, (360, 56), [0, 0, 0, 0.45], at=(-200, TOP_ROW), children=[
         box("CashIcon", (0, 0.5), (30, 30), [0.35, 0.78, 0.35, 1], at=(24, 0)),
         text("Cash", "200", at=(95, 0), anchor=(0, 0.5), size=(110, 40), font=26, align="Left"),
         box("CoinIcon", (0, 0.5), (30, 30), GOLD, at=(190, 0)),
@@ -145,20 +151,20 @@ def splash():
 
 def main_panel():
     return panel("MainMenuPanel", [
-        text("Title", "IRONSHIFT", at=(0, 210), size=(900, 110), font=84, color=PLAY),
-        text("Tagline", "Transform. Fight. Survive.", at=(0, 140), size=(900, 40), font=26),
+        text("Title", "IRONSHIFT", at=(0, -96), anchor=(0.5, 1), size=(900, 110), font=84, color=PLAY),
+        text("Tagline", "Transform. Fight. Survive.", at=(0, -166), anchor=(0.5, 1), size=(900, 40), font=26),
         wallets("Main"),
-        menu_button("play", "PLAY", (0, 20), size=(320, 90), color=PLAY, font=40),
-        menu_button("setting", "SETTINGS", (-170, -100), size=(300, 70)),
-        menu_button("exit", "EXIT", (170, -100), size=(300, 70), color=DANGER),
-        menu_button("privacy", "Privacy policy", (-530, -320), size=(200, 44), color=MUTED, font=18),
-        button("rateus", "Rate us", (-310, -320), size=(200, 44), color=MUTED, font=18,
+        menu_button("play", "PLAY", (0, 10), size=(320, 90), color=PLAY, font=40),
+        menu_button("setting", "SETTINGS", (-170, -95), size=(300, 70)),
+        menu_button("exit", "EXIT", (170, -95), size=(300, 70), color=DANGER),
+        menu_button("privacy", "Privacy policy", (120, 34), anchor=(0, 0), size=(210, 48), color=MUTED, font=20),
+        button("rateus", "Rate us", (345, 34), anchor=(0, 0), size=(210, 48), color=MUTED, font=20,
                press=[binding("/Managers/AdsManager", "AdsManager.RateUs")]),
-        button("moregames", "More games", (310, -320), size=(200, 44), color=MUTED, font=18,
+        button("moregames", "More games", (-345, 34), anchor=(1, 0), size=(210, 48), color=MUTED, font=20,
                press=[binding("/Managers/HouseAds", "CustomAdsController.ShowCustomAds")]),
-        button("offers", "Offers", (530, -320), size=(200, 44), color=MUTED, font=18,
+        button("offers", "Offers", (-120, 34), anchor=(1, 0), size=(210, 48), color=MUTED, font=20,
                press=[binding("/Managers/HouseAds", "ShowAds.ShowcharBoost")]),
-        button("freecash", "FREE +500 CASH (video)", (0, -210), size=(360, 54), color=[0.20, 0.55, 0.30, 1],
+        button("freecash", "FREE +500 CASH (video)", (0, -185), size=(360, 54), color=[0.20, 0.55, 0.30, 1],
                font=20, press=[binding("/Managers/AdsManager", "AdsManager.ShowRewardedVideo_Vidnet_Callback",
                                        "cash")]),
     ], color=BACKDROP)
@@ -167,10 +173,10 @@ def main_panel():
 def mode_selection():
     cards = [("desert", "DESERT", [0.80, 0.60, 0.30, 1], -400), ("industrial", "INDUSTRIAL", [0.45, 0.48, 0.52, 1], 0),
              ("snow", "SNOW", [0.36, 0.56, 0.74, 1], 400)]
-    kids = [text("Title", "CHOOSE YOUR BATTLEFIELD", at=(0, 250), size=(1000, 60), font=44)]
+    kids = [text("Title", "CHOOSE YOUR BATTLEFIELD", at=(0, TOP_ROW), anchor=(0.5, 1), size=(1000, 60), font=44)]
     for name, words, color, x in cards:
         kids.append(menu_button(name, words, (x, 0), size=(340, 260), color=color, font=36))
-    kids.append(menu_button("back", "BACK", (-540, 290), size=(160, 56), color=MUTED))
+    kids.append(menu_button("back", "BACK", BACK_AT, anchor=(0, 1), size=(160, 56), color=MUTED))
     return panel("ModeSelection", kids, color=BACKDROP)
 
 
@@ -196,7 +202,7 @@ def vehicle_models():
 
 def stat_bar(name, slider, words, y):
     return box(name, (0.5, 0.5), (380, 34), [0, 0, 0, 0], at=(0, y), children=[
-        text("Caption", words, at=(-120, 0), size=(130, 30), font=20, align="Left"),
+        text("Caption", words, at=(-120, 0), size=(130, 30), font=22, align="Left"),
         box("Track", (0.5, 0.5), (220, 16), [0.2, 0.22, 0.25, 1], at=(70, 0)),
         obj(slider, [rect((0.5, 0.5), (220, 16)), {"type": "Slider", "interactable": False, "minValue": 0,
                                                     "maxValue": 100, "value": 50},
@@ -231,13 +237,13 @@ def garage():
     }
     kids = [
         vehicle_models(),
-        text("Title", "GARAGE", at=(0, 300), size=(600, 60), font=44),
+        text("Title", "GARAGE", at=(0, TOP_ROW), anchor=(0.5, 1), size=(600, 60), font=44),
         wallets("Garage"),
-        garage_button("backmm", "BACK", (-540, 290), size=(160, 56), color=MUTED),
-        obj("Names", [rect((0.5, 0.5), (500, 60))], names, position=(-200, -250)),
-        garage_button("previous", "<", (-560, 0), size=(80, 120), color=MUTED, font=48),
-        garage_button("next", ">", (160, 0), size=(80, 120), color=MUTED, font=48),
-        box("Stats", (1, 0.5), (420, 230), [0, 0, 0, 0.45], at=(-230, 60), children=[
+        garage_button("backmm", "BACK", BACK_AT, anchor=(0, 1), size=(160, 56), color=MUTED),
+        obj("Names", [rect((0.5, 0), (500, 60))], names, position=(-200, 110)),
+        garage_button("previous", "<", (-540, 0), size=(80, 120), color=MUTED, font=48),
+        garage_button("next", ">", (130, 0), size=(80, 120), color=MUTED, font=48),
+        box("Stats", (1, 0.5), (420, 230), [0, 0, 0, 0.45], at=(-230, 80), children=[
             text("Heading", "STATS", at=(0, 90), size=(380, 36), font=24, color=GOLD),
             stat_bar("WeightBar", "WeightSlider", "Weight", 40),
             stat_bar("SpeedBar", "SpeedSlider", "Speed", 0),
@@ -246,17 +252,17 @@ def garage():
         ]),
     ]
     kids += [
-        box("Price", (1, 0.5), (420, 70), [0, 0, 0, 0.45], at=(-230, -110), children=[
+        box("Price", (1, 0.5), (420, 70), [0, 0, 0, 0.45], at=(-230, -90), children=[
             box("CashIcon", (0, 0.5), (30, 30), [0.35, 0.78, 0.35, 1], at=(30, 0)),
             text("CashPrice", "0", at=(120, 0), anchor=(0, 0.5), size=(140, 40), font=28, align="Left"),
             box("CoinIcon", (0, 0.5), (30, 30), GOLD, at=(220, 0)),
             text("CoinPrice", "0", at=(310, 0), anchor=(0, 0.5), size=(140, 40), font=28, align="Left"),
         ]),
-        box("LockedImage", (0.5, 0.5), (170, 50), [0.10, 0.10, 0.12, 0.9], at=(-200, -190), active=False,
+        box("LockedImage", (0.5, 0), (170, 50), [0.10, 0.10, 0.12, 0.9], at=(-200, 170), active=False,
             children=[label("LOCKED", 24, GOLD)]),
         box("NewTag", (0.5, 0.5), (110, 44), DANGER, at=(-420, 150), active=False, children=[label("NEW!", 24)]),
-        garage_button("buy", "BUY", (410, -230), size=(260, 70), color=PLAY, active=False),
-        garage_button("select", "SELECT", (410, -230), size=(260, 70), color=[0.20, 0.60, 0.30, 1]),
+        garage_button("buy", "BUY", (-230, 130), anchor=(1, 0), size=(260, 70), color=PLAY, active=False),
+        garage_button("select", "SELECT", (-230, 130), anchor=(1, 0), size=(260, 70), color=[0.20, 0.60, 0.30, 1]),
         panel("AreSurePanel", [
             box("Dialog", (0.5, 0.5), (560, 260), PANEL, children=[
                 text("Question", "Buy this vehicle?", at=(0, 60), size=(500, 50), font=32),
@@ -313,15 +319,15 @@ def level_screen():
     ])
     left, right = LEVEL_SCREEN + "/PageSwitches/ShowLeftPage", LEVEL_SCREEN + "/PageSwitches/ShowRightPage"
     kids = [
-        text("Title", "SELECT LEVEL", at=(0, 290), size=(600, 60), font=44),
+        text("Title", "SELECT LEVEL", at=(0, TOP_ROW), anchor=(0.5, 1), size=(600, 60), font=44),
         wallets("Level"),
-        menu_button("back", "BACK", (-540, 290), size=(160, 56), color=MUTED),
+        menu_button("back", "BACK", BACK_AT, anchor=(0, 1), size=(160, 56), color=MUTED),
         obj("Pages", [rect(stretch=True)], pages),
         switches,
-        button("LeftBtn", "<", (-600, 30), size=(70, 120), color=MUTED, font=48, interactable=False,
+        button("LeftBtn", "<", (60, 30), anchor=(0, 0.5), size=(70, 120), color=MUTED, font=48, interactable=False,
                press=[binding(LEVEL_SCREEN, "LevelSelectionController.Left"),
                       binding(right, "Toggle.setIsOn", False), binding(left, "Toggle.setIsOn", True)]),
-        button("RightBtn", ">", (600, 30), size=(70, 120), color=MUTED, font=48,
+        button("RightBtn", ">", (-60, 30), anchor=(1, 0.5), size=(70, 120), color=MUTED, font=48,
                press=[binding(LEVEL_SCREEN, "LevelSelectionController.Righ"),
                       binding(left, "Toggle.setIsOn", False), binding(right, "Toggle.setIsOn", True)]),
         text("Hint", "Win a level to open the next one.", at=(0, -120), size=(700, 40), font=22,

@@ -200,10 +200,12 @@ def binding(target, call, arg=None):
 
 def button(name, caption, on_press, anchor=(0.5, 0.5), pos=(0, 0), size=(180, 60),
            color=(0.16, 0.2, 0.24, 0.9), font=24, text_color=(1, 1, 1, 1), extra=None,
-           children=None, active=True, image_extra=None):
-    """A pressable rectangle with its caption; `on_press` is one binding or a list."""
+           children=None, active=True, image_extra=None, on_release=None):
+    """A pressable rectangle with its caption; `on_press` is one binding or a list. With
+    `on_release` (one or a list) it is a hold control: released when the finger lets go."""
     presses = on_press if isinstance(on_press, list) else [on_press]
-    cs = [image(color, **(image_extra or {})), comp("Button", onPress=presses)]
+    releases = None if on_release is None else (on_release if isinstance(on_release, list) else [on_release])
+    cs = [image(color, **(image_extra or {})), comp("Button", onPress=presses, onRelease=releases)]
     if caption:
         cs.append(text(caption, font, text_color))
     return ui(name, anchor, pos, size, cs + (extra or []), children, active)

@@ -63,7 +63,7 @@ def robot(v):
         comp("AnimationController", graph="animations/robot.animgraph"),
     ], children=[
         inst("Model", "models/Robot%d.json" % v, (0, 0, 0)),   # 0
-        obj("RobotPOV", (2.2, 3.2, 0)),                         # 1: the orbit point, over the shoulder
+        obj("RobotPOV", (3.2, 3.9, 0)),                         # 1: the orbit point, over the shoulder
         models.robot_barrel(v),                                  # 2
         models.robot_glow(v),                                    # 3: dark from the swap to the fade's end
     ])
@@ -95,7 +95,8 @@ def cameras():
         obj("RobotCamera", active=False, comps=[
             comp("Camera", isMain=True, fieldOfView=60, farClip=900),
             comp("MouseOrbitImproved", CrossHair="/HUD/RobotControls/Crosshair", target="/Player/Robot0/RobotPOV",
-                 distance=11, xSpeed=11, ySpeed=60, yMinLimit=4, yMaxLimit=30),
+                 distance=11, xSpeed=11, ySpeed=60, yMinLimit=4, yMaxLimit=30,
+                 dragTurn=0.25, defaultSensitivity=100, defaultInvertY=False),
             comp("EnemyStatsEnabler", PowerSlider="/HUD/TopBar/EnemyStats/EnemyHealthBar",
                  EnemyNameText="/HUD/TopBar/EnemyStats/EnemyHealthBar/EnemyName"),
         ]),
@@ -108,9 +109,9 @@ def hud():
     gm_press = lambda name: binding(GM, "GameManager.BtnAction", name)
     dash = lambda method, value: binding(DASHBOARD, "MobileDashboard." + method, value)
     top = ui_stretch("TopBar", children=[
-        button("pause", "II", gm_press("pause"), (0, 1), (56, -46), (76, 64), font=30),
+        button("pause", "II", gm_press("pause"), (0, 1), (56, -46), (84, 72), font=30),
         ui("HealthPanel", (0, 1), (262, -46), (300, 54), [image([0, 0, 0, 0.5])], children=[
-            label("ArmorLabel", "ARMOR", (0, 0.5), (44, 0), (80, 30), 18, [0.8, 0.9, 0.8, 1]),
+            label("ArmorLabel", "ARMOR", (0, 0.5), (46, 0), (84, 30), 22, [0.8, 0.9, 0.8, 1]),
             ui("HealthBar", (0, 0.5), (186, 0), (196, 20), [
                 comp("Slider", interactable=False, minValue=0, maxValue=PLAYER_HEALTH, value=PLAYER_HEALTH),
                 image([0.35, 0.85, 0.35, 1])]),
@@ -121,14 +122,14 @@ def hud():
                                           graph="animations/timer_warning.animgraph")]),
         ]),
         ui("KillCounter", (0.5, 1), (0, -100), (230, 44), [image([0, 0, 0, 0.45])], children=[
-            label("KillsLabel", "TARGETS", (0, 0.5), (62, 0), (110, 30), 18, [1, 0.75, 0.7, 1]),
+            label("KillsLabel", "TARGETS", (0, 0.5), (64, 0), (116, 30), 22, [1, 0.75, 0.7, 1]),
             label("TargetsRemaining", "0 / 0", (1, 0.5), (-62, 0), (110, 36), 28),
         ]),
         ui("EnemyStats", (0.5, 1), (0, -160), (320, 50), children=[
             ui("EnemyHealthBar", (0.5, 0), (0, 8), (300, 14), [
                 comp("Slider", interactable=False, minValue=0, maxValue=150, value=150),
                 image([0.95, 0.25, 0.2, 1])], active=False, children=[
-                label("EnemyName", "", (0.5, 1), (0, 16), (300, 26), 20, [1, 0.85, 0.8, 1]),
+                label("EnemyName", "", (0.5, 1), (0, 16), (300, 26), 22, [1, 0.85, 0.8, 1]),
             ]),
         ]),
         ui("Minimap", (1, 1), (-116, -116), (200, 200), [comp("MinimapView", range=110)]),
@@ -140,16 +141,24 @@ def hud():
                (170, 64), [0.35, 0.4, 0.2, 0.95], 26, active=False),
     ])
     fire_fill = {"fillMode": "Radial360", "fillOrigin": "Top"}
+    # Where the tank's gun points: corner ticks round a dot, red over an enemy.
+    aim_ticks = [ui("Tick%d" % i, (0.5, 0.5), (sx * 16, sy * 16), (14, 4), [image([1, 1, 1, 0.9])])
+                 for i, (sx, sy) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
+    aim_mark = ui("AimMark", (0.5, 0.5), (0, 0), (8, 8), [image([1, 1, 1, 0.95]), comp("GunAimMark")],
+                  children=aim_ticks)
     tank_controls = ui_stretch("TankControls", [comp("MobileDashboard")], children=[
-        button("SteerLeftBtn", "<", dash("SetSteering", -1.0), (0, 0), (86, 96), (118, 100), font=44),
-        button("SteerStraightBtn", "|", dash("SetSteering", 0.0), (0, 0), (206, 96), (96, 100), font=36),
-        button("SteerRightBtn", ">", dash("SetSteering", 1.0), (0, 0), (326, 96), (118, 100), font=44),
+        aim_mark,
+        # The drive pad is held: each control acts while a finger stays on it.
+        button("SteerLeftBtn", "<", dash("SetSteering", -1.0), (0, 0), (86, 96), (118, 100), font=44,
+               on_release=dash("SetSteering", 0.0)),
+        button("SteerRightBtn", ">", dash("SetSteering", 1.0), (0, 0), (226, 96), (118, 100), font=44,
+               on_release=dash("SetSteering", 0.0)),
         button("BrakeBtn", "STOP", [dash("SetThrottle", 0.0), dash("SetBrake", 1.0)], (1, 0), (-452, 96), (120, 90),
-               WARN_RED, 24),
+               WARN_RED, 24, on_release=dash("SetBrake", 0.0)),
         button("GasBtn", "GO", [dash("SetBrake", 0.0), dash("SetThrottle", 1.0)], (1, 0), (-316, 150), (126, 90),
-               GO_GREEN, 28),
+               GO_GREEN, 28, on_release=dash("SetThrottle", 0.0)),
         button("ReverseBtn", "REV", [dash("SetBrake", 0.0), dash("SetThrottle", -1.0)], (1, 0), (-316, 52),
-               (126, 72), BUTTON, 22),
+               (126, 72), BUTTON, 22, on_release=dash("SetThrottle", 0.0)),
         ui("TankFireBack", (1, 0), (-128, 128), (170, 170), [image([0.1, 0.06, 0.04, 0.75])]),
         button("TankFireButton", "FIRE", binding(DASHBOARD, "MobileDashboard.Fire"), (1, 0), (-128, 128), (170, 170),
                [0.92, 0.45, 0.12, 0.95], 32, image_extra=fire_fill),
@@ -205,7 +214,7 @@ def panels():
                              [1, 0.45, 0.4, 1], active=False))
     objective = dimmer("ObjectivePanel", [
         ui("Box", (0.5, 0.5), (0, 90), (1040, 200), [image(PANEL_BLUE)], children=[
-            label("Heading", "MISSION", (0.5, 1), (0, -26), (400, 30), 20, [1, 0.8, 0.3, 1]),
+            label("Heading", "MISSION", (0.5, 1), (0, -26), (400, 30), 22, [1, 0.8, 0.3, 1]),
             label("ObjText", "", (0.5, 0.5), (0, 14), (1000, 50), 30),
             button("OKButton", "OK", binding("/Managers/Objective", "ObjectivePanelController.OK"), (0.5, 0),
                    (0, 40), (160, 54), GO_GREEN, 26, active=False),

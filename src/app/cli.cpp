@@ -21,7 +21,8 @@ constexpr Command kCommands[] = {
      "prefs path                 where the preferences store is",
      prefsCommand},
     {"check",
-     "check [FILE...]            every problem in scene and template files (all of assets/ when none)\n"
+     "check [FILE...]            every problem in scene and template files (all of assets/ when "
+     "none)\n"
      "check --assets DIR ...     the same, with the assets folder named",
      checkCommand},
     {"play",
@@ -31,11 +32,16 @@ constexpr Command kCommands[] = {
      "play --scene NAME          any scene of assets/scenes\n"
      "play ... --frames N --screenshot FILE\n"
      "                           after N frames write a PNG of the window and stop\n"
-     "play --replay FILE         a recorded run of sim, watched in the window",
+     "play --replay FILE         a recorded run of sim, watched in the window\n"
+     "play ... --window WxH [--safe-area L,T,R,B]\n"
+     "                           a window of W x H points, laid out as if a phone's notch and "
+     "home\n"
+     "                           bar covered L, T, R, B pixels at its edges",
      playCommand},
     {"sim",
      "sim --mode M --level L [--vehicle V] [--seed N] [--bot] [--record FILE] [--hash]\n"
-     "                           a headless battle at a fixed step: with --bot from the menu, played\n"
+     "                           a headless battle at a fixed step: with --bot from the menu, "
+     "played\n"
      "                           by the bot; without, nobody at the controls; prints its result\n"
      "sim ... --bot --robot      the bot fights in robot form\n"
      "sim --replay FILE [--hash] the recorded run again, from the progress it started with",

@@ -30,7 +30,7 @@ const char* const kHelp[] = {
     "Space, L Ctrl  fire",
     "T, Tab         transform",
     "Esc            pause / back",
-    "mouse, touch   press buttons, hold the joystick; drag right half: camera",
+    "mouse, touch   press buttons, hold the joystick; drag elsewhere: camera",
     "gamepad        sticks walk/drive and look; A fire, Y transform, B back",
     "F11 fullscreen    F1 this help",
     nullptr,
@@ -84,9 +84,11 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
     SdlAudioOutput sound;
     if (!sound.start(Mixer::shared(), &error)) log::warning(error + "; playing without sound");
 
+    setUiSafeArea(options.safeArea);
     int drawHook = engine.addPhaseHook(FramePhase::Draw, [&] {
         renderer->draw(engine.scene(), drawable);
         adPanel->draw(renderer->uiPass(), drawable);
+        if (options.safeArea != UiInsets()) renderer->shadeOutsideSafeArea(drawable);
     });
 
     const double frequency = double(SDL_GetPerformanceFrequency());
@@ -111,6 +113,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
                 status = failure(ctx, error);
             else if (!options.screenshot.empty())
                 ctx.out << "screenshot: " << options.screenshot << '\n';
+            ctx.out << render::describe(renderer->lastFrameStats()) << '\n';
             break;
         }
         window->swap();

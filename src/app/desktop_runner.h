@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cli.h"
+#include "platform/ui/layout.h"
 
 namespace iron {
 class Engine;
@@ -16,7 +17,11 @@ namespace iron::app {
 struct DesktopOptions {
     std::string assets;
     bool fullscreen = false;
+    /// The window's size in points (`--window WxH`; a phone's screen, say 844x390).
     int width = 1280, height = 720;
+    /// Laid out as if the platform reported these insets in pixels (`--safe-area L,T,R,B`): a
+    /// phone's notch and home bar, tried on the desktop. The covered strips are shaded.
+    UiInsets safeArea;
     /// After this many frames write `screenshot` and stop (0: run until the window closes).
     int frames = 0;
     std::string screenshot;

@@ -29,4 +29,27 @@ std::string OptionReader::number(std::optional<int32_t>& into, int32_t lo, int32
     return {};
 }
 
+std::string OptionReader::numbers(std::vector<int32_t>& into, size_t count, char separator,
+                                  int32_t lo, int32_t hi, std::string_view shape) {
+    std::vector<int32_t> found;
+    bool ok = next_ < args_.size();
+    if (ok) {
+        std::string_view word = args_[next_++];
+        for (size_t start = 0; ok;) {
+            size_t cut = word.find(separator, start);
+            std::optional<int32_t> n = parseInt32(word.substr(start, cut - start));
+            ok = n && *n >= lo && *n <= hi;
+            if (ok) found.push_back(*n);
+            if (cut == std::string_view::npos) break;
+            start = cut + 1;
+        }
+        ok = ok && found.size() == count;
+    }
+    if (!ok)
+        return word_ + " takes " + std::string(shape) + ", each a whole number from " +
+               std::to_string(lo) + " to " + std::to_string(hi);
+    into = std::move(found);
+    return {};
+}
+
 }  // namespace iron::app

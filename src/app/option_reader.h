@@ -24,8 +24,13 @@ public:
     /// Takes a whole number from `lo` to `hi`; otherwise the message
     /// "--mode takes a whole number from 1 to 3".
     std::string number(std::optional<int32_t>& into, int32_t lo, int32_t hi);
+    /// Takes `count` whole numbers from `lo` to `hi` in one word, split by `separator`
+    /// ("844x390", "0,0,132,63"); otherwise the message "--window takes WIDTHxHEIGHT, each a
+    /// whole number from 200 to 8192" (`shape`: "WIDTHxHEIGHT").
+    std::string numbers(std::vector<int32_t>& into, size_t count, char separator, int32_t lo,
+                        int32_t hi, std::string_view shape);
 
-private:
+  private:
     const std::vector<std::string>& args_;
     size_t next_ = 0;
     std::string word_;

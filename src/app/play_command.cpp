@@ -37,11 +37,22 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
         else if (a == "--level") problem = r.number(o.level, 1, 1000);
         else if (a == "--vehicle") problem = r.number(o.vehicle, 0, 1000);
         else if (a == "--fullscreen") o.desktop.fullscreen = true;
-        else if (a == "--frames") {
+        else if (a == "--window") {
+            std::vector<int32_t> wh;
+            problem = r.numbers(wh, 2, 'x', 200, 8192, "WIDTHxHEIGHT");
+            if (problem.empty()) o.desktop.width = wh[0], o.desktop.height = wh[1];
+        } else if (a == "--safe-area") {
+            std::vector<int32_t> ltrb;
+            problem = r.numbers(ltrb, 4, ',', 0, 4096, "LEFT,TOP,RIGHT,BOTTOM");
+            if (problem.empty())
+                o.desktop.safeArea = {float(ltrb[0]), float(ltrb[1]), float(ltrb[2]),
+                                      float(ltrb[3])};
+        } else if (a == "--frames") {
             std::optional<int32_t> f;
             problem = r.number(f, 1, 1000000);
             if (f) o.desktop.frames = *f;
-        } else if (a == "--screenshot") problem = r.text(o.desktop.screenshot, "a file");
+        } else if (a == "--screenshot")
+            problem = r.text(o.desktop.screenshot, "a file");
         else if (a == "--scene") problem = r.text(o.scene, "a scene name");
         else if (a == "--replay") problem = r.text(o.replay, "a recording");
         else if (a == "--assets") problem = r.text(o.assets, "a folder");

@@ -1,20 +1,29 @@
 // The orbit camera's step: turn by the touch axes, aim, then sit behind the orbit point.
 #include "vehicle/mouse_orbit_improved.h"
 
+#include <algorithm>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
+#include "platform/input/look_drag.h"
 #include "platform/input/touch_axes.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout.h"
 
 namespace iron {
 
 Ref<MouseOrbitImproved> MouseOrbitImproved::instance;
 
 namespace {
-// The turn per frame at full deflection is speed x this: the steps count frames, not seconds,
-// which is what the camera speeds were tuned against.
-constexpr float kFrameFactor = 0.02f;
+// The screen height `dragTurn` is given for.
+constexpr float kReferenceHeight = 720;
+constexpr const char* kSensitivityKey = "MouseSensitivity";
+constexpr const char* kInvertKey = "MouseInvertY";
 }  // namespace
 
 float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
@@ -23,8 +32,33 @@ float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
     return math::clamp(angle, min, max);
 }
 
+int32_t MouseOrbitImproved::setting(const char* key, int32_t fallback, int32_t lo, int32_t hi,
+                                    int32_t& reported) {
+    // Read at each drag: a setting changed on a panel counts from the next drag on.
+    const int32_t stored = PrefsStore::shared().read(key, fallback);
+    if (stored >= lo && stored <= hi) return stored;
+    if (stored != reported)
+        log::warning(std::string("the stored \"") + key + "\" of " + std::to_string(stored) +
+                     " lies outside " + std::to_string(lo) + " to " + std::to_string(hi) +
+                     "; using " + std::to_string(fallback));
+    reported = stored;
+    return std::clamp(fallback, lo, hi);
+}
+
+Vec2 MouseOrbitImproved::dragTurnNow() {
+    const int32_t sensitivity = setting(kSensitivityKey, defaultSensitivity, kMinSensitivity,
+                                        kMaxSensitivity, reportedSensitivity_);
+    const bool inverted = setting(kInvertKey, defaultInvertY ? 1 : 0, 0, 1, reportedInvert_) == 1;
+    const float perPixel =
+        dragTurn * (float(sensitivity) / 100.0f) * (kReferenceHeight / uiScreenSize().y);
+    const Vec2 drag = lookDrag().pixels();
+    // Dragging up raises the view, which is a lower pitch.
+    return {drag.x * perPixel, (inverted ? drag.y : -drag.y) * perPixel};
+}
+
 void MouseOrbitImproved::onActivate() {
     if (SceneObject* pov = scene()->find("RobotPOV")) target = pov;
+    clearance_.reset();  // back on the robot: out as far as the scenery allows at once
 }
 
 void MouseOrbitImproved::onFirstFrame() {
@@ -42,25 +76,44 @@ void MouseOrbitImproved::onLateFrame() {
     SceneObject* orbitPoint = target.get();
     if (!orbitPoint) return;
 
+    // The speeds were tuned as a turn of speed x 0.02 per frame of 0.02 s: each frame now turns
+    // by its share of that, speed x its step, so the camera turns as fast at 144 frames a
+    // second as at 50 (where the turn is what it was, to the bit). Real time, as the touch
+    // axes smooth: the camera turns while the game is frozen.
+    const float step = frameTime().realFrameStep();
     const float h = touchAxes().axis("Horizontal");
     const float v = touchAxes().axis("Vertical");
-    x += h * xSpeed * distance * kFrameFactor;
-    y -= v * ySpeed * kFrameFactor;
+    x += h * xSpeed * distance * step;
+    y -= v * ySpeed * step;
+    if (lookDrag().pixels() != Vec2()) {
+        const Vec2 turn = dragTurnNow();
+        x += turn.x;
+        y += turn.y;
+    }
     y = ClampAngle(y, yMinLimit, yMaxLimit);
     const Quat rotation = Quat::euler(y, x, 0);
 
-    // Aimed along last tick's view, from a unit above the camera.
+    // Aimed along last tick's view, from a unit above the camera, through the robot it circles
+    // (a camera pulled in close behind it must not aim at its own back).
+    RayOptions aim;
+    aim.ignore = orbitPoint->parent();
     if (physics::rayCast(*scene(), object().position() + Vec3::up(), object().forward(), kAimRange,
-                         hit)) {
+                         hit, aim)) {
         TargetPosition = hit.point;
         const bool enemy = hit.collider && hit.collider->object().hasTag("Enemy");
         tempColor = enemy ? Color::red() : Color::white();
         if (Image* crossHair = CrossHair.get()) crossHair->color = tempColor;
     }
 
-    const Vec3 position = rotation * Vec3(0, 0, -distance) + orbitPoint->position();
+    const Vec3 pov = orbitPoint->position();
+    const Vec3 position = rotation * Vec3(0, 0, -distance) + pov;
+    // The orbit point sits off the robot's shoulder and may be pushed into a wall; the robot's
+    // own middle at that height is surely clear of scenery.
+    Vec3 inside = pov;
+    if (const SceneObject* robot = orbitPoint->parent())
+        inside = Vec3(robot->position().x, pov.y, robot->position().z);
     object().setRotation(rotation);
-    object().setPosition(position);
+    object().setPosition(clearance_.place(*scene(), inside, pov, position, step));
 }
 
 }  // namespace iron

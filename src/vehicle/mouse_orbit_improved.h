@@ -1,10 +1,13 @@
 // MouseOrbitImproved: the robot's orbit camera under the touch axes, and the aim ray it casts.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/math.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/values.h"
+#include "platform/physics/camera_clearance.h"
 #include "platform/physics/physics_world.h"
 
 namespace iron {
@@ -13,8 +16,11 @@ class Body;
 class Image;
 
 /// On the robot camera rig. Each late frame tick it turns about `target` by the smoothed touch
-/// axes "Horizontal" and "Vertical" and aims a ray from itself: the hit point is the robot's
-/// aim point, and the crosshair turns red over an enemy. Steps are per frame, not per second.
+/// axes "Horizontal" and "Vertical" (keys, sticks) and by the view drag (mouse, fingers), and
+/// aims a ray from itself: the hit point is the robot's aim point, and the crosshair turns red
+/// over an enemy. At full deflection it turns `xSpeed` x `distance` and `ySpeed` degrees a
+/// second of real time, whatever the frame rate. Buildings, trees and the ground between the
+/// orbit point and the camera pull the camera in along its view line; it eases back out.
 class MouseOrbitImproved : public Component {
   public:
     // Designer data.
@@ -25,6 +31,13 @@ class MouseOrbitImproved : public Component {
     float ySpeed = 120;
     float yMinLimit = -20;  // pitch limits, degrees
     float yMaxLimit = 80;
+    /// Degrees a drag of one pixel turns the view, on a screen 720 pixels high (a drag across
+    /// the same share of any screen turns it as far), at the player's sensitivity of 100.
+    float dragTurn = 0.25f;
+    /// The player's settings before they choose: the preferences store's "MouseSensitivity"
+    /// (percent of `dragTurn`) and "MouseInvertY" (1: dragging up lowers the view).
+    int32_t defaultSensitivity = 100;
+    bool defaultInvertY = false;
 
     // Set by the code.
     Vec3 TargetPosition;  // the aim point: the last point the aim ray hit
@@ -51,6 +64,19 @@ class MouseOrbitImproved : public Component {
 
     /// The aim ray's length.
     static constexpr float kAimRange = 200;
+    /// The sensitivities a player may store, in percent.
+    static constexpr int32_t kMinSensitivity = 10, kMaxSensitivity = 1000;
+
+  private:
+    /// This frame's view drag as yaw and pitch steps, by the player's settings.
+    Vec2 dragTurnNow();
+    /// A player's setting from the preferences store; `fallback` when the stored value lies
+    /// outside lo..hi, with a warning line once per such value (`reported` keeps the last).
+    static int32_t setting(const char* key, int32_t fallback, int32_t lo, int32_t hi,
+                           int32_t& reported);
+    CameraClearance clearance_;
+    int32_t reportedSensitivity_ = 0;  // the last unusable stored value warned about
+    int32_t reportedInvert_ = 0;
 };
 
 }  // namespace iron

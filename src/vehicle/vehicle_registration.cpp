@@ -78,6 +78,9 @@ void registerCameras() {
         t.field("ySpeed", &M::ySpeed);
         t.field("yMinLimit", &M::yMinLimit);
         t.field("yMaxLimit", &M::yMaxLimit);
+        t.field("dragTurn", &M::dragTurn);
+        t.field("defaultSensitivity", &M::defaultSensitivity);
+        t.field("defaultInvertY", &M::defaultInvertY);
         t.field("TargetPosition", &M::TargetPosition);
         t.field("rigidbody", &M::rigidbody);
         t.field("tempColor", &M::tempColor);

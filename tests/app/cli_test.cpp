@@ -190,6 +190,13 @@ TEST_F(CommandLine, PlayRefusesABadCommandLineBeforeStarting) {
         {{"play", "--screenshot", "a.png"}, "--screenshot needs --frames N"},
         {{"play", "--frames"}, "--frames takes a whole number"},
         {{"play", "--warp"}, "play does not know '--warp'"},
+        {{"play", "--window", "844"}, "--window takes WIDTHxHEIGHT, each a whole number"},
+        {{"play", "--window", "844x390x2"}, "--window takes WIDTHxHEIGHT"},
+        {{"play", "--window", "844x"}, "--window takes WIDTHxHEIGHT"},
+        {{"play", "--window", "10x10"}, "from 200 to 8192"},
+        {{"play", "--window"}, "--window takes WIDTHxHEIGHT"},
+        {{"play", "--safe-area", "47,0,47"}, "--safe-area takes LEFT,TOP,RIGHT,BOTTOM"},
+        {{"play", "--safe-area", "47,0,-1,21"}, "--safe-area takes LEFT,TOP,RIGHT,BOTTOM"},
     };
     for (const auto& c : cases) {
         auto result = run(c.args);

@@ -30,7 +30,9 @@ class Shot {
         picture_ = loadPicture(path, &error);
         EXPECT_TRUE(picture_) << error;
     }
-    bool ok() const { return picture_ && picture_->width == 1280 && picture_->height == 720; }
+    bool ok(int width = 1280, int height = 720) const {
+        return picture_ && picture_->width == width && picture_->height == height;
+    }
 
     /// The share of the region's pixels for which `test` holds.
     double share(Region r, const std::function<bool(Rgb)>& test) const {
@@ -70,8 +72,16 @@ bool lightText(Rgb c) {
 bool orange(Rgb c) {
     return c.r > 200 && c.g > 100 && c.g < 170 && c.b < 70;
 }
+/// The aim mark over an enemy: full red, unlike the darker red of enemy paint.
+bool markRed(Rgb c) {
+    return c.r > 220 && c.g < 50 && c.b < 50;
+}
 bool green(Rgb c) {
     return c.g > 120 && c.r < 90 && c.b < 110;
+}
+/// The main panel's muted link buttons.
+bool slate(Rgb c) {
+    return c.r > 60 && c.r < 90 && c.g > 70 && c.g < 95 && c.b > 85 && c.b < 110;
 }
 
 /// `ironshift play ARGS --frames N --screenshot FILE` in a 1280 x 720 window under Xvfb.
@@ -95,6 +105,28 @@ Shot playTo(const TempDir& dir, std::vector<std::string> args, int frames,
     return Shot(file);
 }
 
+/// The frame of the first recorded action whose line ends with `ending`, or -1.
+int frameOfAction(const std::string& recording, const std::string& ending) {
+    std::ifstream in(recording);
+    for (std::string line; std::getline(in, line);)
+        if (line.size() > ending.size() &&
+            line.compare(line.size() - ending.size(), ending.size(), ending) == 0)
+            return std::stoi(line);
+    return -1;
+}
+
+/// A bot's run of desert level 1 from the menu, recorded to `run.txt` in `dir`.
+std::string recordBotRun(const TempDir& dir, std::vector<std::string> extra = {}) {
+    const std::string recording = (dir / "run.txt").string();
+    std::vector<std::string> args = {"sim",      "--mode", "1",       "--level",
+                                     "1",        "--bot",  "--prefs", (dir / "p.sqlite3").string(),
+                                     "--record", recording};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ProgramRun sim = ironshift(dir, args);
+    EXPECT_EQ(sim.status, 0) << sim.err;
+    return recording;
+}
+
 TEST(Screenshot, TheMainPanelShowsItsTitleAndThePlayButton) {
     TempDir dir;
     // Past the splash (1.5 s of game time).
@@ -103,22 +135,30 @@ TEST(Screenshot, TheMainPanelShowsItsTitleAndThePlayButton) {
     const Region play{480, 295, 800, 385};
     EXPECT_GT(shot.share(play, orange), 0.6);
     EXPECT_GT(shot.share(play, white), 0.008) << "the button's word";
-    EXPECT_GT(shot.share({440, 100, 840, 190}, orange), 0.08) << "the game's name";
+    EXPECT_GT(shot.share({440, 60, 840, 135}, orange), 0.08) << "the game's name";
     EXPECT_GT(shot.share({900, 16, 1260, 72}, white), 0.004) << "the wallets";
+}
+
+TEST(Screenshot, TheMainPanelFitsAPhoneHeldSideways) {
+    TempDir dir;
+    // 844 x 390 points with a notch on either side and the home bar at the bottom.
+    Shot shot = playTo(dir,
+                       {"--prefs", (dir / "p.sqlite3").string(), "--window", "844x390",
+                        "--safe-area", "47,0,47,21"},
+                       200, "phone.png");
+    ASSERT_TRUE(shot.ok(844, 390));
+    EXPECT_GT(shot.share({340, 160, 500, 195}, orange), 0.6) << "PLAY";
+    EXPECT_GT(shot.share({340, 30, 500, 75}, orange), 0.08) << "the game's name";
+    // The links along the bottom sit between the notches, above the home bar, whole.
+    EXPECT_GT(shot.share({60, 338, 175, 360}, slate), 0.6) << "privacy policy";
+    EXPECT_GT(shot.share({670, 338, 785, 360}, slate), 0.6) << "offers";
 }
 
 TEST(Screenshot, TheGarageShowsTheVehicleOnItsTurntableWithNameStatsAndSelect) {
     TempDir dir;
-    const std::string recording = (dir / "run.txt").string();
-    ProgramRun sim = ironshift(dir, {"sim", "--mode", "1", "--level", "1", "--bot", "--prefs",
-                                     (dir / "p.sqlite3").string(), "--record", recording});
-    ASSERT_EQ(sim.status, 0) << sim.err;
+    const std::string recording = recordBotRun(dir);
     // The frame in which the bot pressed the garage's select: the garage is up just before.
-    int selectFrame = -1;
-    std::ifstream in(recording);
-    for (std::string line; std::getline(in, line) && selectFrame < 0;)
-        if (line.size() > 7 && line.compare(line.size() - 7, 7, " select") == 0)
-            selectFrame = std::stoi(line);
+    const int selectFrame = frameOfAction(recording, " select");
     ASSERT_GT(selectFrame, 0);
 
     Shot shot = playTo(dir, {"--replay", recording}, selectFrame, "garage.png");
@@ -141,6 +181,18 @@ TEST(Screenshot, TheBattleShowsItsInterfaceOverTheBattlefield) {
     EXPECT_GT(shot.share({520, 76, 760, 124}, lightText), 0.004) << "the kill counter";
     EXPECT_GT(shot.share({200, 230, 1080, 280}, lightText), 0.02) << "the opening objective";
     EXPECT_GT(shot.colours({0, 380, 1280, 720}), 40u) << "the battlefield and the tank";
+}
+
+TEST(Screenshot, TheTankShowsWhereItsGunPointsRedOverTheEnemyItFaces) {
+    TempDir dir;
+    const std::string recording = recordBotRun(dir);
+    // Two seconds after the mission's OK the bot's tank faces the first turret down the road.
+    const int okFrame = frameOfAction(recording, " OKButton");
+    ASSERT_GT(okFrame, 0);
+    Shot shot = playTo(dir, {"--replay", recording}, okFrame + 115, "aim.png");
+    ASSERT_TRUE(shot.ok());
+    // Below the enemy's health bar, above the tank: the mark's red dot and ticks.
+    EXPECT_GT(shot.share({560, 200, 720, 320}, markRed), 0.004);
 }
 
 }  // namespace

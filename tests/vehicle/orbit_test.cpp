@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/look_drag.h"
 #include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
 #include "vehicle_fixture.h"
 
 namespace iron::test {
@@ -54,7 +56,8 @@ class OrbitTest : public testing::Test {
         return o;
     }
 
-    Harness h;
+    // At 50 frames a second each frame turns by the tuned step (2.4 and 12 degrees).
+    Harness h{0.02f};
     SceneObject* pov = nullptr;
     SceneObject* crossHairObject = nullptr;
     Image* crossHair = nullptr;
@@ -113,6 +116,17 @@ TEST_F(OrbitTest, TheCrosshairTurnsRedOnlyOverAnEnemy) {
     EXPECT_EQ(crossHair->color, Color::red());
 }
 
+TEST_F(OrbitTest, TheAimPassesThroughTheRobotItCircles) {
+    SceneObject& robot = box("Robot", Vec3(0, 2, 1), 4, "Player");
+    robot.add<Body>().isKinematic = true;
+    pov->setParent(&robot);
+    h.step(1);  // the camera looks along +Z from (0, 2, -5), the robot in the way
+    box("Enemy", Vec3(0, 3, 20), 4, "Enemy");
+    h.step(2);
+    EXPECT_EQ(crossHair->color, Color::red());
+    EXPECT_NEAR(orbit->TargetPosition.z, 18, 1e-3f);
+}
+
 TEST_F(OrbitTest, WithoutACrosshairTheAimStillWorks) {
     orbit->CrossHair = nullptr;
     h.step(1);
@@ -121,6 +135,91 @@ TEST_F(OrbitTest, WithoutACrosshairTheAimStillWorks) {
     EXPECT_EQ(orbit->tempColor, Color::red());
     EXPECT_EQ(crossHair->color, Color(0, 1, 0, 1));
 }
+
+TEST_F(OrbitTest, SceneryBetweenTheOrbitPointAndTheCameraPullsItInUntilItGoes) {
+    h.step(1);                                           // looking along +Z from (0, 2, -5)
+    SceneObject& wall = box("Wall", Vec3(0, 2, -3), 1);  // its near face at z = -2.5
+    wall.get<BoxCollider>()->size = Vec3(20, 20, 1);
+    h.step(1);
+    EXPECT_NEAR(rig->position().z, -2.5f + 0.5f, 0.05f) << "in front of the wall";
+    EXPECT_NEAR(rig->position().x, 0, 1e-4f);
+    EXPECT_NEAR(rig->position().y, 2, 1e-4f) << "along the view line";
+
+    h.scene().remove(wall);
+    h.step(1);
+    EXPECT_GT(-rig->position().z, 2.1f) << "easing back out";
+    EXPECT_LT(-rig->position().z, 3) << "not jumping";
+    h.step(100);
+    EXPECT_NEAR(rig->position().z, -5, 0.01f);
+
+    // Looking up from low down would put the camera under the ground.
+    box("Ground", Vec3(0, 0.5f, 0), 1).get<BoxCollider>()->size = Vec3(100, 1, 100);  // top at 1
+    setTouchAxis("Vertical", 1);
+    h.step(20);
+    EXPECT_FLOAT_EQ(orbit->y, -20);
+    EXPECT_GT(rig->position().y, 1.45f) << "kept above the ground";
+    EXPECT_NEAR(angleBetween(rig->forward(), pov->position() - rig->position()), 0, 0.1f);
+}
+
+struct DragCase {
+    const char* what;
+    int sensitivity;  // 0: none stored
+    int invert;       // -1: none stored
+    float yaw, pitch;
+    const char* warned = nullptr;  // the key a warning line names
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class OrbitDragTest : public OrbitTest, public testing::WithParamInterface<DragCase> {};
+
+TEST_P(OrbitDragTest, ADragTurnsByHowFarItWentAsThePlayerSetIt) {
+    const DragCase& k = GetParam();
+    if (k.sensitivity) PrefsStore::shared().write("MouseSensitivity", k.sensitivity);
+    if (k.invert >= 0) PrefsStore::shared().write("MouseInvertY", k.invert);
+    h.step(1);
+    const float x0 = orbit->x, y0 = orbit->y;
+    lookDrag().set(Vec2(40, 20));  // right and up, on the 720-pixel-high screen of the tests
+    h.step(1);
+    lookDrag().reset();
+    h.step(3);
+    EXPECT_NEAR(orbit->x - x0, k.yaw, 1e-3f);
+    EXPECT_NEAR(orbit->y - y0, k.pitch, 1e-3f) << "a lower pitch raises the view";
+    if (k.warned) {
+        EXPECT_TRUE(h.log().contains(k.warned));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, OrbitDragTest,
+                         testing::Values(DragCase{"designer's defaults", 0, -1, 10, -5},
+                                         DragCase{"twice as sensitive", 200, -1, 20, -10},
+                                         DragCase{"inverted", 0, 1, 10, 5},
+                                         DragCase{"a stored sensitivity of 5 is not used", 5, 0, 10,
+                                                  -5, "MouseSensitivity"},
+                                         DragCase{"an invert of 7 is not used", 50, 7, 5, -2.5f,
+                                                  "MouseInvertY"}));
+
+class OrbitRateTest : public testing::TestWithParam<int> {};
+
+TEST_P(OrbitRateTest, ASecondOfTurningTurnsAsFarAtAnyFrameRate) {
+    const int rate = GetParam();
+    Harness rated(1.0f / float(rate));
+    resetForVehicleTest();
+    rated.make("RobotPOV").setPosition(Vec3(0, 2, 0));
+    auto& camera = rated.make("Rig").add<MouseOrbitImproved>();
+    rated.step(1);
+    const float startX = camera.x, startY = camera.y;
+    setTouchAxis("Horizontal", 1);
+    setTouchAxis("Vertical", -0.5f);
+    rated.step(rate);
+    // 12 degrees per 0.02 s across, 2.4 x 0.5 up and down: 600 and 60 in a second.
+    EXPECT_NEAR(camera.x - startX, 600, 0.05f) << rate << " frames a second";
+    EXPECT_NEAR(camera.y - startY, 60, 0.01f) << rate << " frames a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, OrbitRateTest, testing::Values(50, 60, 144));
 
 TEST(OrbitAloneTest, WithoutARobotPovTheCameraHoldsStill) {
     Harness bare;

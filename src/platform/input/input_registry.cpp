@@ -15,6 +15,12 @@ void registerInputComponents() {
 void resetInputState() {
     touchAxes().reset();
     platformAxes().reset();
+    lookDrag().reset();
+}
+
+LookDrag& lookDrag() {
+    static LookDrag drag;
+    return drag;
 }
 
 }  // namespace iron

@@ -1,7 +1,7 @@
 // InputSource: anything that feeds the game's input once a frame, and what it may do then.
 //
-// Sources now: ScriptedInput (tests, the bot, replays). The desktop adds keyboard, mouse,
-// touch and gamepad sources behind the same interface.
+// Sources now: ScriptedInput (tests, the bot, replays) and, in the window, the device input
+// (keyboard, mouse, fingers, gamepads).
 #pragma once
 
 #include <map>
@@ -25,8 +25,11 @@ class InputContext {
     TouchAxes& touchAxes();
     PlatformAxes& platformAxes();
 
-    /// A finger came down at `point` (screen pixels from the bottom-left): a shown joystick
-    /// under it takes the finger, otherwise it is a tap on the interface.
+    /// A finger came down at `point` (screen pixels from the bottom-left). Each finger is
+    /// followed by its id until it lifts, so several act at once (the thumb on the joystick,
+    /// another on FIRE): a shown joystick under it takes the finger and follows it; otherwise
+    /// it presses the interface there, and a button it lands on stays held while the finger
+    /// stays on it (UiSystem::touchDown). The mouse counts as one more finger.
     void touchDown(int finger, Vec2 point);
     void touchMove(int finger, Vec2 point);
     void touchUp(int finger);

@@ -42,26 +42,33 @@ void InputContext::touchDown(int finger, Vec2 point) {
         fingers_[finger] = Ref<Joystick>(taken);
         return;
     }
-    s->service<UiSystem>().press(point);
+    s->service<UiSystem>().touchDown(finger, point);
 }
 
 void InputContext::touchMove(int finger, Vec2 point) {
     auto it = fingers_.find(finger);
-    if (it == fingers_.end()) return;
-    if (Joystick* j = it->second.get()) j->touchMove(point);
+    if (it != fingers_.end()) {
+        if (Joystick* j = it->second.get()) j->touchMove(point);
+        return;
+    }
+    if (Scene* s = scene()) s->service<UiSystem>().touchMove(finger, point);
 }
 
 void InputContext::touchUp(int finger) {
     auto it = fingers_.find(finger);
-    if (it == fingers_.end()) return;
-    if (Joystick* j = it->second.get()) j->touchUp();
-    fingers_.erase(it);
+    if (it != fingers_.end()) {
+        if (Joystick* j = it->second.get()) j->touchUp();
+        fingers_.erase(it);
+        return;
+    }
+    if (Scene* s = scene()) s->service<UiSystem>().touchUp(finger);
 }
 
 void InputContext::releaseAllFingers() {
     for (auto& [finger, j] : fingers_)
         if (Joystick* s = j.get()) s->touchUp();
     fingers_.clear();
+    if (Scene* s = scene()) s->service<UiSystem>().releaseAllTouches();
 }
 
 bool InputContext::pressAt(Vec2 point) {

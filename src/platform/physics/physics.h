@@ -4,9 +4,10 @@
 // forces and explosion pushes, moves applied at the physics step), the colliders
 // `BoxCollider`, `SphereCollider`, `CapsuleCollider`, `TerrainCollider` (height field with
 // heightAt) and `MeshCollider` (fixed triangles or box lists), each of which can be a
-// trigger volume, collision ignoring between two colliders, and ray casts with a maximum
-// length returning the closest hit. Fast small bodies are swept (continuous collision) so a
-// shell does not pass through a thin wall.
+// trigger volume, collision ignoring between two colliders, ray casts with a maximum length
+// returning the closest hit, sphere casts (a ball swept along a line) and `CameraClearance`,
+// which keeps a following camera out of the scenery. Fast small bodies are swept (continuous
+// collision) so a shell does not pass through a thin wall.
 //
 // Who calls it, when: game components add bodies and colliders and call them from any
 // callback on the main thread. Each scene has one `PhysicsWorld`, made when the first body or
@@ -22,9 +23,11 @@
 
 #include "platform/engine/contact.h"
 #include "platform/physics/body.h"
+#include "platform/physics/camera_clearance.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_cast.h"
 #include "platform/physics/terrain_collider.h"
 
 namespace iron {

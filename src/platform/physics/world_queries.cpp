@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/scene_object.h"
-#include "platform/physics/bullet_math.h"
-#include "platform/physics/world_impl.h"
+#include "platform/physics/query_hits.h"
 
 namespace iron::physics_detail {
 
@@ -21,17 +19,8 @@ class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* info = static_cast<const BtOwner*>(obj->getUserPointer());
-        if (!info || (!info->sole && info->children.empty()))
-            return false;  // a body without colliders
-        if (!options_.hitTriggers && !obj->hasContactResponse()) return false;
-        if (!options_.hitBodies && info->body) return false;
-        if (options_.ignore) {
-            const SceneObject* o = info->body ? info->body->object : info->sole->object;
-            if (o == options_.ignore || o->isDescendantOf(*options_.ignore)) return false;
-        }
-        return true;
+        return queryMayMeet(*static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                            options_.hitTriggers, options_.ignore, options_.hitBodies);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -63,19 +52,9 @@ bool WorldImpl::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& 
     btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
     RayCallback cb(from, to, options);
     world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    auto* info = static_cast<const BtOwner*>(cb.m_collisionObject->getUserPointer());
-    ColliderSlot* s = info->colliderAt(cb.child);
-    if (!s) return false;
-    Vec3 n = fromBt(cb.m_hitNormalWorld).normalized();
-    if (dot(n, dir) > 0) n = -n;  // triangles are hit from either side
-    hit.point = fromBt(cb.m_hitPointWorld);
-    hit.normal = n;
-    hit.distance = float(cb.m_closestHitFraction) * reach;
-    hit.collider = s->collider;
-    hit.body = s->owner ? s->owner->body : nullptr;
-    hit.object = hit.body ? &hit.body->object() : s->object;
-    return true;
+    return cb.hasHit() &&
+           describeHit(*cb.m_collisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                       dir, float(cb.m_closestHitFraction) * reach, hit);
 }
 
 bool WorldImpl::isIgnored(const ColliderSlot& a, const ColliderSlot& b) const {

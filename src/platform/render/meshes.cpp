@@ -1,7 +1,9 @@
 // Building the procedural shapes and uploading them.
 #include "platform/render/meshes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace iron::render {
 
@@ -69,6 +71,20 @@ void sphereBand(MeshData& m, int rings, int segments, float r, float cy, float l
 }
 
 }  // namespace
+
+ShapeMesh shapeMeshOf(const MeshRenderer& m) {
+    Vec3 size = m.size;
+    switch (m.shape) {
+        case MeshShape::Sphere:
+            return {m.shape, 0, {size.x, size.x, size.x}};
+        case MeshShape::Capsule:
+            return {m.shape, size.y > 0 ? std::min(0.5f, size.x * 0.5f / size.y) : 0.5f, size};
+        case MeshShape::Plane:
+            return {m.shape, 0, {size.x, 1, size.z}};
+        default:
+            return {m.shape, 0, size};
+    }
+}
 
 MeshData makeBox() {
     MeshData m;
@@ -162,26 +178,32 @@ MeshCache::~MeshCache() {
     for (auto& [k, m] : custom_) release(m);
 }
 
-GpuMesh MeshCache::upload(const MeshData& data) {
+GpuMesh uploadMesh(const void* vertices, size_t vertexCount, size_t stride,
+                   const std::vector<uint32_t>& indices,
+                   std::initializer_list<VertexAttribute> attributes) {
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ebo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * stride), vertices, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    for (const VertexAttribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                              reinterpret_cast<const void*>(a.offset));
+    }
     glBindVertexArray(0);
-    g.count = GLsizei(data.indices.size());
+    g.count = GLsizei(indices.size());
     return g;
+}
+
+GpuMesh MeshCache::upload(const MeshData& data) {
+    return uploadMesh(data.vertices.data(), data.vertices.size(), sizeof(MeshVertex), data.indices,
+                      {{0, 3, offsetof(MeshVertex, px)}, {1, 3, offsetof(MeshVertex, nx)}});
 }
 
 void MeshCache::release(GpuMesh& m) {
@@ -191,22 +213,36 @@ void MeshCache::release(GpuMesh& m) {
     m = GpuMesh();
 }
 
-const GpuMesh& MeshCache::get(MeshShape shape, float param) {
+std::pair<int, int> MeshCache::keyOf(MeshShape shape, float param) {
     // Capsules differ by how much of their height the caps take; keep a few ratios.
     int key = shape == MeshShape::Capsule ? int(std::lround(param * 20)) : 0;
-    auto it = shapes_.find({int(shape), key});
-    if (it != shapes_.end()) return it->second;
+    return {int(shape), key};
+}
+
+const MeshData& MeshCache::data(MeshShape shape, float param) {
+    auto key = keyOf(shape, param);
+    auto it = shapeData_.find(key);
+    if (it != shapeData_.end()) return it->second;
     MeshData data;
     switch (shape) {
         case MeshShape::Box: data = makeBox(); break;
         case MeshShape::Cylinder: data = makeCylinder(); break;
         case MeshShape::Sphere: data = makeSphere(); break;
-        case MeshShape::Capsule: data = makeCapsule(float(key) / 20.0f); break;
+        case MeshShape::Capsule:
+            data = makeCapsule(float(key.second) / 20.0f);
+            break;
         case MeshShape::Cone: data = makeCone(); break;
         case MeshShape::Plane:
         case MeshShape::Terrain: data = makePlane(); break;
     }
-    return shapes_.emplace(std::make_pair(int(shape), key), upload(data)).first->second;
+    return shapeData_.emplace(key, std::move(data)).first->second;
+}
+
+const GpuMesh& MeshCache::get(MeshShape shape, float param) {
+    auto key = keyOf(shape, param);
+    auto it = shapes_.find(key);
+    if (it != shapes_.end()) return it->second;
+    return shapes_.emplace(key, upload(data(shape, param))).first->second;
 }
 
 const GpuMesh& MeshCache::custom(const void* key, const std::function<MeshData()>& make) {

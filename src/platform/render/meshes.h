@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -36,17 +37,44 @@ MeshData makePlane();
 /// heights in metres from `height(u, v)` with u, v in [0, 1]; normals from the neighbours.
 MeshData makeTerrain(int cells, float extentX, float extentZ, const std::function<float(float u, float v)>& height);
 
+/// The unit mesh a renderer of any shape but a terrain is drawn with: its shape, the shape's
+/// parameter (a capsule's cap ratio) and the scale that gives it the renderer's size.
+struct ShapeMesh {
+    MeshShape shape = MeshShape::Box;
+    float param = 0;
+    Vec3 scale = Vec3::one();
+};
+ShapeMesh shapeMeshOf(const MeshRenderer& renderer);
+
+/// The mesh program's vertex colour: batches carry their meshes' colours in it; a mesh drawn on
+/// its own leaves it white.
+inline constexpr GLuint kVertexColorAttribute = 2;
+
 /// A mesh on the GPU.
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
 };
 
+/// One float attribute of a vertex: its shader location, how many floats, where in the vertex.
+struct VertexAttribute {
+    GLuint location;
+    GLint floats;
+    size_t offset;
+};
+/// Uploads `vertexCount` vertices of `stride` bytes each and the triangles' indices into a new
+/// vertex array with the given attributes.
+GpuMesh uploadMesh(const void* vertices, size_t vertexCount, size_t stride,
+                   const std::vector<uint32_t>& indices,
+                   std::initializer_list<VertexAttribute> attributes);
+
 /// Uploads meshes once and keeps them, keyed by shape and shape parameter.
 class MeshCache {
 public:
     ~MeshCache();
     const GpuMesh& get(MeshShape shape, float param = 0);
+    /// The same shape on the CPU, kept too (still scenery is merged from it).
+    const MeshData& data(MeshShape shape, float param = 0);
     /// A mesh made by the caller (terrains), kept under `key` until `forget`.
     const GpuMesh& custom(const void* key, const std::function<MeshData()>& make);
     void forget(const void* key);
@@ -56,10 +84,14 @@ public:
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
 
-private:
-    static GpuMesh upload(const MeshData& data);
+    /// Frees a mesh's buffers and empties it.
     static void release(GpuMesh& m);
+
+  private:
+    static GpuMesh upload(const MeshData& data);
+    static std::pair<int, int> keyOf(MeshShape shape, float param);
     std::map<std::pair<int, int>, GpuMesh> shapes_;
+    std::map<std::pair<int, int>, MeshData> shapeData_;
     std::map<const void*, GpuMesh> custom_;
 };
 

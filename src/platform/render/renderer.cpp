@@ -6,6 +6,7 @@
 #include "platform/engine/scene.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl.h"
+#include "platform/ui/layout.h"
 
 namespace iron {
 
@@ -17,6 +18,8 @@ std::unique_ptr<Renderer> Renderer::create(const std::string& assetsDir, std::st
 }
 
 void Renderer::draw(Scene* scene, Vec2 size) {
+    scene_.resetStats();
+    ui_.resetStats();
     glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
     if (scene != lastScene_) {
         scene_.forgetScene();
@@ -30,6 +33,23 @@ void Renderer::draw(Scene* scene, Vec2 size) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (showHelp_ && !help_.empty()) ui_.drawOverlay(help_, size);
+}
+
+void Renderer::shadeOutsideSafeArea(Vec2 size) {
+    const ScreenRect safe = safeRectOf(size);
+    const Color shade(0, 0, 0, 0.7f);
+    ui_.begin(size);
+    ui_.rect(0, 0, safe.x, size.y, shade);
+    ui_.rect(safe.x + safe.width, 0, size.x - safe.x - safe.width, size.y, shade);
+    ui_.rect(safe.x, 0, safe.width, safe.y, shade);
+    ui_.rect(safe.x, safe.y + safe.height, safe.width, size.y - safe.y - safe.height, shade);
+    ui_.end();
+}
+
+render::DrawStats Renderer::lastFrameStats() const {
+    render::DrawStats s = scene_.stats();
+    s.interface = ui_.stats().interface;
+    return s;
 }
 
 std::vector<unsigned char> readPixels(int width, int height) {

@@ -22,8 +22,14 @@ public:
 
     /// The scene, then its interface, then the help overlay when it is on.
     void draw(Scene* scene, Vec2 drawableSize);
+    /// Darkens the strips outside the interface's safe area, as a phone's notch and home bar
+    /// would cover them (trying a phone's layout on the desktop).
+    void shadeOutsideSafeArea(Vec2 drawableSize);
     /// Writes what was last drawn (the back buffer) as a PNG; false with a reason.
     bool saveScreenshot(const std::string& path, Vec2 drawableSize, std::string& error);
+
+    /// What the last frame drew, from the start of the last `draw` until now.
+    render::DrawStats lastFrameStats() const;
 
     void setHelp(std::vector<std::string> lines) { help_ = std::move(lines); }
     void toggleHelp() { showHelp_ = !showHelp_; }

@@ -12,15 +12,15 @@
 
 #include "platform/core/log.h"
 #include "platform/engine/scene.h"
-#include "platform/physics/body.h"
 #include "platform/physics/terrain_collider.h"
+#include "platform/render/mesh_pose.h"
 #include "platform/ui/picture.h"
-#include "platform/visual/visual.h"
 #include "platform/visual/camera.h"
 #include "platform/visual/light.h"
 #include "platform/visual/mesh_renderer.h"
 #include "platform/visual/particle_renderer.h"
 #include "platform/visual/sky.h"
+#include "platform/visual/visual.h"
 
 namespace iron::render {
 
@@ -29,12 +29,15 @@ namespace {
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vColor;
 void main() {
+    vColor = aColor;
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
@@ -45,6 +48,7 @@ void main() {
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -58,7 +62,7 @@ out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec4 base = uColor;
+    vec4 base = uColor * vColor;
     if (uTextured == 1) {
         // No texture coordinates on procedural shapes: project the picture along the axis
         // the surface faces most, one repeat every 4 metres.
@@ -115,9 +119,6 @@ void main() {
 }
 )";
 
-glm::quat toGlm(Quat q) { return glm::quat(q.w, q.x, q.y, q.z); }
-glm::vec3 toGlm(Vec3 v) { return {v.x, v.y, v.z}; }
-
 // A small hash so each particle keeps its own direction from frame to frame.
 float hash01(uint32_t x) {
     x ^= x >> 16;
@@ -126,13 +127,6 @@ float hash01(uint32_t x) {
     x *= 0x846ca68bU;
     x ^= x >> 16;
     return float(x & 0xffffff) / float(0xffffff);
-}
-
-// The nearest dynamic body carrying `o` (on it or a parent), or null.
-const Body* movingBodyOf(const SceneObject& o) {
-    for (const SceneObject* at = &o; at; at = at->parent())
-        if (const Body* b = at->get<Body>()) return b->isKinematic || !b->isInWorld() ? nullptr : b;
-    return nullptr;
 }
 
 struct ParticleVertex {
@@ -169,7 +163,10 @@ ScenePass::~ScenePass() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
-void ScenePass::forgetScene() { meshes_.forgetAll(); }
+void ScenePass::forgetScene() {
+    meshes_.forgetAll();
+    batches_.forgetAll();
+}
 
 void ScenePass::drawMesh(const GpuMesh& g, const glm::mat4& model, Color c, GLuint tex) {
     glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -181,6 +178,37 @@ void ScenePass::drawMesh(const GpuMesh& g, const glm::mat4& model, Color c, GLui
     glUniform4f(mesh_.uniform("uColor"), c.r, c.g, c.b, c.a);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.scene;
+}
+
+void ScenePass::drawTerrain(const MeshRenderer& m, GLuint texture) {
+    const SceneObject& o = m.object();
+    if (const TerrainCollider* ground = o.get<TerrainCollider>();
+        ground && ground->problem().empty()) {
+        // Drawn over the collider's own grid, which starts at the object and lies level, with
+        // the very heights bodies stand on.
+        Vec3 origin = o.position();
+        Vec3 extent = ground->size;
+        const GpuMesh& g = meshes_.custom(&m, [&] {
+            return makeTerrain(std::clamp(std::max(ground->columns, ground->rows) - 1, 1, 256),
+                               extent.x, extent.z, [&](float u, float v) {
+                                   return ground->heightAt(origin.x + u * extent.x,
+                                                           origin.z + v * extent.z) -
+                                          origin.y;
+                               });
+        });
+        glm::mat4 flat =
+            glm::translate(glm::mat4(1), toGlm(origin + Vec3(extent.x / 2, 0, extent.z / 2)));
+        drawMesh(g, flat, m.surfaceColor(), texture);
+        return;
+    }
+    Vec3 size = m.size;
+    const GpuMesh& g = meshes_.custom(&m, [&] {
+        auto heights = terrainHeights_;
+        return makeTerrain(96, size.x, size.z,
+                           [&](float u, float v) { return heights ? heights(o, u, v) : 0.0f; });
+    });
+    drawMesh(g, modelMatrix(o, Vec3::one()), m.surfaceColor(), texture);
 }
 
 GLuint ScenePass::textureFor(const std::string& file) {
@@ -218,6 +246,7 @@ void ScenePass::drawSky(Scene& scene) {
     glUniform3f(sky_.uniform("uBottom"), bottom.r, bottom.g, bottom.b);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.scene;
     glBindVertexArray(0);
 }
 
@@ -272,63 +301,35 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
 
     std::vector<MeshRenderer*> renderers;
     for (const auto& r : scene.roots()) r->getAllInChildren<MeshRenderer>(renderers);
-    std::vector<MeshRenderer*> transparent;
-    auto drawOne = [&](MeshRenderer* m) {
-        SceneObject& o = m->object();
-        Vec3 size = m->size;
-        Vec3 scaleBy = size;
-        const GpuMesh* g = nullptr;
-        switch (m->shape) {
-            case MeshShape::Sphere: scaleBy = {size.x, size.x, size.x}; g = &meshes_.get(m->shape); break;
-            case MeshShape::Capsule:
-                g = &meshes_.get(m->shape, size.y > 0 ? std::min(0.5f, size.x * 0.5f / size.y) : 0.5f);
-                break;
-            case MeshShape::Plane: scaleBy = {size.x, 1, size.z}; g = &meshes_.get(m->shape); break;
-            case MeshShape::Terrain:
-                if (const TerrainCollider* ground = o.get<TerrainCollider>(); ground && ground->problem().empty()) {
-                    // Drawn over the collider's own grid, which starts at the object and lies
-                    // level, with the very heights bodies stand on.
-                    Vec3 origin = o.position();
-                    Vec3 extent = ground->size;
-                    g = &meshes_.custom(m, [&] {
-                        return makeTerrain(std::clamp(std::max(ground->columns, ground->rows) - 1, 1, 256),
-                                           extent.x, extent.z, [&](float u, float v) {
-                                               return ground->heightAt(origin.x + u * extent.x, origin.z + v * extent.z) -
-                                                      origin.y;
-                                           });
-                    });
-                    glm::mat4 flat = glm::translate(glm::mat4(1), toGlm(origin + Vec3(extent.x / 2, 0, extent.z / 2)));
-                    drawMesh(*g, flat, m->surfaceColor(), m->material ? textureFor(m->material->texture) : 0);
-                    return;
-                }
-                scaleBy = Vec3::one();
-                g = &meshes_.custom(m, [&] {
-                    const SceneObject& terrain = o;
-                    auto heights = terrainHeights_;
-                    return makeTerrain(96, size.x, size.z,
-                                       [&](float u, float v) { return heights ? heights(terrain, u, v) : 0.0f; });
-                });
-                break;
-            default: g = &meshes_.get(m->shape); break;
-        }
-        glm::mat4 model = glm::translate(glm::mat4(1), toGlm(o.position())) * glm::mat4_cast(toGlm(o.rotation())) *
-                          glm::scale(glm::mat4(1), toGlm(scale(o.lossyScale(), scaleBy)));
-        // A moving body is drawn where it is between its last two physics steps, so it glides
-        // at any display rate (the chase camera follows that same pose).
-        if (const Body* body = movingBodyOf(o)) {
-            const SceneObject& bo = body->object();
-            glm::mat4 actual = glm::translate(glm::mat4(1), toGlm(bo.position())) * glm::mat4_cast(toGlm(bo.rotation()));
-            glm::mat4 smooth = glm::translate(glm::mat4(1), toGlm(body->interpolatedPosition())) *
-                               glm::mat4_cast(toGlm(body->interpolatedRotation()));
-            model = smooth * glm::inverse(actual) * model;
-        }
-        drawMesh(*g, model, m->surfaceColor(), m->material ? textureFor(m->material->texture) : 0);
+    auto textureOf = [&](const MeshRenderer& m) {
+        return m.material ? textureFor(m.material->texture) : 0;
     };
+    auto drawOne = [&](MeshRenderer* m) {
+        if (m->shape == MeshShape::Terrain) {
+            drawTerrain(*m, textureOf(*m));
+            return;
+        }
+        ShapeMesh shape = shapeMeshOf(*m);
+        glm::mat4 model = smoothed(m->object(), modelMatrix(m->object(), shape.scale));
+        drawMesh(meshes_.get(shape.shape, shape.param), model, m->surfaceColor(), textureOf(*m));
+    };
+    std::vector<MeshRenderer*> alone, transparent;
     for (MeshRenderer* m : renderers) {
         if (!m->isActive()) continue;
-        if (m->surfaceColor().a < 0.999f) transparent.push_back(m);
-        else drawOne(m);
+        Color c = m->surfaceColor();
+        if (c.a < 0.999f) {
+            transparent.push_back(m);
+        } else if (!batchMeshes || m->shape == MeshShape::Terrain) {
+            alone.push_back(m);
+        } else if (!batches_.offer(*m, c, textureOf(*m))) {
+            alone.push_back(m);
+        }
     }
+    if (batchMeshes) batches_.draw(mesh_, meshes_, stats_);
+    // Meshes drawn on their own have no vertex colours: they read white (set after the
+    // batches, whose vertex arrays carry colours, have drawn).
+    glVertexAttrib4f(kVertexColorAttribute, 1, 1, 1, 1);
+    for (MeshRenderer* m : alone) drawOne(m);
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -384,6 +385,7 @@ void ScenePass::drawParticles(Scene& scene, const float* viewProj, Vec3 camRight
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(ParticleVertex)), verts.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
+    ++stats_.scene;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

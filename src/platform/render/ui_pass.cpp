@@ -85,6 +85,7 @@ bool UiPass::init(const std::string& fontPath, std::string& error) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 24, nullptr, GL_DYNAMIC_DRAW);
+    vboBytes_ = sizeof(float) * 24;
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, nullptr);
     glEnableVertexAttribArray(1);
@@ -121,11 +122,27 @@ GLuint UiPass::pictureTexture(const Picture& p) {
 }
 
 void UiPass::drawQuad(const Quad& q, Color c, const Shape& s) {
+    drawQuads(&q, 1, c, s);
+}
+
+void UiPass::drawQuads(const Quad* quads, size_t count, Color c, const Shape& s) {
+    if (count == 0) return;
     // Pictures keep their rows from the top, so v runs downward.
-    float verts[24] = {q.x0, q.y0, q.u0, q.v1, q.x1, q.y0, q.u1, q.v1, q.x1, q.y1, q.u1, q.v0,
-                       q.x0, q.y0, q.u0, q.v1, q.x1, q.y1, q.u1, q.v0, q.x0, q.y1, q.u0, q.v0};
+    vertices_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const Quad& q = quads[i];
+        vertices_.insert(vertices_.end(),
+                         {q.x0, q.y0, q.u0, q.v1, q.x1, q.y0, q.u1, q.v1, q.x1, q.y1, q.u1, q.v0,
+                          q.x0, q.y0, q.u0, q.v1, q.x1, q.y1, q.u1, q.v0, q.x0, q.y1, q.u0, q.v0});
+    }
+    const auto bytes = GLsizeiptr(vertices_.size() * sizeof(float));
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof verts, verts);
+    if (bytes > vboBytes_) {
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+        vboBytes_ = bytes;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+    const Quad& q = quads[0];
     glUniform4f(program_.uniform("uColor"), c.r, c.g, c.b, c.a);
     glUniform1i(program_.uniform("uMode"), s.mode);
     glUniform1i(program_.uniform("uRadial"), s.radial ? 1 : 0);
@@ -137,7 +154,8 @@ void UiPass::drawQuad(const Quad& q, Color c, const Shape& s) {
     glUniform4f(program_.uniform("uRect"), q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.texture ? s.texture : white_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(count * 6));
+    ++stats_.interface;
 }
 
 void UiPass::rect(float x, float y, float w, float h, Color c) { drawQuad({x, y, x + w, y + h}, c, Shape{}); }
@@ -148,10 +166,11 @@ void UiPass::text(const std::string& s, float x, float y, int pixelSize, Color c
     shape.mode = 2;
     shape.texture = baked.texture;
     // The font lays out with y growing downward from the baseline; the screen's y grows up.
-    for (const GlyphQuad& g : font_.layout(s, pixelSize, x, 0)) {
-        Quad q{g.x0, y - g.y1, g.x1, y - g.y0, g.s0, g.t0, g.s1, g.t1};
-        drawQuad(q, c, shape);
-    }
+    // A line of text is one draw.
+    std::vector<Quad> quads;
+    for (const GlyphQuad& g : font_.layout(s, pixelSize, x, 0))
+        quads.push_back({g.x0, y - g.y1, g.x1, y - g.y0, g.s0, g.t0, g.s1, g.t1});
+    drawQuads(quads.data(), quads.size(), c, shape);
 }
 
 void UiPass::drawText(SceneObject& o, Vec2 screen) {

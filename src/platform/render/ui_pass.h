@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/draw_stats.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl_program.h"
 
@@ -38,8 +39,11 @@ public:
     /// Text with its first baseline at (x, y), `pixelSize` tall.
     void text(const std::string& s, float x, float y, int pixelSize, Color c);
     float textWidth(const std::string& s, int pixelSize) { return font_.measure(s, pixelSize); }
+    /// The draws since the last `resetStats`.
+    const DrawStats& stats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
 
-private:
+  private:
     struct Quad {
         float x0, y0, x1, y1;
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -54,6 +58,8 @@ private:
         bool circle = false;
     };
     void drawQuad(const Quad& q, Color c, const Shape& shape);
+    /// Quads of one colour and shape in one draw (the glyphs of a line of text).
+    void drawQuads(const Quad* quads, size_t count, Color c, const Shape& shape);
     void drawObject(SceneObject& o, Vec2 screen);
     void drawText(SceneObject& o, Vec2 screen);
     void drawMinimap(const MinimapView& view, const ScreenRect& area);
@@ -61,9 +67,12 @@ private:
 
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
+    GLsizeiptr vboBytes_ = 0;
+    std::vector<float> vertices_;
     Vec2 screen_;
     FontAtlas font_;
     std::map<const Picture*, GLuint> pictures_;
+    DrawStats stats_;
 };
 
 }  // namespace iron::render

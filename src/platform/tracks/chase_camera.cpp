@@ -46,13 +46,20 @@ void ChaseCamera::onLateFrame() {
     Vec3 wanted = p - heading_ * distance + Vec3::up() * height;
     float dt = frameTime().frameStep();
     if (snap_) {
-        object().setPosition(wanted);
-        snap_ = false;
+        follow_ = wanted;
+        clearance_.reset();
     } else if (dt > 0) {
         float k = 1 - std::exp(-smoothing * dt);
-        object().setPosition(lerp(object().position(), wanted, k));
+        follow_ = lerp(follow_, wanted, k);
+    } else {
+        return;  // frozen
     }
-    object().lookAt(p + Vec3::up() * lookHeight);
+    snap_ = false;
+    // The look point is the pivot; the hull's middle, below it, is surely clear of scenery.
+    const Vec3 look = p + Vec3::up() * lookHeight;
+    object().setPosition(
+        clearance_.place(*scene(), p + Vec3::up() * (lookHeight * 0.5f), look, follow_, dt));
+    object().lookAt(look);
 }
 
 }  // namespace iron

@@ -4,6 +4,7 @@
 #include "platform/core/math.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/physics/camera_clearance.h"
 
 namespace iron {
 
@@ -11,6 +12,8 @@ namespace iron {
 /// and `height` above the target (behind along the target's heading) and looks at the point
 /// `lookHeight` above it. It follows a body's interpolated pose, so the view moves evenly
 /// although the physics steps at its own rate. It stands still while the game is frozen.
+/// Buildings, trees and the ground between the look point and the camera pull it in along
+/// that line; it eases back out once they are gone.
 class ChaseCamera : public Component {
   public:
     ObjectRef target;
@@ -31,6 +34,8 @@ class ChaseCamera : public Component {
   private:
     bool snap_ = true;
     Vec3 heading_ = Vec3::forward();
+    Vec3 follow_;  // the eased spot behind the target, before the scenery pulls the camera in
+    CameraClearance clearance_;
 };
 
 }  // namespace iron

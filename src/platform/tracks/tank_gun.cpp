@@ -16,6 +16,8 @@ std::string where(const Component& c) {
 double now() {
     return frameTime().gameClock();
 }
+// How far a gun without ammunition kinds is taken to reach, for its aim mark.
+constexpr float kNoKindReach = 200;
 }  // namespace
 
 void TankGun::onActivate() {
@@ -88,6 +90,23 @@ bool TankGun::fire() {
     scene()->removeAfter(shell, kind->shellLifetime);
     lastShell_ = shell;
     return true;
+}
+
+bool TankGun::aimPoint(Vec3& point, RayHit& hit) const {
+    const SceneObject* gun = mainGun.get();
+    if (!gun) return false;
+    const SceneObject& from = muzzle ? *muzzle.get() : *gun;
+    const TankAmmunition* kind = current();
+    const float reach = kind ? kind->speed * kind->shellLifetime : kNoKindReach;
+    const Vec3 origin = from.position(), ahead = from.forward();
+    RayOptions options;
+    options.ignore = vehicle();
+    if (physics::rayCast(*scene(), origin, ahead, reach, hit, options)) {
+        point = hit.point;
+        return true;
+    }
+    point = origin + ahead * reach;
+    return false;
 }
 
 void TankGun::changeAmmunition() {

@@ -6,6 +6,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/physics/physics_world.h"
 #include "platform/tracks/tank_ammunition.h"
 
 namespace iron {
@@ -44,6 +45,10 @@ class TankGun : public Component {
     /// The object the gun belongs to: the nearest one up from the gun carrying a TrackDrive,
     /// else the gun's own object.
     SceneObject* vehicle() const;
+    /// Where a shell fired now would go: the first solid thing along the muzzle's forward axis
+    /// within the current kind's reach (speed x lifetime), the firing vehicle passed through.
+    /// True with it in `hit`; false with `point` at the end of that reach.
+    bool aimPoint(Vec3& point, RayHit& hit) const;
     /// The last shell fired, while it flies.
     SceneObject* lastShell() const { return lastShell_.get(); }
 

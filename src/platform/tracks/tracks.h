@@ -6,9 +6,11 @@
 // with a reload time and a round count per kind, ammunition change, shells copied at the
 // muzzle and removed after their lifetime), `TankAudio` (the vehicle's audio root "All Audio
 // Sources", made when the vehicle is first switched on), `ChaseCamera` (follows a target
-// from behind and above without jitter) and `MobileDashboard` (the on-screen controls,
-// attached to a vehicle picked from a list by index). Every tank, the player's and the
-// enemies', is built from these; enemies write the drive's inputs and call fire().
+// from behind and above without jitter, kept out of the scenery), `MobileDashboard` (the
+// on-screen controls, attached to a vehicle picked from a list by index) and `GunAimMark`
+// (an interface mark where the dashboard's gun points, coloured over a target). Every tank,
+// the player's and the enemies', is built from these; enemies write the drive's inputs and
+// call fire().
 //
 // Who calls it, when: the frame loop drives the tanks on physics ticks and the camera on late
 // frame ticks; game code calls the operations on the main thread. The game reacts through
@@ -22,6 +24,7 @@
 #pragma once
 
 #include "platform/tracks/chase_camera.h"
+#include "platform/tracks/gun_aim_mark.h"
 #include "platform/tracks/mobile_dashboard.h"
 #include "platform/tracks/tank_ammunition.h"
 #include "platform/tracks/tank_audio.h"
@@ -31,8 +34,9 @@
 
 namespace iron {
 
-/// Registers the physics components, then TrackDrive, TankAmmunition, TankGun, TankAudio,
-/// ChaseCamera and MobileDashboard with their fields and methods. Safe to call twice.
+/// Registers the physics, interface and visual components, then TrackDrive, TankAmmunition,
+/// TankGun, TankAudio, ChaseCamera, GunAimMark and MobileDashboard with their fields and
+/// methods. Safe to call twice.
 void registerTracksComponents();
 
 }  // namespace iron

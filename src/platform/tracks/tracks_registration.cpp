@@ -1,14 +1,18 @@
 // Registration of the tracked-vehicle components and their designer fields.
+#include "platform/audio/audio.h"
 #include "platform/engine/registry.h"
 #include "platform/physics/physics.h"
-#include "platform/audio/audio.h"
 #include "platform/tracks/tracks.h"
+#include "platform/ui/ui.h"
+#include "platform/visual/visual.h"
 
 namespace iron {
 
 void registerTracksComponents() {
     registerPhysicsComponents();
     registerAudioComponents();
+    registerUiComponents();
+    registerVisualComponents();
     registry().add<TrackDrive>("TrackDrive", [](TypeBuilder<TrackDrive>& t) {
         t.field("throttle", &TrackDrive::throttle);
         t.field("brake", &TrackDrive::brake);
@@ -50,6 +54,11 @@ void registerTracksComponents() {
         t.field("height", &ChaseCamera::height);
         t.field("lookHeight", &ChaseCamera::lookHeight);
         t.field("smoothing", &ChaseCamera::smoothing);
+    });
+    registry().add<GunAimMark>("GunAimMark", [](TypeBuilder<GunAimMark>& t) {
+        t.field("color", &GunAimMark::color);
+        t.field("onTargetColor", &GunAimMark::onTargetColor);
+        t.field("targetTag", &GunAimMark::targetTag);
     });
     registry().add<MobileDashboard>("MobileDashboard", [](TypeBuilder<MobileDashboard>& t) {
         t.field("throttle", &MobileDashboard::throttle);

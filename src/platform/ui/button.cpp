@@ -21,9 +21,14 @@ bool Button::press() {
     return true;
 }
 
+void Button::release() {
+    const std::vector<Binding> handlers = onRelease;
+    for (const Binding& b : handlers) b.invoke();
+}
+
 ButtonLook Button::look() const {
     if (!interactable) return ButtonLook::Disabled;
-    return realNow() < pressedUntil_ ? ButtonLook::Pressed : ButtonLook::Normal;
+    return isHeld() || realNow() < pressedUntil_ ? ButtonLook::Pressed : ButtonLook::Normal;
 }
 
 Color Button::tint() const {

@@ -1,4 +1,9 @@
 // Button: a pressable widget that calls its bound handlers, with a pressed and a disabled look.
+//
+// A finger on a button holds it until it lifts or slides off (UiSystem tracks each finger). A
+// button with release handlers is a hold control, like the tank's drive pad: pressed when a
+// finger comes down on it (or slides onto it from another hold control), released when the last
+// finger holding it lifts, slides off, or the button is hidden or made not interactable.
 #pragma once
 
 #include <vector>
@@ -17,6 +22,8 @@ class Button : public Component {
     bool interactable = true;
     /// Called in order on each press (a handler's own argument, or none).
     std::vector<Binding> onPress;
+    /// Called in order when the last finger holding the button lets go of it.
+    std::vector<Binding> onRelease;
     /// Tints drawing multiplies the button's image with, per look.
     Color normalColor = Color::white();
     Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1);
@@ -26,6 +33,15 @@ class Button : public Component {
     /// returns false when the button is not interactable. Presses from the screen come
     /// through UiSystem, which calls this in the input step.
     bool press();
+    /// Runs the release handlers now (UiSystem calls it in the input step).
+    void release();
+    /// A hold control: it has release handlers.
+    bool isHoldControl() const { return !onRelease.empty(); }
+    /// Held by at least one finger; shows the pressed look meanwhile.
+    bool isHeld() const { return holders_ > 0; }
+    /// UiSystem counts the fingers on the button.
+    void addHolder() { ++holders_; }
+    void removeHolder() { holders_ = holders_ > 0 ? holders_ - 1 : 0; }
     ButtonLook look() const;
     Color tint() const;
 
@@ -34,6 +50,7 @@ class Button : public Component {
 
   private:
     double pressedUntil_ = -1;
+    int holders_ = 0;
 };
 
 }  // namespace iron

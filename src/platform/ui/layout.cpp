@@ -1,6 +1,7 @@
 // Screen layout: rectangles from canvases down through anchors, pivots, sizes and scales.
 #include "platform/ui/layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,23 +15,36 @@ namespace iron {
 namespace {
 
 Vec2 gScreen = kDefaultUiScreenSize;
+UiInsets gSafeArea;
 
 struct Frame {
-    ScreenRect rect;
-    Vec2 k;  // pixels per canvas unit
+    ScreenRect rect;   // where the object is drawn and takes presses
+    ScreenRect inner;  // where its children are laid out: the same but for a backdrop
+    Vec2 k;            // pixels per canvas unit
 };
+
+// A canvas's child stretched over the whole canvas: a panel's backdrop.
+bool isBackdrop(const SceneObject& o, const UiRect& r) {
+    Vec3 lp = o.localPosition();
+    return r.anchorMin.x == 0 && r.anchorMin.y == 0 && r.anchorMax.x == 1 && r.anchorMax.y == 1 &&
+           r.size.x == 0 && r.size.y == 0 && lp.x == 0 && lp.y == 0;
+}
 
 std::optional<Frame> frameOf(const SceneObject& o, Vec2 screen) {
     if (const Canvas* c = o.get<Canvas>()) {
         float s = c->scaleFor(screen);
-        return Frame{{0, 0, screen.x, screen.y}, {s, s}};
+        ScreenRect whole{0, 0, screen.x, screen.y};
+        return Frame{whole, whole, {s, s}};
     }
     if (!o.parent()) return std::nullopt;
     std::optional<Frame> pf = frameOf(*o.parent(), screen);
     if (!pf) return std::nullopt;
+    // A canvas's children are laid out inside the safe area; a backdrop among them is drawn
+    // over the whole screen all the same, while what it holds stays inside.
+    const bool onCanvas = o.parent()->get<Canvas>() != nullptr;
+    const ScreenRect p = onCanvas ? safeRectOf(screen) : pf->inner;
     const UiRect* r = o.get<UiRect>();
-    if (!r) return pf;
-    const ScreenRect& p = pf->rect;
+    if (!r) return Frame{p, p, pf->k};
     const Vec2 k = pf->k;
     float ax0 = p.x + p.width * r->anchorMin.x, ax1 = p.x + p.width * r->anchorMax.x;
     float ay0 = p.y + p.height * r->anchorMin.y, ay1 = p.y + p.height * r->anchorMax.y;
@@ -39,7 +53,10 @@ std::optional<Frame> frameOf(const SceneObject& o, Vec2 screen) {
     float h = ((ay1 - ay0) + r->size.y * k.y) * sc.y;
     float refX = ax0 + (ax1 - ax0) * r->pivot.x + lp.x * k.x;
     float refY = ay0 + (ay1 - ay0) * r->pivot.y + lp.y * k.y;
-    return Frame{{refX - r->pivot.x * w, refY - r->pivot.y * h, w, h}, {k.x * sc.x, k.y * sc.y}};
+    ScreenRect rect{refX - r->pivot.x * w, refY - r->pivot.y * h, w, h};
+    Frame f{rect, rect, {k.x * sc.x, k.y * sc.y}};
+    if (onCanvas && isBackdrop(o, *r)) f.rect = pf->rect;
+    return f;
 }
 
 }  // namespace
@@ -64,6 +81,28 @@ void setUiScreenSize(Vec2 pixels) {
         return;
     }
     gScreen = pixels;
+}
+
+void setUiSafeArea(UiInsets p) {
+    for (float v : {p.left, p.top, p.right, p.bottom})
+        if (!(v >= 0) || !std::isfinite(v)) {
+            log::error("interface: safe-area insets must be zero or more, not " +
+                       std::to_string(v));
+            return;
+        }
+    gSafeArea = p;
+}
+
+UiInsets uiSafeArea() {
+    return gSafeArea;
+}
+
+ScreenRect safeRectOf(Vec2 screen) {
+    const UiInsets& in = gSafeArea;
+    float left = std::min(in.left, screen.x), bottom = std::min(in.bottom, screen.y);
+    float width = std::max(0.0f, screen.x - left - in.right);
+    float height = std::max(0.0f, screen.y - bottom - in.top);
+    return {left, bottom, width, height};
 }
 
 Canvas* canvasOf(const SceneObject& object) {

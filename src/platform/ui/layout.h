@@ -1,4 +1,5 @@
-// Screen layout: the screen size the interface is laid out for and each widget's rectangle.
+// Screen layout: the screen size and safe area the interface is laid out for, and each widget's
+// rectangle.
 //
 // Screen points and rectangles are in pixels with the origin at the bottom-left and y up,
 // the same way round as viewport positions.
@@ -27,10 +28,30 @@ Vec2 uiScreenSize();
 void setUiScreenSize(Vec2 pixels);
 inline constexpr Vec2 kDefaultUiScreenSize{1280, 720};
 
+/// Strips along the screen's edges, in pixels, that the platform reports covered: a phone's
+/// notch, rounded corners and home bar.
+struct UiInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const UiInsets&) const = default;
+};
+
+/// The hook through which the platform's window layer reports the safe area (the browser: the
+/// page's CSS safe-area insets times the device pixel ratio, again whenever they change; the
+/// desktop: none). The interface is laid out inside it: the direct children of every canvas
+/// are placed in the safe rectangle, and one that stretches over the whole canvas with no
+/// margins (a panel's backdrop, a dimmer, a fade) is still drawn, and takes presses, edge to
+/// edge, while its own children are laid out inside the safe rectangle.
+void setUiSafeArea(UiInsets pixels);
+UiInsets uiSafeArea();
+/// The part of a screen of `screen` pixels inside the safe area (insets that would meet are
+/// cut to leave at least nothing).
+ScreenRect safeRectOf(Vec2 screen);
+
 /// The canvas `object` is laid out in: the nearest one on it or above it; null when none.
 Canvas* canvasOf(const SceneObject& object);
 /// The object's rectangle in screen pixels, or nothing when it is not under a canvas. An
-/// object without a UiRect takes its parent's rectangle; a canvas fills the screen.
+/// object without a UiRect takes its parent's rectangle; a canvas fills the screen; a
+/// backdrop fills it too (see `setUiSafeArea`).
 std::optional<ScreenRect> screenRectOf(const SceneObject& object, Vec2 screen = uiScreenSize());
 /// Screen pixels per canvas unit at `object` (x and y; the canvas scale times the local
 /// scales on the way down), or nothing when it is not under a canvas.

@@ -11,8 +11,9 @@
 // widget's handlers run in the frame loop's input step. The desktop renderer draws
 // `UiSystem::drawOrder()` with `screenRectOf`.
 //
-// What it keeps process-wide: the screen size the interface is laid out for
-// (`resetUiState()` restores 1280 x 720).
+// What it keeps process-wide: the screen size and the safe area the interface is laid out for
+// (`setUiScreenSize`, `setUiSafeArea`: the window layer keeps them current; `resetUiState()`
+// restores 1280 x 720 and no insets).
 #pragma once
 
 #include "platform/ui/button.h"

@@ -30,6 +30,7 @@ void registerUiComponents() {
     registry().add<Button>("Button", [](TypeBuilder<Button>& t) {
         t.field("interactable", &Button::interactable);
         t.field("onPress", &Button::onPress);
+        t.field("onRelease", &Button::onRelease);
         t.field("normalColor", &Button::normalColor);
         t.field("pressedColor", &Button::pressedColor);
         t.field("disabledColor", &Button::disabledColor);
@@ -43,6 +44,7 @@ void registerUiComponents() {
 
 void resetUiState() {
     setUiScreenSize(kDefaultUiScreenSize);
+    setUiSafeArea({});
 }
 
 }  // namespace iron

@@ -102,19 +102,72 @@ Component* UiSystem::widgetAt(Vec2 point, Vec2 screen) const {
 
 Component* UiSystem::press(Vec2 point, Vec2 screen) {
     Component* w = widgetAt(point, screen);
-    if (w) queue({ComponentHandle(w), true, point, screen, 0});
+    if (w) queue({ComponentHandle(w), true, false, point, screen, 0});
     return w;
+}
+
+Component* UiSystem::touchDown(int finger, Vec2 point, Vec2 screen) {
+    letGo(finger);  // a finger that comes down again has lifted first
+    Component* w = press(point, screen);
+    if (auto* b = dynamic_cast<Button*>(w)) hold(finger, *b);
+    return w;
+}
+
+void UiSystem::touchMove(int finger, Vec2 point, Vec2 screen) {
+    auto it = holds_.find(finger);
+    if (it == holds_.end()) return;
+    auto* held = static_cast<Button*>(it->second.getComponent());
+    if (held) {
+        auto rect = screenRectOf(held->object(), screen);
+        if (rect && rect->contains(point)) return;
+    }
+    const bool fromHoldControl = held && held->isHoldControl();
+    letGo(finger);
+    if (!fromHoldControl) return;
+    if (auto* next = dynamic_cast<Button*>(widgetAt(point, screen));
+        next && next->isHoldControl()) {
+        queue({ComponentHandle(next), false, false, {}, {}, 0});
+        hold(finger, *next);
+    }
+}
+
+void UiSystem::touchUp(int finger) {
+    letGo(finger);
+}
+
+void UiSystem::releaseAllTouches() {
+    while (!holds_.empty()) letGo(holds_.begin()->first);
+}
+
+Button* UiSystem::heldBy(int finger) const {
+    auto it = holds_.find(finger);
+    return it == holds_.end() ? nullptr : static_cast<Button*>(it->second.getComponent());
+}
+
+void UiSystem::hold(int finger, Button& button) {
+    holds_[finger] = ComponentHandle(&button);
+    button.addHolder();
+}
+
+void UiSystem::letGo(int finger) {
+    auto it = holds_.find(finger);
+    if (it == holds_.end()) return;
+    auto* b = static_cast<Button*>(it->second.getComponent());
+    holds_.erase(it);
+    if (!b) return;
+    b->removeHolder();
+    if (!b->isHeld() && b->isHoldControl()) queue({ComponentHandle(b), false, true, {}, {}, 0});
 }
 
 bool UiSystem::pressButton(Button& button) {
     if (!isShown(button) || !button.interactable) return false;
-    queue({ComponentHandle(&button), false, {}, {}, 0});
+    queue({ComponentHandle(&button), false, false, {}, {}, 0});
     return true;
 }
 
 bool UiSystem::pressToggle(Toggle& toggle) {
     if (!isShown(toggle) || !toggle.interactable) return false;
-    queue({ComponentHandle(&toggle), false, {}, {}, 0});
+    queue({ComponentHandle(&toggle), false, false, {}, {}, 0});
     return true;
 }
 
@@ -130,6 +183,14 @@ void UiSystem::queue(Pending p) {
 }
 
 void UiSystem::runPending() {
+    // A hold control that disappears under the finger is let go: a drive pad hidden by a
+    // transformation must not keep the tank driving.
+    std::vector<int> gone;
+    for (const auto& [finger, handle] : holds_)
+        if (Component* c = handle.getComponent(); !c || !isShown(*c) || !takesPresses(*c))
+            gone.push_back(finger);
+    for (int finger : gone) letGo(finger);
+
     Engine* e = Engine::currentOrNull();
     const uint64_t frame = e ? e->time().frameCount() : 0;
     std::vector<Pending> now, later;
@@ -138,6 +199,10 @@ void UiSystem::runPending() {
     running_ = true;
     for (const Pending& p : now) {
         Component* c = p.widget.getComponent();
+        if (p.release) {
+            if (auto* b = dynamic_cast<Button*>(c)) b->release();
+            continue;
+        }
         if (!c || !isShown(*c) || !takesPresses(*c)) continue;
         if (auto* b = dynamic_cast<Button*>(c)) {
             b->press();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -41,14 +42,28 @@ class UiSystem : public SceneService {
     /// A tap at `point`: finds the widget now, queues its action for the input step and
     /// returns it (null when the tap hits nothing that acts).
     Component* press(Vec2 point, Vec2 screen = uiScreenSize());
+    /// A finger (any id; the mouse is one too) came down at `point`: the same as `press`, and a
+    /// button it lands on stays held by that finger until `touchUp`, or until `touchMove`
+    /// takes the finger off it. A finger that slides off a hold control onto another presses
+    /// and holds that one (a thumb rocking across the drive pad). Returns the pressed widget.
+    Component* touchDown(int finger, Vec2 point, Vec2 screen = uiScreenSize());
+    void touchMove(int finger, Vec2 point, Vec2 screen = uiScreenSize());
+    void touchUp(int finger);
+    /// Every finger lets go (a source removed, the window losing its touches).
+    void releaseAllTouches();
+    /// The button `finger` holds, or null.
+    Button* heldBy(int finger) const;
+
     /// Queues a press of `button` as if it were tapped (bots, keyboard shortcuts). False, with
     /// nothing queued, when it is not shown or not interactable.
     bool pressButton(Button& button);
     bool pressToggle(Toggle& toggle);
 
-    /// Runs the queued presses; each widget is checked again first (still there, shown and
-    /// interactable). The frame loop's input step calls it; so does the input module after
-    /// it has polled its sources, so that their presses act in the same frame.
+    /// Lets go of held buttons that were hidden or made not interactable, then runs the queued
+    /// presses and releases; each pressed widget is checked again first (still there, shown
+    /// and interactable), a released one only for being still there. The frame loop's input step
+    /// calls it; so does the input module after it has polled its sources, so that their presses
+    /// act in the same frame.
     void runPending();
     size_t pendingCount() const { return pending_.size(); }
 
@@ -56,17 +71,21 @@ class UiSystem : public SceneService {
     struct Pending {
         ComponentHandle widget;
         bool atPoint = false;
+        bool release = false;
         Vec2 point, screen;
         uint64_t notBefore = 0;  // frame number
     };
     void queue(Pending p);
     static bool takesPresses(const Component& c);
+    void hold(int finger, Button& button);
+    void letGo(int finger);
 
     Scene& scene_;
     // The objects holding a canvas, in scene order, as of the scene's structure version.
     mutable std::vector<SceneObject*> canvases_;
     mutable uint64_t canvasesVersion_ = ~uint64_t(0);
     std::vector<Pending> pending_;
+    std::map<int, ComponentHandle> holds_;  // finger → the button it holds
     bool running_ = false;
     Engine* hookEngine_ = nullptr;
     int hookId_ = 0;

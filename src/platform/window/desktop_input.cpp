@@ -7,12 +7,13 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/engine/scene.h"
 #include "platform/input/joystick.h"
+#include "platform/input/look_drag.h"
 #include "platform/input/touch_axes.h"
 #include "platform/ui/button.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
-#include "platform/engine/scene.h"
 
 namespace iron {
 
@@ -95,6 +96,12 @@ void DesktopInput::handle(const SDL_Event& e) {
             actions_.push_back({kind, finger, p});
             break;
         }
+        case SDL_WINDOWEVENT:
+            // The window lost the keyboard and the fingers (another app, a notification): what
+            // was held is let go, so the tank does not drive on by itself.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                actions_.push_back({Action::LetGoOfAll, 0, {}});
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_IsGameController(e.cdevice.which)) {
                 if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
@@ -174,21 +181,22 @@ void DesktopInput::pressFirstShown(InputContext& input, const std::vector<std::s
 void DesktopInput::poll(InputContext& input) {
     for (const Action& a : actions_) {
         bool blocked = overlayBlocks && overlayBlocks();
-        if (blocked) {
+        // A finger that lifts while something covers the game still lets go of what it held.
+        if (blocked && a.kind != Action::Up && a.kind != Action::LetGoOfAll) {
             if (a.kind == Action::Down && overlayTap) overlayTap(a.point);
             else if (a.kind == Action::Press && a.buttons == &bindings_.backButtons && overlayBack) overlayBack();
             continue;
         }
         switch (a.kind) {
             case Action::Down: {
-                // The right half of the screen, off every widget, drags the camera.
+                // Anywhere off the widgets and the joystick drags the camera.
                 Scene* scene = input.scene();
                 bool onWidget = scene && scene->service<UiSystem>().widgetAt(a.point) != nullptr;
                 Joystick* stick = input.joystick();
                 std::optional<ScreenRect> stickRect;
                 if (stick) stickRect = screenRectOf(stick->object(), drawablePixels_);
                 bool onStick = stickRect && stickRect->contains(a.point);
-                if (!onStick && !onWidget && a.point.x >= drawablePixels_.x * 0.5f) {
+                if (!onStick && !onWidget) {
                     cameraDrags_[a.finger] = a.point;
                 } else {
                     if (onStick) stickFingers_.insert(a.finger);
@@ -213,6 +221,12 @@ void DesktopInput::poll(InputContext& input) {
             case Action::Press:
                 if (a.buttons) pressFirstShown(input, *a.buttons);
                 break;
+            case Action::LetGoOfAll:
+                input.releaseAllFingers();
+                cameraDrags_.clear();
+                stickFingers_.clear();
+                keys_.clear();
+                break;
         }
     }
     actions_.clear();
@@ -232,9 +246,11 @@ void DesktopInput::poll(InputContext& input) {
         }
     }
 
-    // Camera axes: arrow keys, the right stick, or this frame's drag.
+    // Camera axes: arrow keys and the right stick turn at a steady rate; a drag turns by how
+    // far it went.
     Vec2 look{float(key(SDLK_RIGHT)) - float(key(SDLK_LEFT)), float(key(SDLK_UP)) - float(key(SDLK_DOWN))};
-    look = look + rightStick_ + dragThisFrame_ * (1.0f / kDragPixelsForFullAxis);
+    look = look + rightStick_;
+    lookDrag().set(dragThisFrame_);
     dragThisFrame_ = Vec2();
     input.touchAxes().setAxisValue("Horizontal", std::clamp(look.x, -1.0f, 1.0f));
     input.touchAxes().setAxisValue("Vertical", std::clamp(look.y, -1.0f, 1.0f));

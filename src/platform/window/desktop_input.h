@@ -8,7 +8,7 @@
 //   Esc                presses the pause or back button that is shown
 //   F1 help, F11 fullscreen
 // Mouse and fingers press interface widgets and hold the on-screen joystick where it is
-// drawn; a drag on the right half of the screen turns the camera. A gamepad (plugged in at
+// drawn; a drag anywhere else turns the camera. A gamepad (plugged in at
 // any time): left stick walks and drives, right stick turns the camera, A or the right
 // trigger fires, Y transforms, B or Start presses pause/back.
 #pragma once
@@ -66,12 +66,9 @@ public:
     std::function<bool()> overlayBlocks;
     std::function<void()> onToggleHelp;
 
-    /// Drag pixels per frame that make a full camera axis.
-    static constexpr float kDragPixelsForFullAxis = 24;
-
 private:
     struct Action {
-        enum Kind { Down, Move, Up, Press } kind;
+        enum Kind { Down, Move, Up, Press, LetGoOfAll } kind;
         int finger = 0;
         Vec2 point;
         const std::vector<std::string>* buttons = nullptr;

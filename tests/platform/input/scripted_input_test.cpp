@@ -102,5 +102,22 @@ TEST_F(ScriptedInputTest, TouchesDriveTheStickThroughTheSystem) {
     EXPECT_EQ(probe->stickY, (std::vector<float>{0, 0.5f, 0}));
 }
 
+TEST_F(ScriptedInputTest, OneFingerHoldsTheStickWhileAnotherPressesFire) {
+    auto& script = input->add(std::make_unique<ScriptedInput>());
+    // The fire button's centre is at (1040, 360); the stick's base at (640, 360).
+    script.touchDown(0, 7, {640, 360})
+        .touchMove(1, 7, {640, 410})
+        .touchDown(1, 8, {1040, 360})  // FIRE with the stick held
+        .touchUp(2, 8)
+        .touchMove(3, 7, {640, 460})  // the thumb goes on walking
+        .touchDown(3, 8, {1040, 360})
+        .touchUp(4, 7)
+        .touchUp(5, 8);
+    h.step(6);
+    EXPECT_EQ(probe->stickY, (std::vector<float>{0, 0.5f, 0.5f, 1, 0, 0}));
+    EXPECT_EQ(probe->presses, 2);
+    EXPECT_EQ(h.scene().service<UiSystem>().heldBy(8), nullptr);
+}
+
 }  // namespace
 }  // namespace iron

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "drawing.h"
 #include "image_compare.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
@@ -18,13 +19,7 @@ namespace {
 constexpr int kWidth = 640, kHeight = 360;
 
 SceneObject& mesh(Scene& s, const char* name, MeshShape shape, Vec3 at, Vec3 size, Color c) {
-    auto& o = s.createObject(name);
-    o.setPosition(at);
-    auto& m = o.add<MeshRenderer>();
-    m.shape = shape;
-    m.size = size;
-    m.color = c;
-    return o;
+    return test::addMesh(s, name, shape, at, size, c).object();
 }
 
 SceneObject& widget(Scene& s, SceneObject& parent, const char* name, Vec3 anchor, Vec3 pos, Vec3 size) {
@@ -77,17 +72,10 @@ TEST(ReferenceImage, FixtureSceneMatchesItsReference) {
     setUiScreenSize({kWidth, kHeight});
     h.step(2);
 
-    WindowConfig config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.hidden = true;
-    config.vsync = false;
-    std::string error;
-    auto window = GameWindow::open(config, error);
-    ASSERT_NE(window, nullptr) << error;
-    auto renderer = Renderer::create(IRON_SOURCE_DIR "/assets", error);
-    ASSERT_NE(renderer, nullptr) << error;
-    Vec2 size = window->drawableSize();
+    test::HiddenWindow drawing(kWidth, kHeight);
+    ASSERT_TRUE(drawing) << drawing.error;
+    auto& renderer = drawing.renderer;
+    Vec2 size = drawing.size;
     ASSERT_EQ(size.x, kWidth);
     setUiScreenSize(size);
     renderer->draw(&h.scene(), size);

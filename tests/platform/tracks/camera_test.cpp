@@ -89,5 +89,33 @@ TEST_F(ChaseCameraTest, EasesAfterATurnAndStandsStillWhileFrozen) {
     EXPECT_NEAR(distance(cam.object().position(), behindNow), 0, 0.01f);
 }
 
+TEST_F(ChaseCameraTest, AWallBehindTheTankPullsTheCameraInFrontOfItUntilItGoes) {
+    auto& t = glider({0, 0, 0});
+    ChaseCamera& cam = camera(t);
+    h.step(2);
+    const Vec3 look(0, cam.lookHeight, 0);
+    const Vec3 behind(0, cam.height, -cam.distance);
+    ASSERT_EQ(cam.object().position(), behind);
+
+    auto& wall = h.make("Wall");  // scenery: no body
+    wall.setPosition({0, 0, -4});
+    wall.add<BoxCollider>().size = {20, 20, 0.5f};
+    h.step();
+    const Vec3 pulled = cam.object().position();
+    EXPECT_GT(pulled.z, -3.75f + 0.45f) << "the camera stops in front of the wall, not in it";
+    EXPECT_LT(pulled.z, -3.75f + 0.55f) << "and only as far in as it must";
+    const Vec3 view = (look - behind).normalized();
+    EXPECT_NEAR(angleBetween(look - pulled, view), 0, 0.1f) << "along the view line";
+    EXPECT_NEAR(angleBetween(cam.object().forward(), view), 0, 0.1f);
+
+    h.scene().remove(wall);
+    h.step();
+    const float firstStep = distance(cam.object().position(), look);
+    EXPECT_GT(firstStep, distance(pulled, look) + 0.05f) << "easing back out";
+    EXPECT_LT(firstStep, distance(behind, look) - 0.5f) << "not jumping";
+    h.step(120);
+    EXPECT_NEAR(distance(cam.object().position(), behind), 0, 0.01f);
+}
+
 }  // namespace
 }  // namespace iron

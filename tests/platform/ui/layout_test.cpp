@@ -1,4 +1,6 @@
 // Screen rectangles from canvas scale, anchors, pivots, sizes, positions and scales.
+#include <cmath>
+
 #include "ui_fixture.h"
 
 namespace iron::test {
@@ -125,6 +127,67 @@ TEST_F(LayoutTest, BadScreenSizeIsRefused) {
     setUiScreenSize({1920, -1});
     EXPECT_EQ(uiScreenSize(), kDefaultUiScreenSize);
     EXPECT_EQ(h.log().count("the screen size must be positive"), 2u);
+}
+
+// A phone held sideways: a notch on the left and right, a home bar at the bottom.
+const UiInsets kPhone{132, 0, 132, 63};
+
+TEST_F(LayoutTest, TheInterfaceStaysInsideTheSafeAreaWhileBackdropsFillTheScreen) {
+    setUiSafeArea(kPhone);
+    // Drawn first, so under the panel below; it reaches into the notch on the left.
+    button("Under", {-600, 0, 0}, {200, 200, 0});
+    auto stretch = [](SceneObject& o) {
+        auto* r = o.get<UiRect>();
+        r->anchorMin = {0, 0, 0};
+        r->anchorMax = {1, 1, 0};
+        r->size = {};
+        return r;
+    };
+    // A corner widget straight on the canvas keeps clear of the notch and the home bar.
+    auto& corner = widget("Pause", {}, {80, 60, 0});
+    corner.get<UiRect>()->anchorMin = corner.get<UiRect>()->anchorMax = {0, 0, 0};
+    corner.get<UiRect>()->pivot = {0, 0, 0};
+    EXPECT_EQ(screenRectOf(corner)->x, 132);
+    EXPECT_EQ(screenRectOf(corner)->y, 63);
+    // A panel's backdrop is drawn edge to edge; what it holds stays inside.
+    auto& panel = widget("Panel", {}, {});
+    stretch(panel);
+    auto& inside = widget("Inside", {}, {});
+    inside.setParent(&panel, false);
+    stretch(inside);
+    ScreenRect whole = *screenRectOf(panel), safe = *screenRectOf(inside);
+    EXPECT_EQ(whole.x, 0);
+    EXPECT_EQ(whole.width, 1280);
+    EXPECT_EQ(whole.height, 720);
+    EXPECT_EQ(safe.x, 132);
+    EXPECT_EQ(safe.y, 63);
+    EXPECT_EQ(safe.width, 1280 - 264);
+    EXPECT_EQ(safe.height, 720 - 63);
+    // A stretched widget with a margin is not a backdrop: it keeps to the safe area.
+    auto& framed = widget("Framed", {}, {});
+    stretch(framed)->size = {-20, -20, 0};
+    EXPECT_EQ(screenRectOf(framed)->x, 132 + 10);
+    // The backdrop blocks presses in the notch too, as it covers it.
+    panel.add<Image>().blocksPresses = true;
+    EXPECT_EQ(ui().widgetAt({60, 360}), nullptr);
+    EXPECT_EQ(ui().widgetAt({1270, 10}), nullptr);
+    // No insets: the safe area is the screen.
+    setUiSafeArea({});
+    EXPECT_EQ(screenRectOf(corner)->x, 0);
+}
+
+TEST_F(LayoutTest, SafeAreaInsetsThatMakeNoSenseAreRefusedOrCut) {
+    setUiSafeArea({-1, 0, 0, 0});
+    setUiSafeArea({0, std::nanf(""), 0, 0});
+    EXPECT_EQ(uiSafeArea(), UiInsets());
+    EXPECT_EQ(h.log().count("safe-area insets must be zero or more"), 2u);
+    // Insets wider than the screen leave an empty safe area, never a negative one.
+    setUiSafeArea({900, 500, 900, 500});
+    ScreenRect r = safeRectOf({1280, 720});
+    EXPECT_EQ(r.width, 0);
+    EXPECT_EQ(r.height, 0);
+    EXPECT_LE(r.x, 1280);
+    EXPECT_LE(r.y, 720);
 }
 
 }  // namespace

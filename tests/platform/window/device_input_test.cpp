@@ -36,9 +36,21 @@ SDL_Event mouseEvent(Uint32 type, int x, int y) {
     return e;
 }
 
+/// A finger event at window point (x, y) of a 1280 x 720 window (SDL gives fractions).
+SDL_Event fingerEvent(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x / 1280;
+    e.tfinger.y = y / 720;
+    return e;
+}
+
 struct Counter : Component {
     int presses = 0;
+    int releases = 0;
     void Hit() { ++presses; }
+    void Lift() { ++releases; }
 };
 
 struct DesktopFixture : ::testing::Test {
@@ -52,7 +64,10 @@ struct DesktopFixture : ::testing::Test {
         registerUiComponents();
         registerInputComponents();
         resetInputState();
-        registry().add<Counter>("Counter", [](TypeBuilder<Counter>& t) { t.method("Hit", &Counter::Hit); });
+        registry().add<Counter>("Counter", [](TypeBuilder<Counter>& t) {
+            t.method("Hit", &Counter::Hit);
+            t.method("Lift", &Counter::Lift);
+        });
         setUiScreenSize({1280, 720});
         auto& canvas = h.make("Canvas");
         canvas.add<Canvas>();
@@ -104,7 +119,7 @@ TEST_F(DesktopFixture, SpacePressesTheShownFireButtonOncePerKeyPress) {
     EXPECT_EQ(counter->presses, 1) << "a hidden button is never pressed";
 }
 
-TEST_F(DesktopFixture, MouseOnTheLeftHoldsTheJoystickAndADragOnTheRightTurnsTheCamera) {
+TEST_F(DesktopFixture, MouseOnTheJoystickHoldsItAndADragAnywhereElseTurnsTheCamera) {
     // Window coordinates run from the top-left; the joystick sits 150 px from the bottom-left.
     desktop->handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 150, 720 - 150));
     desktop->handle(mouseEvent(SDL_MOUSEMOTION, 150 + 100, 720 - 150));
@@ -114,12 +129,76 @@ TEST_F(DesktopFixture, MouseOnTheLeftHoldsTheJoystickAndADragOnTheRightTurnsTheC
     h.step();
     EXPECT_TRUE(stick->inputVector() == Vec2());
 
-    desktop->handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 900, 360));
-    desktop->handle(mouseEvent(SDL_MOUSEMOTION, 930, 360));
+    // Left of the middle too: anywhere off the buttons and the joystick.
+    desktop->handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 500, 360));
+    desktop->handle(mouseEvent(SDL_MOUSEMOTION, 520, 350));
+    desktop->handle(mouseEvent(SDL_MOUSEMOTION, 530, 340));
     h.step();
-    EXPECT_GT(touchAxes().axisRaw("Horizontal"), 0.5f);
+    EXPECT_EQ(lookDrag().pixels(), Vec2(30, 20)) << "this frame's drag, y up";
+    EXPECT_EQ(touchAxes().axisRaw("Horizontal"), 0.0f) << "a drag is not a steady turn";
     h.step();
-    EXPECT_EQ(touchAxes().axisRaw("Horizontal"), 0.0f) << "no motion, no turn";
+    EXPECT_EQ(lookDrag().pixels(), Vec2()) << "no motion, no turn";
+    desktop->handle(mouseEvent(SDL_MOUSEBUTTONUP, 530, 340));
+
+    // A drag that starts on a button is that button's.
+    desktop->handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 1180, 620));
+    desktop->handle(mouseEvent(SDL_MOUSEMOTION, 1100, 600));
+    h.step();
+    EXPECT_EQ(lookDrag().pixels(), Vec2());
+}
+
+TEST_F(DesktopFixture, FingersActTogetherEachFollowedByItsId) {
+    // A hold control in the middle of the screen, like the tank's GO.
+    auto& go = h.make("GasBtn", h.scene().find("Canvas"));
+    go.add<UiRect>();
+    auto& b = go.add<Button>();
+    b.onRelease.push_back(Binding{ObjectRef(&counter->object()), "Counter", "Lift", {}});
+    // One thumb on the joystick, one finger on FIRE, one on GO, all at once.
+    desktop->handle(fingerEvent(SDL_FINGERDOWN, 11, 150, 720 - 150));
+    desktop->handle(fingerEvent(SDL_FINGERMOTION, 11, 150, 720 - 250));
+    desktop->handle(fingerEvent(SDL_FINGERDOWN, 12, 1180, 720 - 100));
+    desktop->handle(fingerEvent(SDL_FINGERDOWN, 13, 640, 360));
+    h.step();
+    EXPECT_GT(stick->inputVector().y, 0.5f);
+    EXPECT_EQ(counter->presses, 1);
+    EXPECT_TRUE(b.isHeld());
+    desktop->handle(fingerEvent(SDL_FINGERUP, 12, 1180, 720 - 100));
+    desktop->handle(fingerEvent(SDL_FINGERMOTION, 11, 250, 720 - 150));
+    h.step();
+    EXPECT_GT(stick->inputVector().x, 0.5f) << "the thumb still walks after FIRE lifts";
+    EXPECT_TRUE(b.isHeld());
+    // An ad comes up while GO is held; the finger lifts during it: GO is let go all the same.
+    bool adUp = true;
+    desktop->overlayBlocks = [&] { return adUp; };
+    desktop->handle(fingerEvent(SDL_FINGERUP, 13, 640, 360));
+    desktop->handle(fingerEvent(SDL_FINGERUP, 11, 250, 720 - 150));
+    h.step();
+    EXPECT_EQ(counter->releases, 1);
+    EXPECT_FALSE(b.isHeld());
+    EXPECT_TRUE(stick->inputVector() == Vec2());
+}
+
+TEST_F(DesktopFixture, LosingTheWindowLetsGoOfEverythingHeld) {
+    auto& go = h.make("GasBtn", h.scene().find("Canvas"));
+    go.add<UiRect>();
+    auto& b = go.add<Button>();
+    b.onRelease.push_back(Binding{ObjectRef(&counter->object()), "Counter", "Lift", {}});
+    h.scene().find("Joystick")->setActive(false);
+    std::vector<DriveInput> seen;
+    desktop->onDrive = [&](const DriveInput& d) { seen.push_back(d); };
+    desktop->handle(fingerEvent(SDL_FINGERDOWN, 5, 640, 360));
+    desktop->handle(keyEvent(SDLK_w, true));
+    h.step();
+    ASSERT_TRUE(b.isHeld());
+    ASSERT_EQ(seen.back().throttle, 1.0f);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    desktop->handle(lost);
+    h.step();
+    EXPECT_FALSE(b.isHeld());
+    EXPECT_EQ(counter->releases, 1);
+    EXPECT_EQ(seen.back().throttle, 0.0f) << "the key's up never comes: it counts as lifted";
 }
 
 TEST_F(DesktopFixture, ArrowKeysDriveTheTankOnlyWhileNoJoystickIsShown) {
