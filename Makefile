@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: all deps build play test test-asan bench fuzz format clean
+.PHONY: all deps build play test test-asan bench fuzz format clean deps-web web serve-web test-web bench-web
 
 all: build
 
@@ -42,8 +42,30 @@ fuzz: deps
 	  echo "== $$name"; mkdir -p build-fuzz/corpus/$$name; \
 	  $$f -max_total_time=$${FUZZ_SECONDS:-30} build-fuzz/corpus/$$name fuzz/corpus/$${name#fuzz_} || exit 1; done
 
+# The browser build: build-web/dist/ is the whole site (page, game, assets, offline cache).
+PORT ?= 8080
+WEB_DIST = build-web/dist
+
+deps-web:
+	@bash scripts/deps-web
+
+web: deps-web
+	@[ -f build-web/cmake/CMakeCache.txt ] || emcmake cmake --preset web
+	cmake --build --preset web -j $(JOBS) --target ironshift
+	@bash scripts/make-web-dist build-web/cmake/bin $(WEB_DIST)
+
+serve-web: web
+	@echo "serving $(WEB_DIST) on http://127.0.0.1:$(PORT)/"
+	cd $(WEB_DIST) && python3 -m http.server $(PORT) --bind 127.0.0.1
+
+test-web: web
+	cd tests/web && node --test --test-concurrency=1 *.test.mjs
+
+bench-web: web build
+	node tests/web/bench.mjs
+
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-debug build-asan build-fuzz
+	rm -rf build build-debug build-asan build-fuzz build-web/cmake build-web/dist

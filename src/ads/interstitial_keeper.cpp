@@ -60,7 +60,8 @@ void settle(const std::shared_ptr<Followed>& f) {
     std::weak_ptr<Followed> later = f;
     engine().post([later] {
         auto still = later.lock();
-        if (still && std::ranges::find(followed(), still) != followed().end()) release(still);
+        auto& all = followed();
+        if (still && std::find(all.begin(), all.end(), still) != all.end()) release(still);
     });
 }
 
@@ -119,7 +120,9 @@ void forget(const InterstitialAd& ad) {
 }
 
 size_t kept() {
-    return size_t(std::ranges::count_if(followed(), [](const auto& f) { return bool(f->kept); }));
+    auto& all = followed();
+    return size_t(
+        std::count_if(all.begin(), all.end(), [](const auto& f) { return bool(f->kept); }));
 }
 
 void releaseAll() {

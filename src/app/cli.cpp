@@ -32,6 +32,8 @@ constexpr Command kCommands[] = {
      "play --scene NAME          any scene of assets/scenes\n"
      "play ... --frames N --screenshot FILE\n"
      "                           after N frames write a PNG of the window and stop\n"
+     "play ... --frames N --frame-times\n"
+     "                           after N frames print the mean and worst frame time\n"
      "play --replay FILE         a recorded run of sim, watched in the window\n"
      "play ... --window WxH [--safe-area L,T,R,B]\n"
      "                           a window of W x H points, laid out as if a phone's notch and "

@@ -4,23 +4,35 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
+#include "platform/adnet/ad_presenter.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_system.h"
-#include "platform/adnet/ad_presenter.h"
 #include "platform/render/ad_panel.h"
+#include "platform/render/gl.h"
 #include "platform/render/render.h"
 #include "platform/tracks/tracks.h"
 #include "platform/ui/layout.h"
 #include "platform/visual/camera.h"
 #include "platform/window/window.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web.h"
+#endif
 
 namespace iron::app {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 
 const char* const kHelp[] = {
     "ironshift - keys",
@@ -38,40 +50,75 @@ const char* const kHelp[] = {
 
 }  // namespace
 
-const char* const* helpLines() { return kHelp; }
+const char* const* helpLines() {
+    return kHelp;
+}
 
-int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ctx, std::string& why) {
+namespace {
+
+/// Everything a windowed run keeps from frame to frame. On the heap: in the browser the page
+/// calls each frame after runDesktop's stack is gone, so the run stays for the page's life.
+struct WindowRun {
+    WindowRun(Engine& e, const DesktopOptions& o, CommandContext& c)
+        : engine(e), options(o), ctx(c) {}
+
+    /// Opens the window and everything drawn in it; a status other than kExitOk when it cannot.
+    int open(std::string& why);
+    /// One frame: events, the engine's frame with drawing, the swap. False once the run ends.
+    bool frameOnce();
+    void close();
+
+    Engine& engine;
+    const DesktopOptions options;
+    CommandContext ctx;
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<InputSystem> input;
+    DesktopInput* desktop = nullptr;
+    std::shared_ptr<AdPanel> adPanel;
+    Vec2 drawable;
+    DriveInput lastDrive;
+    SdlAudioOutput sound;
+    int drawHook = -1;
+    double frequency = 1;
+    Uint64 last = 0;
+    int frame = 0;
+    int status = kExitOk;
+    std::string error;
+    /// With `frameTimes`: the sum and the worst of the frames' times, in seconds.
+    double frameSum = 0, frameWorst = 0;
+};
+
+int WindowRun::open(std::string& why) {
     WindowConfig config;
     config.width = options.width;
     config.height = options.height;
     config.fullscreen = options.fullscreen;
     // A screenshot run takes the same frames at any display rate.
     config.vsync = options.frames == 0;
-    auto window = GameWindow::open(config, why);
+    window = GameWindow::open(config, why);
     if (!window) return kExitNoDisplay;
-    std::string error;
-    auto renderer = Renderer::create(options.assets, error);
+    renderer = Renderer::create(options.assets, error);
     if (!renderer) return failure(ctx, "cannot draw: " + error);
     std::vector<std::string> help;
     for (const char* const* l = kHelp; *l; ++l) help.emplace_back(*l);
     renderer->setHelp(help);
 
-    InputSystem input(engine);
-    auto& desktop = input.add(std::make_unique<DesktopInput>());
-    if (options.addInput) options.addInput(input);
-    desktop.onToggleFullscreen = [&] { window->toggleFullscreen(); };
-    desktop.onToggleHelp = [&] { renderer->toggleHelp(); };
+    input = std::make_unique<InputSystem>(engine);
+    desktop = &input->add(std::make_unique<DesktopInput>());
+    if (options.addInput) options.addInput(*input);
+    desktop->onToggleFullscreen = [this] { window->toggleFullscreen(); };
+    desktop->onToggleHelp = [this] { renderer->toggleHelp(); };
     // Simulated ads show as a panel over the game, closed with its close control or Esc.
-    auto adPanel = std::make_shared<AdPanel>();
+    adPanel = std::make_shared<AdPanel>();
     setAdPresenter(adPanel);
-    Vec2 drawable = window->drawableSize();
-    desktop.overlayTap = [&](Vec2 p) { return adPanel->tap(p, drawable); };
-    desktop.overlayBack = [&] { return adPanel->back(); };
-    desktop.overlayBlocks = [&] { return adPanel->isShowing(); };
+    drawable = window->drawableSize();
+    desktop->overlayTap = [this](Vec2 p) { return adPanel->tap(p, drawable); };
+    desktop->overlayBack = [this] { return adPanel->back(); };
+    desktop->overlayBlocks = [this] { return adPanel->isShowing(); };
     // The keys and sticks drive the tank through its on-screen dashboard, as a thumb would.
     // Only changes are passed on, so the on-screen drive controls work too while no key is down.
-    DriveInput lastDrive;
-    desktop.onDrive = [&lastDrive](const DriveInput& d) {
+    desktop->onDrive = [this](const DriveInput& d) {
         if (d == lastDrive) return;
         lastDrive = d;
         if (MobileDashboard* dash = MobileDashboard::instance()) {
@@ -81,53 +128,107 @@ int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ct
         }
     };
 
-    SdlAudioOutput sound;
     if (!sound.start(Mixer::shared(), &error)) log::warning(error + "; playing without sound");
 
     setUiSafeArea(options.safeArea);
-    int drawHook = engine.addPhaseHook(FramePhase::Draw, [&] {
+    drawHook = engine.addPhaseHook(FramePhase::Draw, [this] {
         renderer->draw(engine.scene(), drawable);
         adPanel->draw(renderer->uiPass(), drawable);
         if (options.safeArea != UiInsets()) renderer->shadeOutsideSafeArea(drawable);
     });
+    frequency = double(SDL_GetPerformanceFrequency());
+    last = SDL_GetPerformanceCounter();
+    return kExitOk;
+}
 
-    const double frequency = double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    int frame = 0;
-    int status = kExitOk;
-    while (true) {
-        bool open = window->pollEvents([&](const SDL_Event& e) { desktop.handle(e); });
-        if (!open) break;
-        drawable = window->drawableSize();
-        desktop.setSurface(window->size(), drawable);
-        setUiScreenSize(drawable);
-        if (drawable.y > 0) Camera::setViewportAspect(drawable.x / drawable.y);
+bool WindowRun::frameOnce() {
+    bool open = window->pollEvents([this](const SDL_Event& e) { desktop->handle(e); });
+    if (!open) return false;
+    drawable = window->drawableSize();
+#ifdef __EMSCRIPTEN__
+    // A phone's notch and home bar, as the page measures them (a --safe-area given wins).
+    if (options.safeArea == UiInsets()) setUiSafeArea(web::safeArea());
+#endif
+    desktop->setSurface(window->size(), drawable);
+    setUiScreenSize(drawable);
+    if (drawable.y > 0) Camera::setViewportAspect(drawable.x / drawable.y);
 
-        Uint64 now = SDL_GetPerformanceCounter();
-        float step = float(double(now - last) / frequency);
-        last = now;
-        engine.frame(options.frames > 0 || options.fixedStep ? engine.config().fixedFrameStep : step);
-        ++frame;
-        if (options.frames > 0 && frame >= options.frames) {
-            if (!options.screenshot.empty() && !renderer->saveScreenshot(options.screenshot, drawable, error))
-                status = failure(ctx, error);
-            else if (!options.screenshot.empty())
-                ctx.out << "screenshot: " << options.screenshot << '\n';
-            ctx.out << render::describe(renderer->lastFrameStats()) << '\n';
-            break;
-        }
-        window->swap();
-        if (engine.quitRequested()) break;
-        if (!window->hasVsync() && options.frames == 0) {
-            // Without vsync, keep to about 60 frames a second; physics keeps its fixed step anyway.
-            double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < 1.0 / 60) SDL_Delay(Uint32((1.0 / 60 - spent) * 1000));
-        }
+    Uint64 now = SDL_GetPerformanceCounter();
+    float step = float(double(now - last) / frequency);
+    last = now;
+    engine.frame(options.frames > 0 || options.fixedStep ? engine.config().fixedFrameStep : step);
+    ++frame;
+    if (options.frames > 0 && frame >= options.frames) {
+        if (!options.screenshot.empty() &&
+            !renderer->saveScreenshot(options.screenshot, drawable, error))
+            status = failure(ctx, error);
+        else if (!options.screenshot.empty())
+            ctx.out << "screenshot: " << options.screenshot << '\n';
+        ctx.out << render::describe(renderer->lastFrameStats()) << '\n';
+        return false;
     }
-    engine.removePhaseHook(drawHook);
+    if (options.frameTimes) {
+        glFinish();
+        double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
+        frameSum += spent;
+        frameWorst = std::max(frameWorst, spent);
+    }
+    window->swap();
+#ifdef __EMSCRIPTEN__
+    web::frameDrawn();
+#endif
+    if (engine.quitRequested()) return false;
+    if (!window->hasVsync() && options.frames == 0 && !kBrowser) {
+        // Without vsync, keep to about 60 frames a second; physics keeps its fixed step anyway.
+        double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < 1.0 / 60) SDL_Delay(Uint32((1.0 / 60 - spent) * 1000));
+    }
+    return true;
+}
+
+void WindowRun::close() {
+    if (options.frameTimes && frame > 0) {
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "frame times: mean %.2f ms, worst %.2f ms over %d frames\n",
+                      1000 * frameSum / frame, 1000 * frameWorst, frame);
+        ctx.out << line << std::flush;
+    }
+    if (drawHook >= 0) engine.removePhaseHook(drawHook);
     setAdPresenter(nullptr);
     sound.stop();
-    return status;
+}
+
+}  // namespace
+
+int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ctx,
+               std::string& why) {
+    auto run = std::make_unique<WindowRun>(engine, options, ctx);
+    if (int status = run->open(why); status != kExitOk) {
+        run->close();
+        return status;
+    }
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frame at each display refresh; pages open in a new tab. The run
+    // (and the engine, which the caller keeps on the heap) stay for the page's life.
+    engine.setPlatform(std::make_unique<web::WebPlatform>());
+    WindowRun* kept = run.release();
+    web::runMainLoop([kept] {
+        if (kept->frameOnce()) return true;
+        // The run is over (its frames are done, or the player quit): the page hears its end.
+        kept->close();
+        if (kept->engine.quitRequested())
+            web::showNotice("The game has ended. Reload the page to play again.");
+        web::flushStore();
+        web::reportExit(kept->status);
+        return false;
+    });
+#else
+    while (run->frameOnce()) {
+    }
+    run->close();
+    return run->status;
+#endif
 }
 
 }  // namespace iron::app

@@ -10,7 +10,7 @@
 namespace iron {
 class Engine;
 class InputSystem;
-}
+}  // namespace iron
 
 namespace iron::app {
 
@@ -30,13 +30,17 @@ struct DesktopOptions {
     /// Every frame takes the fixed frame step, whatever the display's rate (a replay keeps the
     /// recorded run's time this way).
     bool fixedStep = false;
+    /// At the end, print the mean and the worst frame time (each frame waits for its drawing
+    /// to finish, so the browser's and the desktop's figures compare).
+    bool frameTimes = false;
 };
 
 inline constexpr int kExitNoDisplay = 3;
 
 /// Runs `engine` (with its first scene loaded) in a window until it is closed or the game
 /// quits. Returns kExitNoDisplay, with the reason in `why`, when no window can be opened.
-int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ctx, std::string& why);
+int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ctx,
+               std::string& why);
 
 /// The key and button bindings, as the F1 help shows them.
 const char* const* helpLines();

@@ -1,5 +1,8 @@
 // Registering every module's components and opening what a run of the game needs.
 #include "app/game_setup.h"
+#ifdef __EMSCRIPTEN__
+#include "app/page_main.h"
+#endif
 
 #include "ads/ads.h"
 #include "battle/battle.h"
@@ -39,6 +42,9 @@ void registerAllComponents() {
 void openSharedPrefs(const CommandContext& ctx) {
     std::filesystem::path path = resolvePrefsPath(ctx.prefsPath, ctx.getEnv);
     PrefsStore::setShared(PrefsStore::openOrInMemory(path));
+#ifdef __EMSCRIPTEN__
+    tellAboutStore();
+#endif
 }
 
 void writeBattleChoice(int32_t mode, int32_t level, std::optional<int32_t> vehicle) {

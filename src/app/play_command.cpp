@@ -13,6 +13,9 @@
 #include "platform/input/input_system.h"
 #include "platform/prefs/prefs.h"
 #include "progress/saved_progress.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web.h"
+#endif
 
 namespace iron::app {
 
@@ -37,6 +40,8 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
         else if (a == "--level") problem = r.number(o.level, 1, 1000);
         else if (a == "--vehicle") problem = r.number(o.vehicle, 0, 1000);
         else if (a == "--fullscreen") o.desktop.fullscreen = true;
+        else if (a == "--frame-times")
+            o.desktop.frameTimes = true;
         else if (a == "--window") {
             std::vector<int32_t> wh;
             problem = r.numbers(wh, 2, 'x', 200, 8192, "WIDTHxHEIGHT");
@@ -93,8 +98,14 @@ int playCommand(CommandContext& ctx) {
     } else {
         openSharedPrefs(ctx);
     }
-    Engine engine;
-    auto files = useSceneFiles(engine, assets);
+    // On the heap: in the browser the frames run after this function's stack has gone.
+    struct Run {
+        Engine engine;
+        std::shared_ptr<SceneFiles> files;
+    };
+    auto run = std::make_unique<Run>();
+    Engine& engine = run->engine;
+    run->files = useSceneFiles(engine, assets);
     if (o.mode && !replay) {
         // Straight into a battle, with the keys the menu would have written.
         writeBattleChoice(*o.mode, *o.level, o.vehicle);
@@ -105,6 +116,11 @@ int playCommand(CommandContext& ctx) {
     std::string why;
     int status = runDesktop(engine, o.desktop, ctx, why);
     if (status == kExitNoDisplay) {
+#ifdef __EMSCRIPTEN__
+        // A browser that cannot draw the game: say so on the page; commands still work there.
+        web::showNotice(why);
+        return failure(ctx, why);
+#endif
         if (o.scene != "MainMenuNew" && o.scene != "GamePlay")
             return failure(ctx, why + "; without a display, run the game headless with `ironshift sim`");
         ctx.err << "ironshift: " << why << "; the bot plays a battle headless instead\n";

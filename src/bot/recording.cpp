@@ -12,6 +12,8 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "platform/core/float_text.h"
+
 namespace iron {
 
 namespace {
@@ -23,7 +25,7 @@ constexpr size_t kMostActions = 10'000'000;
 
 std::string number(float v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = floatToChars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, end) : "0";
 }
 
@@ -50,7 +52,7 @@ bool whole(const std::string& text, T& into) {
 
 bool real(const std::string& text, float& into) {
     const char* end = text.data() + text.size();
-    auto [stop, ec] = std::from_chars(text.data(), end, into);
+    auto [stop, ec] = floatFromChars(text.data(), end, into);
     return !text.empty() && ec == std::errc{} && stop == end && std::isfinite(into);
 }
 

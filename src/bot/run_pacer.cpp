@@ -25,6 +25,9 @@ bool RunPacer::waitForLoad() {
     LoadingController* loading = LoadingController::instance.get();
     const std::shared_ptr<SceneLoad> load = loading ? loading->operatios : nullptr;
     if (!load) return true;
+    // Without worker threads the build waits for the frame loop: it is done here instead, at
+    // the same point of the run as the wait below would end.
+    load->buildNowIfWaiting();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!load->failed() && !load->isDone() && load->progress() < 0.9f) {
         if (std::chrono::steady_clock::now() > giveUp) {

@@ -17,7 +17,9 @@ namespace iron {
 
 /// The thread starts with the first event and is joined by `close` (or the destructor).
 /// Events are delivered in the order they fall due, those due together in the order given.
-/// Main thread: `after`, `close`. The worker only waits and posts.
+/// Main thread: `after`, `close`. The worker only waits and posts. Where there are no worker
+/// threads (the browser build) a pump on the main-thread queue runs the due events instead,
+/// in the same order, once a frame.
 class AdDelivery {
   public:
     explicit AdDelivery(MainThreadPost post);
@@ -43,6 +45,12 @@ class AdDelivery {
         std::function<void()> event;
     };
     void run();
+    /// The earliest task due by `now` (ties in the order given), taken out; empty when none is.
+    /// Lock held.
+    std::function<void()> takeDue(std::chrono::steady_clock::time_point now);
+    /// Without worker threads: the main loop runs due events from a pump on its queue.
+    void postPump();
+    void pump();
 
     MainThreadPost post_;
     std::shared_ptr<int> life_ =
@@ -53,6 +61,7 @@ class AdDelivery {
     std::vector<Task> tasks_;
     uint64_t nextOrder_ = 0;
     bool stopping_ = false;
+    bool pumpQueued_ = false;
     std::thread thread_;
 };
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/core/float_text.h"
 #include "platform/engine/scene.h"
 
 namespace iron::data {
@@ -127,7 +128,7 @@ OrderedJson RefNamer::pathOf(const SceneObject* target, std::vector<std::string>
 
 double shortestFloat(float value) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, value);
+    auto [end, ec] = floatToChars(buf, buf + sizeof buf - 1, value);
     if (ec != std::errc()) return double(value);
     *end = '\0';
     return std::strtod(buf, nullptr);

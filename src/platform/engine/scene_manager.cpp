@@ -2,6 +2,7 @@
 #include "platform/engine/scene_manager.h"
 
 #include "platform/core/log.h"
+#include "platform/core/threads.h"
 
 namespace iron {
 
@@ -45,26 +46,39 @@ std::unique_ptr<Scene> SceneManager::build(const std::string& name, std::string&
     return nullptr;
 }
 
+void SceneLoad::runBuild(const Build& build) {
+    tCurrentLoad = this;
+    tProgress = &progress_;
+    std::string error;
+    auto scene = build(error);
+    {
+        std::lock_guard lock(mutex_);
+        scene_ = std::move(scene);
+        error_ = error;
+    }
+    if (!scene_) failed_.store(true);
+    progress_.store(0.9f);
+    built_.store(true);
+    tProgress = nullptr;
+    tCurrentLoad = nullptr;
+}
+
+void SceneLoad::buildNowIfWaiting() {
+    if (!waitingBuild_) return;
+    Build build = std::move(waitingBuild_);
+    waitingBuild_ = nullptr;
+    runBuild(build);
+}
+
 std::shared_ptr<SceneLoad> SceneManager::loadInBackground(const std::string& name) {
     auto load = std::make_shared<SceneLoad>(name);
     SceneLoad* raw = load.get();
+    SceneLoad::Build work = [this, name](std::string& error) { return build(name, error); };
     // The worker only builds; the scene becomes live on the main thread, at a frame start.
-    raw->worker_ = std::thread([this, raw] {
-        tCurrentLoad = raw;
-        tProgress = &raw->progress_;
-        std::string error;
-        auto scene = build(raw->name_, error);
-        {
-            std::lock_guard lock(raw->mutex_);
-            raw->scene_ = std::move(scene);
-            raw->error_ = error;
-        }
-        if (!raw->scene_) raw->failed_.store(true);
-        raw->progress_.store(0.9f);
-        raw->built_.store(true);
-        tProgress = nullptr;
-        tCurrentLoad = nullptr;
-    });
+    if (backgroundThreads())
+        raw->worker_ = std::thread([raw, work = std::move(work)] { raw->runBuild(work); });
+    else
+        raw->waitingBuild_ = std::move(work);
     loads_.push_back(load);
     return load;
 }
@@ -95,6 +109,8 @@ std::unique_ptr<Scene> SceneManager::takeNextScene(std::string& error, std::stri
         pendingName_.clear();
         return scene;
     }
+    // Without worker threads, the loads asked for last frame are built now, in one slice.
+    for (auto& l : loads_) l->buildNowIfWaiting();
     if (!pendingName_.empty()) {
         name = pendingName_;
         pendingName_.clear();
@@ -104,8 +120,10 @@ std::unique_ptr<Scene> SceneManager::takeNextScene(std::string& error, std::stri
 }
 
 void SceneManager::joinAll() {
-    for (auto& l : loads_)
+    for (auto& l : loads_) {
         if (l->worker_.joinable()) l->worker_.join();
+        l->waitingBuild_ = nullptr;  // it would build with this manager, which is going
+    }
     loads_.clear();
 }
 

@@ -35,9 +35,15 @@ public:
     /// When false (the default is true) the built scene waits at 0.9 until allowed.
     void setAllowActivation(bool allow) { allow_.store(allow); }
     bool activationAllowed() const { return allow_.load(); }
+    /// Without worker threads the build waits for the frame loop; this builds it now, on the
+    /// calling (main) thread, when it has not been built yet. With a worker it does nothing.
+    void buildNowIfWaiting();
 
-private:
+  private:
     friend class SceneManager;
+    using Build = std::function<std::unique_ptr<Scene>(std::string& error)>;
+    /// Builds the scene and publishes it (the worker's work, or the main loop's slice).
+    void runBuild(const Build& build);
     std::string name_;
     std::atomic<float> progress_{0};
     std::atomic<bool> built_{false};
@@ -48,6 +54,8 @@ private:
     std::unique_ptr<Scene> scene_;
     std::string error_;
     std::thread worker_;
+    /// Set while a build waits for the main loop (no worker threads); main thread only.
+    Build waitingBuild_;
 };
 
 class SceneManager {
@@ -62,7 +70,9 @@ public:
 
     /// Asks for `name`; the old scene is replaced at the start of the next frame.
     void load(const std::string& name) { pendingName_ = name; }
-    /// Starts building `name` on a worker thread; the old scene stays live meanwhile.
+    /// Starts building `name` on a worker thread; the old scene stays live meanwhile. Without
+    /// worker threads (the browser build) it is built at the start of the next frame, after the
+    /// scenes ready then have been taken, so it takes over one frame later at the earliest.
     std::shared_ptr<SceneLoad> loadInBackground(const std::string& name);
 
     /// The engine: the scene that should take over at the start of this frame, if any.

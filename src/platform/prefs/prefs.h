@@ -123,6 +123,11 @@ class PrefsStore {
     /// can tell the player.
     const std::optional<std::filesystem::path>& damagedCopy() const { return damagedCopy_; }
 
+    /// Runs `hook` after every commit that reached a store's file (a write outside
+    /// `commitTogether`, or the end of the outermost one); the browser build copies the file
+    /// into the browser's storage there. Empty: nothing runs. Process-wide, main thread.
+    static void setAfterCommit(std::function<void()> hook);
+
     /// The store the game's components use. An empty in-memory store until `setShared`.
     static PrefsStore& shared();
     /// Makes `store` the shared store (app start-up, tests); returns the previous one.
@@ -141,6 +146,8 @@ class PrefsStore {
     void noteNotSaved(const std::string& why);
     /// Ends a `commitTogether` level whose work threw, undoing its writes.
     void undo(bool outermost);
+    /// A commit reached the file: runs the after-commit hook.
+    void committed() const;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* readStatement_ = nullptr;

@@ -130,6 +130,22 @@ void PrefsStore::write(std::string_view key, int32_t value) {
         sqlite3_bind_int(writeStatement_, 2, value) != SQLITE_OK)
         failToKeep("write");
     if (sqlite3_step(writeStatement_) != SQLITE_DONE) failToKeep("write");
+    if (batchDepth_ == 0) committed();
+}
+
+namespace {
+std::function<void()>& afterCommitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void PrefsStore::setAfterCommit(std::function<void()> hook) {
+    afterCommitHook() = std::move(hook);
+}
+
+void PrefsStore::committed() const {
+    if (!path_.empty() && afterCommitHook()) afterCommitHook()();
 }
 
 void PrefsStore::commitTogether(const std::function<void()>& work) {
@@ -154,8 +170,10 @@ void PrefsStore::commitTogether(const std::function<void()>& work) {
     }
     --batchDepth_;
     if (sqlite3_exec(db_, outermost ? "COMMIT" : "RELEASE together", nullptr, nullptr, nullptr) ==
-        SQLITE_OK)
+        SQLITE_OK) {
+        if (outermost) committed();
         return;
+    }
     std::string reason = sqlite3_errmsg(db_);
     if (outermost && !sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -1,15 +1,27 @@
 // Shader compilation and uniform lookup.
 #include "platform/render/gl_program.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace iron::render {
 
 namespace {
 
+/// The shaders are written with the desktop's version line; the build's own takes its place.
+std::string withVersionLine(const char* source) {
+    constexpr std::string_view desktop = "#version 330 core\n";
+    std::string_view text = source;
+    if (text.starts_with(desktop)) text.remove_prefix(desktop.size());
+    return kShaderVersionLine + std::string(text);
+}
+
 GLuint compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string text = withVersionLine(source);
+    const char* code = text.c_str();
+    glShaderSource(s, 1, &code, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -5,6 +5,14 @@
 
 namespace iron {
 
+namespace {
+#ifdef __EMSCRIPTEN__
+constexpr const char* kThreeD = "this browser cannot draw the game (it needs WebGL 2): ";
+#else
+constexpr const char* kThreeD = "no OpenGL 3.3 core context: ";
+#endif
+}  // namespace
+
 std::unique_ptr<GameWindow> GameWindow::open(const WindowConfig& config, std::string& error) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
@@ -21,9 +29,16 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowConfig& config, std::st
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as fingers, not a mouse
+#ifdef __EMSCRIPTEN__
+    // The browser: WebGL 2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -40,10 +55,15 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowConfig& config, std::st
     w->fullscreen_ = config.fullscreen;
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(kThreeD) + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifdef __EMSCRIPTEN__
+    // The browser draws at its own refresh; the main loop follows it.
+    w->vsync_ = true;
+    return w;
+#endif
     if (config.vsync) {
         // Adaptive vsync first, then plain vsync; without either the runner paces frames itself.
         w->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;

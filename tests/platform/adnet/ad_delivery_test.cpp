@@ -10,6 +10,7 @@
 #include "ad_test_support.h"
 #include "platform/engine/engine.h"
 #include "testkit/harness.h"
+#include "testkit/without_threads.h"
 
 namespace iron {
 namespace {
@@ -33,6 +34,33 @@ TEST(AdDelivery, EventsArePostedFromItsThreadAndRunWhereTheQueueIsDrained) {
     queue.runAll();
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "later"}));
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(AdDelivery, WithoutThreadsThePumpRunsDueEventsInOrderOnTheMainThread) {
+    test::WithoutThreads browser;
+    test::TestQueue queue;
+    auto delivery = std::make_unique<AdDelivery>(queue.post());
+    std::vector<std::string> order;
+    std::thread::id ranOn;
+    delivery->after(3600, [&] { order.push_back("much later"); });
+    delivery->now([&] {
+        order.push_back("first");
+        ranOn = std::this_thread::get_id();
+    });
+    delivery->now([&] { order.push_back("second"); });
+    delivery->now([&] { order.push_back("third"); });
+    EXPECT_TRUE(order.empty()) << "nothing runs inside `after`";
+    EXPECT_EQ(queue.runAll(), 1u) << "one pump goes round the queue";
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(delivery->waiting(), 1u);
+    EXPECT_EQ(queue.runAll(), 1u) << "while something waits, the pump comes round again";
+    delivery->now([&] { delivery.reset(); });  // an event that ends its own ad
+    delivery->now([&] { order.push_back("after the end"); });
+    queue.runAll();
+    EXPECT_EQ(delivery, nullptr);
+    EXPECT_EQ(order.size(), 3u);
+    EXPECT_EQ(queue.runAll(), 0u) << "a closed delivery's pump stops";
 }
 
 TEST(AdDelivery, CloseDropsWaitingAndPostedEventsAndJoinsAtOnce) {

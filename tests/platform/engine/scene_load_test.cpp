@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "testkit/harness.h"
+#include "testkit/without_threads.h"
 
 namespace iron {
 namespace {
@@ -68,6 +69,52 @@ TEST(SceneLoad, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);
     EXPECT_EQ(h.scene().name(), "GamePlay");
     EXPECT_NE(h.scene().find("Battle"), nullptr);
+}
+
+TEST(SceneLoad, WithoutThreadsTheLoadIsBuiltInTheNextFrameAndKeepsItsProgress) {
+    test::WithoutThreads browser;
+    Harness h;
+    std::thread::id builderThread;
+    float progressWhileBuilding = -1;
+    std::shared_ptr<SceneLoad> load;
+    h.engine().scenes().registerBuilder("GamePlay", [&](Scene& s) {
+        builderThread = std::this_thread::get_id();
+        reportLoadProgress(0.5f);
+        progressWhileBuilding = load->progress();
+        s.createObject("Battle");
+    });
+    h.make("Menu");
+    load = h.engine().scenes().loadInBackground("GamePlay");
+    load->setAllowActivation(false);
+    EXPECT_FLOAT_EQ(load->progress(), 0.0f) << "nothing is built inside the call";
+    h.step();
+    EXPECT_EQ(builderThread, std::this_thread::get_id()) << "built on the main thread";
+    EXPECT_FLOAT_EQ(progressWhileBuilding, 0.45f);
+    h.step(10);
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    EXPECT_FALSE(load->isDone());
+    EXPECT_NE(h.scene().find("Menu"), nullptr) << "held back, the old scene stays live";
+
+    load->setAllowActivation(true);
+    h.step();
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+    EXPECT_NE(h.scene().find("Battle"), nullptr);
+}
+
+TEST(SceneLoad, WithoutThreadsAnAllowedLoadTakesOverOneFrameAfterItIsBuilt) {
+    test::WithoutThreads browser;
+    Harness h;
+    h.engine().scenes().registerBuilder("GamePlay", [](Scene& s) { s.createObject("Battle"); });
+    h.make("Menu");
+    auto load = h.engine().scenes().loadInBackground("GamePlay");
+    h.step();
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    EXPECT_NE(h.scene().find("Menu"), nullptr)
+        << "the loading screen draws the built scene's 0.9 once";
+    h.step();
+    EXPECT_EQ(h.scene().name(), "GamePlay");
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
 }
 
 TEST(SceneLoad, MainThreadQueueRunsPostedWorkOnTheNextFrame) {

@@ -25,6 +25,43 @@ TEST(PrefsStore, ReadReturnsTheDefaultAndNeverWritesIt) {
     EXPECT_TRUE(openStore(dir / "prefs.sqlite3")->entries().empty());
 }
 
+TEST(PrefsStore, TheAfterCommitHookRunsOncePerCommitThatReachedTheFile) {
+    PrefsTempDir dir;
+    auto store = openStore(dir / "prefs.sqlite3");
+    int commits = 0;
+    int seenCash = 0;
+    PrefsStore* raw = store.get();
+    PrefsStore::setAfterCommit([&] {
+        ++commits;
+        seenCash = raw->read("TotalCash", 0);  // what the hook copies is already committed
+    });
+    store->write("TotalCash", 300);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(seenCash, 300);
+
+    store->commitTogether([&] {
+        store->write("TotalCash", 1100);
+        store->commitTogether([&] { store->write("TotalCoins", 200); });
+        store->write("LevelCompleted1", 2);
+        EXPECT_EQ(commits, 1) << "nothing is kept halfway through a payout";
+    });
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(seenCash, 1100);
+
+    EXPECT_THROW(store->commitTogether([&] {
+        store->write("TotalCash", 0);
+        throw std::runtime_error("purchase refused");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(commits, 2) << "an undone commit copies nothing";
+
+    PrefsStore::inMemory()->write("TotalCash", 5);
+    EXPECT_EQ(commits, 2) << "an in-memory store has no file to keep";
+    PrefsStore::setAfterCommit(nullptr);
+    store->write("TotalCash", 1);
+    EXPECT_EQ(commits, 2);
+}
+
 TEST(PrefsStore, AWriteIsSeenByLaterReadsAndByTheNextStore) {
     PrefsTempDir dir;
     auto first = openStore(dir / "prefs.sqlite3");
