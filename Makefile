@@ -29,10 +29,11 @@ test-asan: deps
 bench: deps
 	@[ -f build/CMakeCache.txt ] || cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target benchmarks
-	@# Drawing needs a display: the render benchmark runs under Xvfb with Mesa's software OpenGL.
-	@for b in build/bin/bench_*; do echo "== $$b"; \
+	@# Each binary on one core (BENCH_CPU picks it). Drawing needs a display: the render
+	@# benchmark runs under Xvfb with Mesa's software OpenGL.
+	@cpu=$${BENCH_CPU:-$$(( $$(nproc) - 1 ))}; for b in build/bin/bench_*; do echo "== $$b (core $$cpu)"; \
 	  case $$b in *bench_render) run="xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1";; *) run="";; esac; \
-	  eval $$run $$b --benchmark_min_time=0.2 || exit 1; done
+	  eval $$run taskset -c $$cpu $$b --benchmark_min_time=0.2 || exit 1; done
 
 fuzz: deps
 	@[ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz

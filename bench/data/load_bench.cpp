@@ -1,18 +1,17 @@
-// Loading a generated 5,000-object scene (build, references, templates) against a bare nlohmann
-// parse of the same text. The target: loading costs at most 3x the parse alone.
+// Loading a generated scene against a bare nlohmann parse of the same text, timed side by side,
+// and a check that loading time grows in step with the input. The real battle scene has its
+// own benchmark (gameplay_load_bench.cpp): the sample components here would clash with the game's.
 #include <benchmark/benchmark.h>
 
-#include "common/ratio_reporter.h"
-#include <unistd.h>
-
-#include <iomanip>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "common/side_by_side.h"
 #include "platform/data/data.h"
 #include "platform/data/sample_components.h"
 
+namespace iron::bench {
 namespace {
 
 constexpr int kGroups = 50;
@@ -20,72 +19,94 @@ constexpr int kItemsPerGroup = 99;  // 50 groups + 50 * 99 items = 5,000 objects
 
 /// A scene shaped like a battle's: groups of objects with components whose fields hold numbers,
 /// texts, vectors and references, many of them pointing forward.
-std::string generateScene() {
+std::string generateScene(int groups) {
     std::string s = "{\n  \"objects\": [\n";
-    for (int g = 0; g < kGroups; ++g) {
-        s += "    {\"name\": \"Group" + std::to_string(g) + "\", \"position\": [" + std::to_string(g) +
-             ", 0, 0], \"children\": [\n";
+    for (int g = 0; g < groups; ++g) {
+        s += "    {\"name\": \"Group" + std::to_string(g) + "\", \"position\": [" +
+             std::to_string(g) + ", 0, 0], \"children\": [\n";
         for (int i = 0; i < kItemsPerGroup; ++i) {
-            std::string target = "/Group" + std::to_string((g + 1) % kGroups) + "/Item" + std::to_string(i);
-            s += "      {\"name\": \"Item" + std::to_string(i) + "\", \"tag\": \"Enemy\", \"position\": [" +
-                 std::to_string(i) + ".5, 0.25, -" + std::to_string(g) + "], \"rotation\": [0, " +
-                 std::to_string((i * 7) % 360) + ", 0], \"components\": [{\"type\": \"Target\", \"hits\": " +
-                 std::to_string(i) + "}";
+            std::string target =
+                "/Group" + std::to_string((g + 1) % groups) + "/Item" + std::to_string(i);
+            s += "      {\"name\": \"Item" + std::to_string(i) +
+                 "\", \"tag\": \"Enemy\", \"position\": [" + std::to_string(i) + ".5, 0.25, -" +
+                 std::to_string(g) + "], \"rotation\": [0, " + std::to_string((i * 7) % 360) +
+                 ", 0], \"components\": [{\"type\": \"Target\", \"hits\": " + std::to_string(i) +
+                 "}";
             if (i % 3 == 0)
                 s += ", {\"type\": \"Probe\", \"count\": " + std::to_string(g * i) +
-                     ", \"speed\": 2.5, \"label\": \"enemy tank\", \"offset\": [0, 1.5, -2], \"tint\": [1, 0.2, 0.2, 1]"
-                     ", \"mode\": \"Chase\", \"other\": \"" + target + "\", \"target\": \"" + target +
-                     "\", \"levels\": [1, 2, 3, 4]}";
+                     ", \"speed\": 2.5, \"label\": \"enemy tank\", \"offset\": [0, 1.5, -2], "
+                     "\"tint\": [1, 0.2, 0.2, 1]"
+                     ", \"mode\": \"Chase\", \"other\": \"" +
+                     target + "\", \"target\": \"" + target + "\", \"levels\": [1, 2, 3, 4]}";
             s += "]}";
             s += i + 1 < kItemsPerGroup ? ",\n" : "\n";
         }
-        s += g + 1 < kGroups ? "    ]},\n" : "    ]}\n";
+        s += g + 1 < groups ? "    ]},\n" : "    ]}\n";
     }
     return s + "  ]\n}\n";
 }
 
-const std::string& sceneText() {
-    static const std::string text = generateScene();
-    return text;
+nlohmann::json bareParse(const std::string& text) {
+    return nlohmann::json::parse(text, nullptr, true,
+                                 true);  // comments allowed, as the loader does
 }
 
-void bareParse(benchmark::State& state) {
-    const std::string& text = sceneText();
+void GeneratedSceneLoad(benchmark::State& state) {
+    sample::registerSampleComponents();
+    SceneFiles files(DataOptions{});
+    const std::string text = generateScene(kGroups);
+    Spread r;
     for (auto _ : state) {
-        auto doc = nlohmann::json::parse(text, nullptr, true, true);  // comments allowed, as the loader does
-        benchmark::DoNotOptimize(doc);
+        r = timeSideBySide(
+            21, 1,
+            [&] {
+                auto loaded = files.loadSceneText(text, "generated.json");
+                if (!loaded.ok()) std::abort();
+            },
+            [&] { benchmark::DoNotOptimize(bareParse(text)); });
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    Targets::shared().ratio("load of a generated 5,000-object scene vs its bare parse", r, 2.0);
+}
+BENCHMARK(GeneratedSceneLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Loading time per byte of a scene four times as large as another: about 1 when loading
+// grows in step with its input (caches and the allocator add a little), 4 when it grows with
+// the square of it. Objects with many keys and many objects side by side.
+std::string manyKeys(int keys) {
+    std::string s = "{\"objects\": [{\"name\": \"Wide\", \"components\": [{\"type\": \"Target\"";
+    for (int i = 0; i < keys; ++i) s += ", \"k" + std::to_string(i) + "\": " + std::to_string(i);
+    return s + "}]}]}\n";
 }
 
-void sceneLoad(benchmark::State& state) {
-    iron::sample::registerSampleComponents();
-    iron::SceneFiles files(iron::DataOptions{});
-    const std::string& text = sceneText();
+void LinearLoad(benchmark::State& state) {
+    sample::registerSampleComponents();
+    SceneFiles files(DataOptions{});
+    auto perByte = [&](const std::string& text) {
+        auto t0 = Clock::now();
+        auto r = files.loadSceneText(text, "big.json");
+        benchmark::DoNotOptimize(r);
+        return secondsSince(t0) / double(text.size());
+    };
+    double objects = 0, keys = 0;
     for (auto _ : state) {
-        auto r = files.loadSceneText(text, "generated.json");
-        if (!r.ok()) {
-            state.SkipWithError(r.problems.empty() ? "load failed" : r.problems.front().text().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(r.scene);
+        const std::string small = generateScene(40), large = generateScene(160);
+        std::vector<double> ratios;
+        for (int i = 0; i < 3; ++i) ratios.push_back(perByte(large) / perByte(small));
+        objects = spreadOf(ratios).median;
+        const std::string fewKeys = manyKeys(20000), moreKeys = manyKeys(80000);
+        ratios.clear();
+        for (int i = 0; i < 3; ++i) ratios.push_back(perByte(moreKeys) / perByte(fewKeys));
+        keys = spreadOf(ratios).median;
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    Targets::shared().atMost("load time per byte, 16,000 vs 4,000 objects", objects, "x", 2);
+    Targets::shared().atMost("load time per byte, 80,000 vs 20,000 keys in one object", keys, "x",
+                             2);
 }
-
-BENCHMARK(bareParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(sceneLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(LinearLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace iron::bench
 
 int main(int argc, char** argv) {
-    // The load's time as a multiple of the bare parse.
-    iron::bench::RatioReporter reporter([](std::ostream& out, const iron::bench::RatioReporter& runs) {
-        auto ratio = runs.ratio("sceneLoad", "bareParse");
-        if (!ratio) return;
-        out << "sceneLoad: " << std::fixed << std::setprecision(2) << *ratio
-            << "x a bare JSON parse of the same 5,000-object scene (target: at most 3x)"
-            << (*ratio <= 3.0 ? "" : "  ABOVE TARGET") << "\n";
-    });
-    return iron::bench::runBenchmarks(argc, argv, reporter);
+    return iron::bench::runWithTargets(argc, argv);
 }

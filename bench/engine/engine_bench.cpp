@@ -1,82 +1,105 @@
-// Frame dispatch and routine resume against hand-written baselines (targets: at most 1.5x).
+// Frame dispatch and routine resume against hand-written baselines, timed side by side.
 #include <benchmark/benchmark.h>
 
-#include "common/ratio_reporter.h"
-
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <string>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "common/side_by_side.h"
 #include "platform/engine/engine.h"
+#include "testkit/counting_new.h"
 
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace iron {
+namespace iron::bench {
 namespace {
 
 constexpr int kComponents = 10000;
 
-class NoOp : public Component {
-public:
-    void onPhysicsTick() override { benchmark::ClobberMemory(); }
+// A scene's usual mix: most components (mesh renderers, colliders, lights) override no tick;
+// of those that do, most have a frame tick, fewer a physics or a late one.
+class Still : public Component {};
+class FrameOnly : public Component {
+  public:
     void onFrame() override { benchmark::ClobberMemory(); }
+};
+class PhysicsOnly : public Component {
+  public:
+    void onPhysicsTick() override { benchmark::ClobberMemory(); }
+};
+class LateOnly : public Component {
+  public:
     void onLateFrame() override { benchmark::ClobberMemory(); }
 };
+class FrameAndPhysics : public Component {
+  public:
+    void onFrame() override { benchmark::ClobberMemory(); }
+    void onPhysicsTick() override { benchmark::ClobberMemory(); }
+};
 
-// One physics tick per frame, so a frame makes three calls per component.
+// One physics tick per frame.
 EngineConfig oneTickPerFrame() {
     EngineConfig config;
     config.fixedFrameStep = 0.02f;
     return config;
 }
 
-std::vector<Component*> makeNoOps(Scene& scene) {
-    std::vector<Component*> out;
-    for (int i = 0; i < kComponents; ++i) out.push_back(&scene.createObject("o").add<NoOp>());
-    return out;
-}
+/// The components that override each tick, as a hand-written game would keep them.
+struct TickLists {
+    std::vector<Component*> physics, frame, late;
+};
 
-void BM_FrameDispatch(benchmark::State& state) {
-    Engine engine(oneTickPerFrame());
-    Scene& scene = engine.setScene(std::make_unique<Scene>("Bench"));
-    makeNoOps(scene);
-    engine.frame();
-    for (auto _ : state) engine.frame();
-    state.SetItemsProcessed(state.iterations() * kComponents);
-}
-
-// Baseline: the same component objects, plain loops of the same virtual calls.
-void BM_PlainVirtualLoop(benchmark::State& state) {
-    Engine engine(oneTickPerFrame());
-    Scene& scene = engine.setScene(std::make_unique<Scene>("Bench"));
-    std::vector<Component*> objects = makeNoOps(scene);
-    for (auto _ : state) {
-        for (Component* o : objects) o->onPhysicsTick();
-        for (Component* o : objects) o->onFrame();
-        for (Component* o : objects) o->onLateFrame();
+/// Vehicles of 25 parts each: a root with a ticking component or two, parts with renderers.
+TickLists makeMix(Scene& scene) {
+    TickLists lists;
+    int made = 0;
+    for (int v = 0; made < kComponents; ++v) {
+        SceneObject& root = scene.createObject("Vehicle");
+        for (int p = 0; p < 25 && made < kComponents; ++p, ++made) {
+            SceneObject& part = p == 0 ? root : root.createChild("Part");
+            const int kind = (v * 25 + p) % 100;
+            if (kind < 73) {
+                part.add<Still>();
+            } else if (kind < 88) {
+                lists.frame.push_back(&part.add<FrameOnly>());
+            } else if (kind < 94) {
+                lists.physics.push_back(&part.add<PhysicsOnly>());
+            } else if (kind < 97) {
+                lists.late.push_back(&part.add<LateOnly>());
+            } else {
+                Component& c = part.add<FrameAndPhysics>();
+                lists.physics.push_back(&c);
+                lists.frame.push_back(&c);
+            }
+        }
     }
-    state.SetItemsProcessed(state.iterations() * kComponents);
+    return lists;
 }
+
+void FrameDispatch(benchmark::State& state) {
+    Engine engine(oneTickPerFrame());
+    Scene& scene = engine.setScene(std::make_unique<Scene>("Bench"));
+    TickLists lists = makeMix(scene);
+    engine.frame();
+    Spread r;
+    for (auto _ : state) {
+        r = timeSideBySide(
+            41, 20, [&] { engine.frame(); },
+            [&] {
+                for (Component* c : lists.physics) c->onPhysicsTick();
+                for (Component* c : lists.frame) c->onFrame();
+                for (Component* c : lists.late) c->onLateFrame();
+            });
+    }
+    const long before = test::heapAllocations.load();
+    for (int i = 0; i < 100; ++i) engine.frame();
+    const double allocs = double(test::heapAllocations.load() - before) / 100;
+    Targets::shared().ratio("frame dispatch, 10,000 components (27% ticking) vs plain loop", r,
+                            1.2);
+    Targets::shared().atMost("allocations per frame of that scene", allocs, "", 0);
+}
+BENCHMARK(FrameDispatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 class Waiter : public Component {
-public:
+  public:
     long resumes = 0;
     Routine run() {
         for (;;) {
@@ -86,32 +109,10 @@ public:
     }
 };
 
-void BM_RoutineResume(benchmark::State& state) {
-    Engine engine;
-    Scene& scene = engine.setScene(std::make_unique<Scene>("Bench"));
-    std::vector<Waiter*> waiters;
-    for (int i = 0; i < 1000; ++i) {
-        auto& w = scene.createObject("w").add<Waiter>();
-        w.startRoutine(w.run());
-        waiters.push_back(&w);
-    }
-    engine.frame();
-    long before = gAllocations.load();
-    long frames = 0;
-    for (auto _ : state) {
-        engine.routines().runDue(engine.time());
-        engine.time().beginFrame(1.0f / 60);
-        ++frames;
-    }
-    long allocs = gAllocations.load() - before;
-    state.counters["allocs_per_resume"] = double(allocs) / double(frames * 1000);
-    state.SetItemsProcessed(state.iterations() * 1000);
-}
-
 // Baseline: what a component would do without routines, a hand-written state machine in its
-// own tick doing the same one-frame wait, over components of the same kind of scene.
+// own tick doing the same one-frame wait.
 class Machine : public Component {
-public:
+  public:
     long resumes = 0;
     uint64_t waitFrame = 0;
     int state = 0;
@@ -128,41 +129,42 @@ public:
     }
 };
 
-void BM_StateMachine(benchmark::State& state) {
+void RoutineResume(benchmark::State& state) {
     Engine engine;
     Scene& scene = engine.setScene(std::make_unique<Scene>("Bench"));
+    for (int i = 0; i < 1000; ++i) {
+        auto& w = scene.createObject("w").add<Waiter>();
+        w.startRoutine(w.run());
+    }
     std::vector<Component*> machines;
     for (int i = 0; i < 1000; ++i) machines.push_back(&scene.createObject("m").add<Machine>());
+    engine.frame();
+    long allocs = 0, resumes = 0;
+    Spread r;
     for (auto _ : state) {
-        for (Component* m : machines) m->onFrame();  // the tick a hand-written one needs
-        benchmark::ClobberMemory();
+        r = timeSideBySide(
+            41, 50,
+            [&] {
+                long before = test::heapAllocations.load(std::memory_order_relaxed);
+                engine.routines().runDue(engine.time());
+                engine.time().beginFrame(1.0f / 60);
+                allocs += test::heapAllocations.load(std::memory_order_relaxed) - before;
+                resumes += 1000;
+            },
+            [&] {
+                for (Component* m : machines) m->onFrame();
+                benchmark::ClobberMemory();
+            });
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    Targets::shared().ratio("routine resume vs hand-written state machine", r, 1.2);
+    Targets::shared().atMost("allocations per routine resume", double(allocs) / double(resumes), "",
+                             0);
 }
-
-BENCHMARK(BM_FrameDispatch);
-BENCHMARK(BM_PlainVirtualLoop);
-BENCHMARK(BM_RoutineResume);
-BENCHMARK(BM_StateMachine);
+BENCHMARK(RoutineResume)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace iron
+}  // namespace iron::bench
 
 int main(int argc, char** argv) {
-    // The ratios the targets are stated in, from the runs above.
-    iron::bench::RatioReporter reporter(
-        [](std::ostream& out, const iron::bench::RatioReporter& runs) {
-            auto line = [&](const char* what, const char* a, const char* b, double target) {
-                auto r = runs.ratio(a, b);
-                if (!r) return;
-                char text[160];
-                std::snprintf(text, sizeof text, "ratio %s: %.2fx (target at most %.1fx)%s\n", what, *r, target,
-                              *r <= target ? "" : "  ABOVE TARGET");
-                out << text;
-            };
-            line("frame dispatch vs plain virtual loop", "BM_FrameDispatch", "BM_PlainVirtualLoop", 1.5);
-            line("routine resume vs state machine", "BM_RoutineResume", "BM_StateMachine", 1.5);
-        },
-        true);
-    return iron::bench::runBenchmarks(argc, argv, reporter);
+    return iron::bench::runWithTargets(argc, argv);
 }

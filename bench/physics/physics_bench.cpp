@@ -1,5 +1,6 @@
-// Cost of the engine's physics tick (callbacks, step, contact dispatch) against a bare Bullet step
-// of the same world.
+// Cost of the engine's physics tick against a bare Bullet step: on a flat battle-like world
+// built both ways, and on the real battle's world (nested scenery, static colliders), both timed
+// side by side in one process.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
@@ -10,9 +11,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/battle.h"
+#include "common/side_by_side.h"
 #include "physics/battle_world.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/world_impl.h"
 #include "platform/tracks/tracks.h"
 
 namespace iron::bench {
@@ -195,10 +199,6 @@ struct BareWorld {
     }
 };
 
-struct Result {
-    double engineUs = 0, bareUs = 0;
-} result;
-
 void PhysicsTick(benchmark::State& state) {
     BareWorld bare;
     EngineWorld eng;
@@ -206,40 +206,88 @@ void PhysicsTick(benchmark::State& state) {
         bare.tick();
         eng.tick();
     }
-    using Clock = std::chrono::steady_clock;
-    double bareNs = 0, engineNs = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        // Alternating keeps both measured under the same conditions.
-        auto t0 = Clock::now();
-        bare.tick();
-        auto t1 = Clock::now();
-        eng.tick();
-        auto t2 = Clock::now();
-        bareNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
-        engineNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t2 - t1).count());
-        ++n;
-    }
-    result.bareUs = bareNs / double(n) / 1000;
-    result.engineUs = engineNs / double(n) / 1000;
-    state.counters["bare_us"] = result.bareUs;
-    state.counters["engine_us"] = result.engineUs;
-    state.counters["ratio"] = result.engineUs / result.bareUs;
+    Spread r;
+    double engineSeconds = 0, bareSeconds = 0;
+    for (auto _ : state)
+        r = timeSideBySide(
+            41, 10, [&] { eng.tick(); }, [&] { bare.tick(); }, &engineSeconds, &bareSeconds);
+    Targets::shared().ratio("physics tick, flat world, engine vs bare Bullet", r, 1.15);
+    Targets::shared().note("physics tick, flat world, engine", engineSeconds / (41 * 10) * 1e6,
+                           "us");
 }
-BENCHMARK(PhysicsTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsTick)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// Times the parts of the physics world's step in a running battle: Bullet's own step, and
+/// all the engine does around it (poses in and out, contacts). The same sequence as
+/// PhysicsWorld::step, so the battle plays exactly as it would.
+class SplitStepper : public PhysicsStepper {
+  public:
+    explicit SplitStepper(PhysicsWorld& world) : world_(world) {}
+    void step(float dt) override {
+        physics_detail::WorldImpl& w = world_.impl();
+        auto t0 = Clock::now();
+        w.lastStep = dt;
+        w.syncBeforeStep();
+        auto t1 = Clock::now();
+        w.world.stepSimulation(dt, 0, dt);
+        auto t2 = Clock::now();
+        w.scanContacts();
+        w.syncAfterStep();
+        auto t3 = Clock::now();
+        bullet += std::chrono::duration<double>(t2 - t1).count();
+        around += std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count();
+    }
+    void dispatchContacts() override {
+        auto t0 = Clock::now();
+        world_.dispatchContacts();
+        around += secondsSince(t0);
+    }
+    double bullet = 0, around = 0;
+
+  private:
+    PhysicsWorld& world_;
+};
+
+void BattleWorldTick(benchmark::State& state) {
+    Battle battle(false);
+    PhysicsWorld* world = battle.loaded() ? battle.scene().findService<PhysicsWorld>() : nullptr;
+    if (!world) {
+        state.SkipWithError("the battle did not load");
+        return;
+    }
+    SplitStepper split(*world);
+    battle.scene().setPhysicsStepper(&split);
+    std::vector<double> ratios;
+    double bullet = 0, around = 0;
+    int ticks = 0;
+    for (auto _ : state) {
+        for (int frame = 0; frame < 60 * 60 && battle.frame(); ++frame) {
+            if (frame < 120) {  // everything lands and gets going
+                split.bullet = split.around = 0;
+                continue;
+            }
+            if (frame % 30 == 29) {
+                ratios.push_back((split.bullet + split.around) / split.bullet);
+                bullet += split.bullet;
+                around += split.around;
+                ticks += 25;
+                split.bullet = split.around = 0;
+            }
+        }
+    }
+    if (battle.engine().scene() == &battle.scene()) battle.scene().setPhysicsStepper(world);
+    Targets::shared().ratio("physics tick, densest battle's world, engine vs bare Bullet",
+                            spreadOf(ratios), 1.15);
+    Targets::shared().note("physics tick, densest battle's world, Bullet's step",
+                           bullet / ticks * 1e6, "us");
+    Targets::shared().note("physics tick, densest battle's world, engine around it",
+                           around / ticks * 1e6, "us");
+}
+BENCHMARK(BattleWorldTick)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace iron::bench
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const auto& r = iron::bench::result;
-    if (r.bareUs > 0)
-        std::printf(
-            "physics tick: engine %.1f us, bare Bullet %.1f us, ratio %.2f (target at most 1.30)\n",
-            r.engineUs, r.bareUs, r.engineUs / r.bareUs);
-    return 0;
+    return iron::bench::runWithTargets(argc, argv);
 }

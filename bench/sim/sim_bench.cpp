@@ -1,130 +1,186 @@
-// A headless battle of level 1 with the bot: simulated seconds per real second, and the physics
-// share.
-//
-// Baseline: the same battle with nobody at the controls (only OK pressed), in the same run; the
-// ratio between the two is what the bot's looking around costs.
+// Headless battles on the densest level: simulated seconds a real second with the bot and
+// without, heap allocations per steady frame, the worst frame's CPU time, and start-up to the
+// first battle frame. `make bench` runs it on one core.
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/game_setup.h"
-#include "battle/game_manager.h"
-#include "bot/bot.h"
-#include "platform/core/random.h"
-#include "platform/data/data.h"
-#include "platform/engine/engine.h"
-#include "platform/input/input_system.h"
-#include "platform/prefs/prefs.h"
+#include "common/battle.h"
+#include "common/side_by_side.h"
+#include "testkit/counting_new.h"
+
+namespace {
+// With IRON_ALLOC_TRACE set, every allocation of a steady frame prints where it was made (resolve
+// the addresses with addr2line -f -C -e build/bin/bench_sim).
+const bool gTraceWanted = std::getenv("IRON_ALLOC_TRACE") != nullptr;
+
+void traceAllocation() {
+    iron::test::onAllocation = nullptr;  // backtrace() may allocate itself
+    void* frames[24];
+    int n = backtrace(frames, 24);
+    backtrace_symbols_fd(frames, n, 2);
+    (void)!write(2, "----\n", 5);
+    iron::test::onAllocation = &traceAllocation;
+}
+}  // namespace
 
 namespace iron::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
-/// Times the physics world's step and contact dispatch for the frame loop.
-class TimedStepper : public PhysicsStepper {
-  public:
-    explicit TimedStepper(PhysicsStepper& inner) : inner_(inner) {}
-    void step(float dt) override {
-        auto t0 = Clock::now();
-        inner_.step(dt);
-        ns += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-    }
-    void dispatchContacts() override {
-        auto t0 = Clock::now();
-        inner_.dispatchContacts();
-        ns += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-    }
-    double ns = 0;
+/// Frames after this many count as steady: the battle has started and everyone has moved.
+constexpr int kWarmUpFrames = 120;
 
-  private:
-    PhysicsStepper& inner_;
-};
-
-struct Battle {
-    double simulatedSeconds = 0, realSeconds = 0, physicsShare = 0;
+struct BattleFigures {
+    double simPerReal = 0;
+    double allocsMean = 0, allocsMedian = 0, zeroAllocShare = 0;
+    double worstFrameMs = 0, firstFrameMs = 0;
+    int worstFrame = 0;
     bool won = false;
 };
 
-Battle playBattle(bool bot) {
+BattleFigures playBattle(bool bot) {
+    BattleFigures f;
+    Battle battle(bot);
+    if (!battle.loaded()) return f;
+    std::vector<double> allocs;
+    double cpu = 0;
+    const double start = battle.gameSeconds();
+    for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
+        const long a0 = test::heapAllocations.load(std::memory_order_relaxed);
+        const double c0 = threadCpuSeconds();
+        if (gTraceWanted && frame >= kWarmUpFrames) test::onAllocation = &traceAllocation;
+        const bool going = battle.frame();
+        test::onAllocation = nullptr;
+        const double took = threadCpuSeconds() - c0;
+        cpu += took;
+        if (frame == 0)
+            f.firstFrameMs = took * 1000;
+        else if (took * 1000 > f.worstFrameMs) {
+            f.worstFrameMs = took * 1000;
+            f.worstFrame = frame;
+        }
+        if (frame >= kWarmUpFrames && going)
+            allocs.push_back(double(test::heapAllocations.load(std::memory_order_relaxed) - a0));
+        if (!going) break;
+    }
+    f.won = battle.won();
+    f.simPerReal = cpu > 0 ? (battle.gameSeconds() - start) / cpu : 0;
+    double sum = 0;
+    int zero = 0;
+    for (double a : allocs) {
+        sum += a;
+        zero += a == 0;
+    }
+    if (!allocs.empty()) {
+        f.allocsMean = sum / double(allocs.size());
+        f.zeroAllocShare = double(zero) / double(allocs.size());
+        f.allocsMedian = spreadOf(allocs).median;
+    }
+    return f;
+}
+
+/// The figures of one battle with their targets; `who` says who plays it.
+void report(const BattleFigures& f, const std::string& who, double simTarget) {
+    auto& t = Targets::shared();
+    t.atLeast("densest battle " + who + ", simulated s per CPU s", f.simPerReal, "x", simTarget);
+    t.atMost("heap allocations per steady frame " + who + ", median", f.allocsMedian, "", 0);
+    t.note("heap allocations per steady frame " + who + ", mean", f.allocsMean, "");
+    t.note("steady frames without an allocation, " + who, f.zeroAllocShare * 100, "%");
+    t.note("worst battle frame " + who + " (after the first), its number", f.worstFrame, "");
+    t.note("first battle frame " + who, f.firstFrameMs, "ms CPU");
+}
+
+void BattleWithBot(benchmark::State& state) {
+    BattleFigures f;
+    for (auto _ : state) f = playBattle(true);
+    report(f, "with the bot", 1000);
+    Targets::shared().atMost("worst battle frame with the bot (after the first)", f.worstFrameMs,
+                             "ms CPU", 2);
+    Targets::shared().note("the bot won", f.won ? 1 : 0, "");
+}
+BENCHMARK(BattleWithBot)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BattleWithoutPlayer(benchmark::State& state) {
+    BattleFigures f;
+    for (auto _ : state) f = playBattle(false);
+    report(f, "without a player", 2000);
+    Targets::shared().note("worst battle frame without a player (after the first)", f.worstFrameMs,
+                           "ms CPU");
+}
+BENCHMARK(BattleWithoutPlayer)->Iterations(1)->Unit(benchmark::kSecond);
+
+// ---- start-up: a fresh process to the end of the first battle frame
+
+/// In the child: what `ironshift sim` does up to the first frame of the battle.
+int firstBattleFrame(const char* prefsFile) {
     app::registerAllComponents();
-    PrefsStore::setShared(PrefsStore::inMemory());
-    PrefsStore::shared().write("Mode", 1);
-    PrefsStore::shared().write("LevelNo", 1);
-    PrefsStore::shared().write("Equiped", 0);
+    PrefsStore::setShared(PrefsStore::openOrInMemory(prefsFile));
     Random::shared().seed(1);
     Engine engine;
     auto files = installSceneFiles(IRON_ASSETS_DIR, engine);
-    FrameClockAds ads;
-    ads.install();
-    Battle b;
-    if (!engine.loadNow("GamePlay")) return b;
-    InputSystem input(engine);
-    input.add(std::make_unique<PlayerBot>(BotGoal{1, 1, 0, !bot}));
-    Scene* scene = engine.scene();
-    PhysicsStepper* world = scene->physicsStepper();
-    if (!world) return b;
-    TimedStepper timed(*world);
-    scene->setPhysicsStepper(&timed);
+    app::writeBattleChoice(kDensestMode, kDensestLevel, 0);
+    if (!engine.loadNow("GamePlay")) return 1;
+    engine.frame();
+    return 0;
+}
 
-    const auto start = Clock::now();
-    for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
-        engine.frame();
-        ads.tick();
-        GameManager* gm = GameManager::instance.get();
-        if (engine.scene() != scene || (gm && gm->IsEntered)) {
-            b.won = gm && gm->isGameComplete;
-            break;
+void StartUp(benchmark::State& state) {
+    std::vector<double> ms;
+    std::string dir =
+        (std::filesystem::temp_directory_path() / "ironshift-startup-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string prefs = dir + "/prefs.sqlite3";
+    for (auto _ : state) {
+        for (int i = 0; i < 7; ++i) {
+            std::filesystem::remove(prefs);
+            std::string self = "/proc/self/exe", flag = "--first-battle-frame";
+            char* argv[] = {self.data(), flag.data(), const_cast<char*>(prefs.c_str()), nullptr};
+            auto t0 = Clock::now();
+            pid_t pid = 0;
+            if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ) != 0) break;
+            int status = 0;
+            waitpid(pid, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                state.SkipWithError("the start-up run failed");
+                break;
+            }
+            ms.push_back(secondsSince(t0) * 1000);
         }
     }
-    b.realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    b.simulatedSeconds = engine.time().gameClock();
-    b.physicsShare = b.realSeconds > 0 ? timed.ns * 1e-9 / b.realSeconds : 0;
-    if (engine.scene() == scene)
-        scene->setPhysicsStepper(world);  // the timer goes before the scene
-    return b;
+    std::filesystem::remove_all(dir);
+    if (ms.empty()) return;
+    Spread s = spreadOf(ms);
+    Targets::shared().atMost("start-up to the first battle frame, median of 7", s.median, "ms",
+                             150);
+    Targets::shared().note("start-up to the first battle frame, min", s.min, "ms");
 }
-
-Battle botRun, idleRun;
-
-void BotBattle(benchmark::State& state) {
-    for (auto _ : state) botRun = playBattle(true);
-    state.counters["sim_s_per_s"] = botRun.simulatedSeconds / botRun.realSeconds;
-    state.counters["physics_share"] = botRun.physicsShare;
-    state.counters["won"] = botRun.won ? 1 : 0;
-}
-BENCHMARK(BotBattle)->Iterations(1)->Unit(benchmark::kSecond);
-
-void IdleBattle(benchmark::State& state) {
-    for (auto _ : state) idleRun = playBattle(false);
-    state.counters["sim_s_per_s"] = idleRun.simulatedSeconds / idleRun.realSeconds;
-    state.counters["physics_share"] = idleRun.physicsShare;
-}
-BENCHMARK(IdleBattle)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace iron::bench
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    using iron::bench::botRun;
-    using iron::bench::idleRun;
-    if (botRun.realSeconds > 0 && idleRun.realSeconds > 0) {
-        const double bot = botRun.simulatedSeconds / botRun.realSeconds;
-        const double idle = idleRun.simulatedSeconds / idleRun.realSeconds;
-        std::printf(
-            "headless battle, level 1 with the bot: %.0f simulated seconds a second (%s in %.1f s "
-            "of game), "
-            "physics step %.0f%% of frame time; without a player %.0f a second, physics %.0f%%; "
-            "the bot's frames cost %.2fx the idle ones (target: at least 20 simulated seconds a "
-            "second)\n",
-            bot, botRun.won ? "won" : "not won", botRun.simulatedSeconds, botRun.physicsShare * 100,
-            idle, idleRun.physicsShare * 100, idle / bot);
-    }
-    return 0;
+    if (argc == 3 && std::strcmp(argv[1], "--first-battle-frame") == 0)
+        return iron::bench::firstBattleFrame(argv[2]);
+    return iron::bench::runWithTargets(argc, argv);
 }

@@ -14,10 +14,11 @@
 #include "platform/input/input.h"
 #include "platform/minimap/minimap.h"
 #include "platform/physics/physics.h"
-#include "platform/tracks/tracks.h"
 #include "platform/prefs/prefs.h"
+#include "platform/tracks/tracks.h"
 #include "platform/ui/ui.h"
 #include "platform/visual/visual.h"
+#include "progress/saved_progress.h"
 #include "vehicle/vehicle.h"
 
 namespace iron::app {
@@ -44,6 +45,15 @@ void openSharedPrefs(const CommandContext& ctx) {
 #ifdef __EMSCRIPTEN__
     tellAboutStore();
 #endif
+}
+
+void writeBattleChoice(int32_t mode, int32_t level, std::optional<int32_t> vehicle) {
+    // One commit, so start-up waits for the disk once.
+    PrefsStore::shared().commitTogether([&] {
+        progress::setMode(mode);
+        progress::setLevelNo(level);
+        if (vehicle) progress::setEquipped(*vehicle);
+    });
 }
 
 std::string assetsFolder(CommandContext& ctx, const std::string& overrideDir) {

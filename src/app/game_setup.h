@@ -1,8 +1,10 @@
 // Start-up shared by every command that runs the game: components, assets, saved progress.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/cli.h"
@@ -24,6 +26,10 @@ void openSharedPrefs(const CommandContext& ctx);
 /// The assets folder for `--assets DIR` (empty: found next to the program or in the source
 /// tree); empty with a message on `ctx.err` when there is none.
 std::string assetsFolder(CommandContext& ctx, const std::string& overrideDir);
+
+/// Writes, in one commit, the keys the menu would have written before a battle: environment,
+/// level and (when given) vehicle.
+void writeBattleChoice(int32_t mode, int32_t level, std::optional<int32_t> vehicle);
 
 /// Makes the engine read scenes from `assets`.
 std::shared_ptr<SceneFiles> useSceneFiles(Engine& engine, const std::string& assets);

@@ -183,9 +183,7 @@ int playCommand(CommandContext& ctx) {
     run->files = useSceneFiles(engine, assets);
     if (o.mode && !replay) {
         // Straight into a battle, with the keys the menu would have written.
-        progress::setMode(*o.mode);
-        progress::setLevelNo(*o.level);
-        if (o.vehicle) progress::setEquipped(*o.vehicle);
+        writeBattleChoice(*o.mode, *o.level, o.vehicle);
         o.scene = "GamePlay";
     }
     if (!engine.loadNow(o.scene))

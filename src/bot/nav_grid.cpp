@@ -1,9 +1,9 @@
-// NavGrid: mapping with rays from above, and A* over the cells.
+// NavGrid: mapping with rays from above under the scenery, and A* over the cells.
 #include "bot/nav_grid.h"
 
 #include <algorithm>
 #include <cmath>
-#include <queue>
+#include <functional>
 
 #include "platform/engine/scene.h"
 #include "platform/physics/physics.h"
@@ -12,33 +12,106 @@ namespace iron {
 
 namespace {
 
-bool isGround(const RayHit& hit) {
-    if (hit.body) return true;  // tanks, mechs and shells move; they are not the map
-    const SceneObject* o = hit.collider ? &hit.collider->object() : hit.object;
-    return o && o->name() == "Terrain";
+// Lower than this, a vehicle drives over it.
+constexpr float kLowestObstacle = 0.4f;
+
+bool isGround(const Collider& c) {
+    return c.object().name() == "Terrain";
+}
+
+bool same(Vec3 a, Vec3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 }  // namespace
 
+bool NavGrid::before(const Piece& a, const Piece& b) {
+    if (a.collider != b.collider) return std::less<>()(a.collider, b.collider);
+    return a.part < b.part;
+}
+
+void NavGrid::listScenery(Scene& scene, std::vector<Piece>& out) const {
+    out.clear();
+    const Collider* last = nullptr;
+    int part = 0;
+    if (PhysicsWorld* world = scene.findService<PhysicsWorld>())
+        world->forEachScenery([&](const Collider& c, Vec3 low, Vec3 high) {
+            part = &c == last ? part + 1 : 0;
+            last = &c;
+            // The ground is never in the way, nor is what is too low to be.
+            if (high.y > kLowestObstacle && !isGround(c)) out.push_back({&c, part, low, high});
+        });
+    std::sort(out.begin(), out.end(), before);
+}
+
+void NavGrid::markUnder(const Piece& p, std::vector<uint8_t>& mark) const {
+    // The cells whose centre lies within the piece's bounds seen from above: only their rays
+    // can meet it.
+    const int x0 = std::max(0, int(std::ceil((p.low.x - origin_) / cell_ - 0.5f)));
+    const int x1 = std::min(size_ - 1, int(std::floor((p.high.x - origin_) / cell_ - 0.5f)));
+    const int z0 = std::max(0, int(std::ceil((p.low.z - origin_) / cell_ - 0.5f)));
+    const int z1 = std::min(size_ - 1, int(std::floor((p.high.z - origin_) / cell_ - 0.5f)));
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) mark[size_t(index(x, z))] = 1;
+}
+
 void NavGrid::build(Scene& scene, float halfExtent, float cell, int clearance) {
+    const int size = std::max(1, int(std::ceil(2 * halfExtent / cell)));
+    PhysicsWorld* world = scene.findService<PhysicsWorld>();
+    const uint64_t version = world ? world->sceneryVersion() : 0;
+    const bool fresh = size != size_ || cell != cell_ || -halfExtent != origin_;
+    if (!fresh && clearance == clearance_ && version == sceneryVersion_) return;
     cell_ = cell;
-    size_ = std::max(1, int(std::ceil(2 * halfExtent / cell)));
+    size_ = size;
     origin_ = -halfExtent;
-    std::vector<uint8_t> solid(size_t(size_) * size_t(size_), 0);
-    for (int z = 0; z < size_; ++z)
-        for (int x = 0; x < size_; ++x) {
-            const Vec3 c = centre(x, z);
-            RayHit hit;
-            if (physics::rayCast(scene, c + Vec3{0, 60, 0}, Vec3::down(), 120, hit) &&
-                !isGround(hit) && hit.point.y > 0.4f)
-                solid[size_t(index(x, z))] = 1;
+    clearance_ = clearance;
+    sceneryVersion_ = version;
+
+    std::vector<Piece> now;
+    listScenery(scene, now);
+    std::vector<uint8_t> recast(size_t(size_) * size_t(size_), 0);
+    if (fresh) {
+        solid_.assign(recast.size(), 0);
+        for (const Piece& p : now) markUnder(p, recast);
+    } else {
+        // Only under what joined, left or moved since the last look.
+        size_t i = 0, j = 0;
+        while (i < pieces_.size() || j < now.size()) {
+            if (j == now.size() || (i < pieces_.size() && before(pieces_[i], now[j]))) {
+                markUnder(pieces_[i++], recast);
+            } else if (i == pieces_.size() || before(now[j], pieces_[i])) {
+                markUnder(now[j++], recast);
+            } else {
+                if (!same(pieces_[i].low, now[j].low) || !same(pieces_[i].high, now[j].high)) {
+                    markUnder(pieces_[i], recast);
+                    markUnder(now[j], recast);
+                }
+                ++i;
+                ++j;
+            }
         }
-    blocked_.assign(solid.size(), 0);
+    }
+    pieces_ = std::move(now);
+    const RayOptions sceneryOnly{.hitTriggers = false, .ignore = nullptr, .hitBodies = false};
     for (int z = 0; z < size_; ++z)
         for (int x = 0; x < size_; ++x) {
-            if (!solid[size_t(index(x, z))]) continue;
-            for (int dz = -clearance; dz <= clearance; ++dz)
-                for (int dx = -clearance; dx <= clearance; ++dx) {
+            const size_t i = size_t(index(x, z));
+            if (!recast[i]) continue;
+            RayHit hit;
+            solid_[i] = physics::rayCast(scene, centre(x, z) + Vec3{0, 60, 0}, Vec3::down(), 120,
+                                         hit, sceneryOnly) &&
+                        hit.collider && !isGround(*hit.collider) && hit.point.y > kLowestObstacle;
+        }
+    widen();
+}
+
+void NavGrid::widen() {
+    blocked_.assign(solid_.size(), 0);
+    for (int z = 0; z < size_; ++z)
+        for (int x = 0; x < size_; ++x) {
+            if (!solid_[size_t(index(x, z))]) continue;
+            for (int dz = -clearance_; dz <= clearance_; ++dz)
+                for (int dx = -clearance_; dx <= clearance_; ++dx) {
                     int nx = x + dx, nz = z + dz;
                     if (nx >= 0 && nz >= 0 && nx < size_ && nz < size_)
                         blocked_[size_t(index(nx, nz))] = 1;
@@ -72,27 +145,39 @@ int NavGrid::nearestFree(int x, int z) const {
 }
 
 std::vector<Vec3> NavGrid::path(Vec3 from, Vec3 to) const {
-    if (!built()) return {};
+    std::vector<Vec3> way;
+    path(from, to, way);
+    return way;
+}
+
+void NavGrid::path(Vec3 from, Vec3 to, std::vector<Vec3>& way) const {
+    way.clear();
+    if (!built()) return;
     const int start = nearestFree(cellOf(from.x), cellOf(from.z));
     const int goal = nearestFree(cellOf(to.x), cellOf(to.z));
-    if (start < 0 || goal < 0) return {};
+    if (start < 0 || goal < 0) return;
     const size_t n = blocked_.size();
-    std::vector<float> cost(n, 1e30f);
-    std::vector<int> came(n, -1);
-    using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    cost_.assign(n, 1e30f);
+    came_.assign(n, -1);
+    // A binary heap with the smallest estimate on top, in storage kept from search to search.
+    open_.clear();
+    auto push = [&](float f, int i) {
+        open_.emplace_back(f, i);
+        std::push_heap(open_.begin(), open_.end(), std::greater<>());
+    };
     auto heuristic = [&](int i) {
         const float dx = float(std::abs(i % size_ - goal % size_)),
                     dz = float(std::abs(i / size_ - goal / size_));
         return std::max(dx, dz) + 0.41421356f * std::min(dx, dz);
     };
-    cost[size_t(start)] = 0;
-    open.push({heuristic(start), start});
-    while (!open.empty()) {
-        const auto [f, i] = open.top();
-        open.pop();
+    cost_[size_t(start)] = 0;
+    push(heuristic(start), start);
+    while (!open_.empty()) {
+        std::pop_heap(open_.begin(), open_.end(), std::greater<>());
+        const auto [f, i] = open_.back();
+        open_.pop_back();
         if (i == goal) break;
-        if (f - heuristic(i) > cost[size_t(i)] + 1e-3f) continue;  // a stale entry
+        if (f - heuristic(i) > cost_[size_t(i)] + 1e-3f) continue;  // a stale entry
         const int x = i % size_, z = i / size_;
         for (int dz = -1; dz <= 1; ++dz)
             for (int dx = -1; dx <= 1; ++dx) {
@@ -105,20 +190,18 @@ std::vector<Vec3> NavGrid::path(Vec3 from, Vec3 to) const {
                 if (dx && dz &&
                     (blocked_[size_t(index(x + dx, z))] || blocked_[size_t(index(x, z + dz))]))
                     continue;
-                const float c = cost[size_t(i)] + (dx && dz ? 1.41421356f : 1.0f);
-                if (c < cost[size_t(j)]) {
-                    cost[size_t(j)] = c;
-                    came[size_t(j)] = i;
-                    open.push({c + heuristic(j), j});
+                const float c = cost_[size_t(i)] + (dx && dz ? 1.41421356f : 1.0f);
+                if (c < cost_[size_t(j)]) {
+                    cost_[size_t(j)] = c;
+                    came_[size_t(j)] = i;
+                    push(c + heuristic(j), j);
                 }
             }
     }
-    if (came[size_t(goal)] < 0 && goal != start) return {};
-    std::vector<Vec3> way;
-    for (int i = goal; i != start && i >= 0; i = came[size_t(i)])
+    if (came_[size_t(goal)] < 0 && goal != start) return;
+    for (int i = goal; i != start && i >= 0; i = came_[size_t(i)])
         way.push_back(centre(i % size_, i / size_));
     std::reverse(way.begin(), way.end());
-    return way;
 }
 
 }  // namespace iron

@@ -1,5 +1,5 @@
 // NavGrid: the way round a wall, ends inside blocked cells, the ground and moving bodies not in the
-// way.
+// way, and a later build that follows the scenery.
 #include <gtest/gtest.h>
 
 #include "bot/nav_grid.h"
@@ -72,6 +72,47 @@ TEST_F(NavGridTest, TheGroundAndMovingBodiesAreNotObstacles) {
     EXPECT_FALSE(grid.blockedAt({0, 0, 0}));
     EXPECT_FALSE(grid.blockedAt({20, 0, 20}));
     EXPECT_EQ(grid.path({0, 0, -10}, {0, 0, 10}).size(), 20u) << "straight through";
+}
+
+TEST_F(NavGridTest, ABodyStandingOnAWallDoesNotHideIt) {
+    wall(-5, 5, 0);
+    SceneObject& tank = h.make("EnemyTank");
+    tank.setPosition({0, 4, 0});
+    tank.add<Body>().isKinematic = true;
+    tank.add<BoxCollider>().size = {3, 1, 3};
+    h.step();
+    grid.build(h.scene(), 30, 1, 1);
+    EXPECT_TRUE(grid.blockedAt({0, 0, 0}));
+}
+
+TEST_F(NavGridTest, BuildingAgainFollowsScenery) {
+    wall(-5, 5, 0);
+    grid.build(h.scene(), 30, 1, 1);
+    ASSERT_TRUE(grid.blockedAt({0, 0, 0}));
+    ASSERT_FALSE(grid.blockedAt({0, 0, 10}));
+
+    // A wreck appears, the wall is moved away, then removed.
+    SceneObject& wreck = h.make("Wreck");
+    wreck.setPosition({0, 1, 10});
+    wreck.add<BoxCollider>().size = {3, 2, 3};
+    h.step();
+    grid.build(h.scene(), 30, 1, 1);
+    EXPECT_TRUE(grid.blockedAt({0, 0, 10})) << "what joined";
+    EXPECT_TRUE(grid.blockedAt({0, 0, 0})) << "what stayed";
+
+    SceneObject* wall = h.scene().find("Wall");
+    ASSERT_NE(wall, nullptr);
+    wall->setPosition({0, 1.5f, -20});
+    h.step();
+    grid.build(h.scene(), 30, 1, 1);
+    EXPECT_FALSE(grid.blockedAt({0, 0, 0})) << "where it was";
+    EXPECT_TRUE(grid.blockedAt({0, 0, -20})) << "where it went";
+
+    h.scene().remove(*wall);
+    h.step();
+    grid.build(h.scene(), 30, 1, 1);
+    EXPECT_FALSE(grid.blockedAt({0, 0, -20})) << "what left";
+    EXPECT_TRUE(grid.blockedAt({0, 0, 10}));
 }
 
 TEST(NavGrid, WithoutAMapThereIsNoWay) {

@@ -43,48 +43,67 @@ std::string parseErrorDetail(const std::string& what) {
 
 namespace {
 
-/// Follows the parse to find keys written twice in one object, which JSON readers silently
-/// drop (the last one wins): a designer's second "components" list would just vanish.
-class DuplicateKeys {
-public:
-    DuplicateKeys(const std::string& file, ProblemList& problems) : file_(file), problems_(problems) {}
+/// Builds the document as nlohmann's own builder does and finds keys written twice in one
+/// object on the way, which JSON readers silently drop (the last one wins): a designer's second
+/// "components" list would just vanish. nlohmann's parser with a callback would do the same,
+/// but it looks through the whole enclosing array at every object's end, so a list of a
+/// million objects took minutes; this one does each step in constant time.
+class CheckedBuilder {
+  public:
+    CheckedBuilder(Json& out, const std::string& file, ProblemList& problems)
+        : dom_(out, true), file_(file), problems_(problems) {}
 
-    bool operator()(int, Json::parse_event_t event, Json& parsed) {
-        using E = Json::parse_event_t;
-        switch (event) {
-            case E::object_start:
-            case E::array_start:
-                frames_.emplace_back();
-                frames_.back().isArray = event == E::array_start;
-                break;
-            case E::key:
-                if (!frames_.empty()) {
-                    Frame& top = frames_.back();
-                    top.key = parsed.get_ref<const std::string&>();
-                    bool twice = std::find(top.keys.begin(), top.keys.end(), top.key) != top.keys.end();
-                    if (!twice) top.keys.push_back(top.key);
-                    if (twice)
-                        problems_.add(file_, pointer(), "the key \"" + top.key +
-                                                            "\" is written twice here; only one may be");
-                }
-                break;
-            case E::object_end:
-            case E::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                elementDone();
-                break;
-            case E::value: elementDone(); break;
+    bool null() { return value(dom_.null()); }
+    bool boolean(bool v) { return value(dom_.boolean(v)); }
+    bool number_integer(Json::number_integer_t v) { return value(dom_.number_integer(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return value(dom_.number_unsigned(v)); }
+    bool number_float(Json::number_float_t v, const std::string& text) {
+        return value(dom_.number_float(v, text));
+    }
+    bool string(std::string& v) { return value(dom_.string(v)); }
+    bool binary(Json::binary_t& v) { return value(dom_.binary(v)); }
+    bool start_object(std::size_t n) {
+        frames_.emplace_back();
+        return dom_.start_object(n);
+    }
+    bool start_array(std::size_t n) {
+        frames_.emplace_back();
+        frames_.back().isArray = true;
+        return dom_.start_array(n);
+    }
+    bool key(std::string& k) {
+        if (!frames_.empty()) {
+            Frame& top = frames_.back();
+            top.key = k;
+            if (!top.keys.insert(top.key))
+                problems_.add(file_, pointer(),
+                              "the key \"" + top.key + "\" is written twice here; only one may be");
         }
-        return true;
+        return dom_.key(k);
+    }
+    bool end_object() { return closed(dom_.end_object()); }
+    bool end_array() { return closed(dom_.end_array()); }
+    template <class Error>
+    bool parse_error(std::size_t position, const std::string& token, const Error& error) {
+        return dom_.parse_error(position, token, error);  // throws it
     }
 
-private:
+  private:
     struct Frame {
         bool isArray = false;
         size_t index = 0;
         std::string key;
-        std::vector<std::string> keys;  // objects hold a handful of keys: a list beats a hash set
+        KeySet keys;
     };
+    bool value(bool ok) {
+        elementDone();
+        return ok;
+    }
+    bool closed(bool ok) {
+        if (!frames_.empty()) frames_.pop_back();
+        elementDone();
+        return ok;
+    }
     void elementDone() {
         if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
     }
@@ -93,6 +112,7 @@ private:
         for (const Frame& f : frames_) out += "/" + (f.isArray ? std::to_string(f.index) : escapePointerToken(f.key));
         return out;
     }
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
     const std::string& file_;
     ProblemList& problems_;
     std::vector<Frame> frames_;
@@ -100,10 +120,30 @@ private:
 
 }  // namespace
 
+bool KeySet::insert(const std::string& key) {
+    if (set_.empty()) {
+        for (const std::string& k : list_) {
+            ++compared_;
+            if (k == key) return false;
+        }
+        if (list_.size() < kListLimit) {
+            list_.push_back(key);
+            return true;
+        }
+        set_.insert(list_.begin(), list_.end());
+        list_.clear();
+    }
+    ++compared_;
+    return set_.insert(key).second;
+}
+
 bool parseJson(std::string_view text, const std::string& file, Json& out, ProblemList& problems) {
     try {
-        DuplicateKeys duplicates(file, problems);
-        out = Json::parse(text.begin(), text.end(), std::ref(duplicates), true, true);
+        Json doc;
+        CheckedBuilder builder(doc, file, problems);
+        Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
+                        true, true);
+        out = std::move(doc);
         return true;
     } catch (const Json::parse_error& e) {
         // nlohmann counts the byte it stopped at from 1; the column points at that byte.
@@ -148,9 +188,23 @@ void TemplateCache::put(const std::string& name, std::shared_ptr<const SceneObje
     roots_.emplace(name, std::move(root));  // two loads racing: the first tree stays
 }
 
+std::shared_ptr<const void> TemplateCache::findMedia(const std::string& kind,
+                                                     const std::string& file) const {
+    std::lock_guard lock(mutex_);
+    auto it = media_.find({kind, file});
+    return it == media_.end() ? nullptr : it->second;
+}
+
+void TemplateCache::putMedia(const std::string& kind, const std::string& file,
+                             std::shared_ptr<const void> resource) {
+    std::lock_guard lock(mutex_);
+    media_.emplace(std::make_pair(kind, file), std::move(resource));
+}
+
 void TemplateCache::clear() {
     std::lock_guard lock(mutex_);
     roots_.clear();
+    media_.clear();
 }
 
 // ---- copies of template trees

@@ -28,19 +28,41 @@ inline constexpr size_t kMaxTemplateNesting = 32;
 /// "not JSON: line L, column C: ..." at "/" of `file` and returns false.
 bool parseJson(std::string_view text, const std::string& file, Json& out, ProblemList& problems);
 
+/// The keys of one JSON object read so far, to find one written twice. A handful sit in a
+/// list; past that they go into a hash set, so an object of many keys costs what its keys do.
+class KeySet {
+  public:
+    /// False when `key` was there already.
+    bool insert(const std::string& key);
+    /// Keys looked at so far (tests tell a linear reading from a quadratic one by it).
+    size_t keysCompared() const { return compared_; }
+
+  private:
+    static constexpr size_t kListLimit = 16;
+    std::vector<std::string> list_;
+    std::unordered_set<std::string> set_;
+    size_t compared_ = 0;
+};
+
 /// "a string", "3.5", "an array": what a value is, for messages.
 std::string describeJson(const Json& value);
 
-/// Templates already built, by their name under assets/templates.
+/// Templates already built, by their name under assets/templates, and media files already
+/// decoded, by kind and file name: each is read once for every load that follows.
 class TemplateCache {
 public:
     std::shared_ptr<const SceneObject> find(const std::string& name) const;
     void put(const std::string& name, std::shared_ptr<const SceneObject> root);
+    /// The decoded file, or null when it was not decoded yet.
+    std::shared_ptr<const void> findMedia(const std::string& kind, const std::string& file) const;
+    void putMedia(const std::string& kind, const std::string& file,
+                  std::shared_ptr<const void> resource);
     void clear();
 
 private:
     mutable std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<const SceneObject>> roots_;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>> media_;
 };
 
 /// Finds objects by path in a tree being loaded. Each step must name exactly one child, so

@@ -225,6 +225,12 @@ void Loader::readMedia(const FieldInfo& f, void* slot, const Json& v, const Wher
         ref = MediaRef(file, it->second);
         return;
     }
+    // Decoded by an earlier load of these files: sounds and pictures are read once.
+    if (auto decoded = cache_.findMedia(f.mediaKind, file)) {
+        media_[key] = decoded;
+        ref = MediaRef(file, std::move(decoded));
+        return;
+    }
     std::filesystem::path full = options_.assetsDir / file;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec)) {
@@ -248,6 +254,7 @@ void Loader::readMedia(const FieldInfo& f, void* slot, const Json& v, const Wher
     }
     // With no loader for the kind (headless tools), the file name is kept and checked only.
     media_[key] = resource;
+    if (resource) cache_.putMedia(f.mediaKind, file, resource);
     ref = MediaRef(file, std::move(resource));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/errors.h"
 #include "platform/engine/handle.h"
@@ -16,6 +17,14 @@ class Scene;
 class ComponentType;
 struct Contact;
 struct TriggerEntry;
+
+/// The ticks of the frame loop, as bits: which ones a component type overrides.
+enum TickBits : uint8_t {
+    kPhysicsTickBit = 1,
+    kFrameTickBit = 2,
+    kLateFrameTickBit = 4,
+    kAllTickBits = 7
+};
 
 /// Base of every component. The engine calls the hooks in the fixed frame order of
 /// docs/architecture.md; a component switched on after the first-frame step of a frame gets
@@ -97,6 +106,31 @@ private:
     LifeToken life_;
     uint32_t order_ = 0;  // position in scene order, refreshed when the tick lists are rebuilt
 };
+
+/// The ticks T overrides, known when the type is registered, so that the frame loop walks only
+/// the components that have something to do in each tick. A tick T hides from outside is taken
+/// as overridden.
+template <class T>
+constexpr uint8_t ticksOverriddenBy() {
+    using Tick = void (Component::*)();
+    uint8_t bits = 0;
+    if constexpr (requires { &T::onPhysicsTick; }) {
+        if constexpr (!std::is_same_v<decltype(&T::onPhysicsTick), Tick>) bits |= kPhysicsTickBit;
+    } else {
+        bits |= kPhysicsTickBit;
+    }
+    if constexpr (requires { &T::onFrame; }) {
+        if constexpr (!std::is_same_v<decltype(&T::onFrame), Tick>) bits |= kFrameTickBit;
+    } else {
+        bits |= kFrameTickBit;
+    }
+    if constexpr (requires { &T::onLateFrame; }) {
+        if constexpr (!std::is_same_v<decltype(&T::onLateFrame), Tick>) bits |= kLateFrameTickBit;
+    } else {
+        bits |= kLateFrameTickBit;
+    }
+    return bits;
+}
 
 }  // namespace iron
 

@@ -143,8 +143,9 @@ void Engine::applySceneChange() {
     }
 }
 
-void Engine::runTicks(Scene& s, void (Component::*tick)(), const char* name) {
-    const std::vector<Component*>& list = s.activeComponents();
+void Engine::runTicks(Scene& s, TickBits bit, void (Component::*tick)(), const char* name) {
+    // Only the components whose type overrides this tick: most (renderers, colliders) do not.
+    const std::vector<Component*>& list = s.tickList(bit);
     // The list stays as it is for this pass; a component switched off meanwhile is skipped,
     // and one removed is still in memory until the end of the frame.
     for (size_t i = 0, n = list.size(); i < n; ++i) {
@@ -177,7 +178,7 @@ void Engine::runPhysics(Scene& s) {
     int ticks = 0;
     while (time_.physicsAccumulator + FrameTime::kSlack >= step && ticks < FrameTime::kMaxPhysicsTicksPerFrame) {
         time_.setInPhysicsTick(true);
-        runTicks(s, &Component::onPhysicsTick, "onPhysicsTick");
+        runTicks(s, kPhysicsTickBit, &Component::onPhysicsTick, "onPhysicsTick");
         if (PhysicsStepper* p = s.physicsStepper()) {
             p->step(float(step));
             p->dispatchContacts();
@@ -200,11 +201,11 @@ void Engine::frame(float realStep) {
     if (s) {
         runFirstFrames(*s);                  // 3
         runPhysics(*s);                      // 4
-        runTicks(*s, &Component::onFrame, "onFrame");  // 5
+        runTicks(*s, kFrameTickBit, &Component::onFrame, "onFrame");  // 5
         delayed_.runDue(time_.gameClock());  // 6
         s->dueRemovals(time_.gameClock());
         routines_.runDue(time_);
-        runTicks(*s, &Component::onLateFrame, "onLateFrame");  // 7
+        runTicks(*s, kLateFrameTickBit, &Component::onLateFrame, "onLateFrame");  // 7
     }
     runPhase(FramePhase::Draw);              // 8
     if (s) s->processRemovals();             // 9

@@ -98,7 +98,7 @@ private:
     void drainQueue();
     void runFirstFrames(Scene& s);
     void runPhysics(Scene& s);
-    void runTicks(Scene& s, void (Component::*tick)(), const char* name);
+    void runTicks(Scene& s, TickBits bit, void (Component::*tick)(), const char* name);
 
     EngineConfig config_;
     FrameTime time_;

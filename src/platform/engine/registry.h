@@ -92,6 +92,8 @@ struct MethodInfo {
 class ComponentType {
 public:
     const std::string& name() const { return name_; }
+    /// The ticks its components override (TickBits).
+    uint8_t ticks() const { return ticks_; }
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<MethodInfo>& methods() const { return methods_; }
     const FieldInfo* field(std::string_view name) const;
@@ -115,6 +117,7 @@ private:
     std::vector<MethodInfo> methods_;
     std::function<std::unique_ptr<Component>()> factory_;
     bool bare_ = false;
+    uint8_t ticks_ = kAllTickBits;
 };
 
 namespace detail {
@@ -353,6 +356,7 @@ private:
         auto type = std::make_unique<ComponentType>();
         type->name_ = std::move(name);
         type->bare_ = bare;
+        type->ticks_ = ticksOverriddenBy<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             type->factory_ = [] { return std::unique_ptr<Component>(new T()); };
         TypeBuilder<T> builder(*type);

@@ -80,12 +80,28 @@ SceneObject* Scene::findPath(std::string_view path) const {
     return nullptr;
 }
 
-std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
-    visit(roots_, [&](SceneObject& o) {
-        if (o.isActive() && o.hasTag(tag)) out.push_back(&o);
-    });
-    return out;
+const std::vector<SceneObject*>& Scene::findAllWithTag(std::string_view tag) const {
+    auto list = std::find_if(tagLists_.begin(), tagLists_.end(),
+                             [&](const TagList& l) { return l.tag == tag; });
+    if (list == tagLists_.end()) {
+        // A tag asked for the first time gets its own list from now on.
+        tagLists_.push_back({std::string(tag), {}});
+        list = tagLists_.end() - 1;
+        tagsDirty_ = true;
+    }
+    if (tagsDirty_) {
+        for (TagList& l : tagLists_) l.objects.clear();
+        for (const auto& r : roots_) collectTagged(*r);
+        tagsDirty_ = false;
+    }
+    return list->objects;
+}
+
+void Scene::collectTagged(const SceneObject& o) const {
+    if (!o.activeInScene_) return;  // nor are its children
+    for (TagList& l : tagLists_)
+        if (o.tag_ == l.tag) l.objects.push_back(const_cast<SceneObject*>(&o));
+    for (const auto& c : o.children_) collectTagged(*c);
 }
 
 void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const { visit(roots_, fn); }
@@ -203,19 +219,34 @@ const std::vector<Component*>& Scene::activeComponents() {
     return active_;
 }
 
+const std::vector<Component*>& Scene::tickList(TickBits bit) {
+    if (listDirty_) rebuildActiveList();
+    return bit == kPhysicsTickBit ? physicsTicks_ : bit == kFrameTickBit ? frameTicks_ : lateTicks_;
+}
+
 void Scene::rebuildActiveList() {
     active_.clear();
+    physicsTicks_.clear();
+    frameTicks_.clear();
+    lateTicks_.clear();
     uint32_t order = 0;
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!o.activeInScene_) return;
-        for (auto& c : o.components_) {
-            c->order_ = order++;
-            if (c->activeState_ && !c->removed_) active_.push_back(c.get());
-        }
-        for (auto& ch : o.children_) walk(*ch);
-    };
-    for (auto& r : roots_) walk(*r);
+    for (auto& r : roots_) collectActive(*r, order);
     listDirty_ = false;
+}
+
+void Scene::collectActive(SceneObject& o, uint32_t& order) {
+    if (!o.activeInScene_) return;
+    for (auto& c : o.components_) {
+        c->order_ = order++;
+        if (!c->activeState_ || c->removed_) continue;
+        Component* raw = c.get();
+        active_.push_back(raw);
+        const uint8_t ticks = raw->type_ ? raw->type_->ticks() : uint8_t(kAllTickBits);
+        if (ticks & kPhysicsTickBit) physicsTicks_.push_back(raw);
+        if (ticks & kFrameTickBit) frameTicks_.push_back(raw);
+        if (ticks & kLateFrameTickBit) lateTicks_.push_back(raw);
+    }
+    for (auto& ch : o.children_) collectActive(*ch, order);
 }
 
 // ---- copies
@@ -351,22 +382,29 @@ void Scene::removeAfter(SceneObject& object, float seconds) {
 
 void Scene::dueRemovals(double scaledClock) {
     if (timedRemovals_.empty()) return;
-    std::vector<TimedRemoval> keep;
-    for (auto& r : timedRemovals_) {
+    // Compacted in place: the list keeps its storage from frame to frame.
+    size_t kept = 0;
+    for (size_t i = 0; i < timedRemovals_.size(); ++i) {
+        TimedRemoval& r = timedRemovals_[i];
         if (!r.object) continue;
-        if (scaledClock + FrameTime::kSlack >= r.due) endOfFrameRemovals_.push_back(r.object);
-        else keep.push_back(r);
+        if (scaledClock + FrameTime::kSlack >= r.due)
+            endOfFrameRemovals_.push_back(r.object);
+        else if (kept != i)
+            timedRemovals_[kept++] = std::move(r);
+        else
+            ++kept;
     }
-    timedRemovals_ = std::move(keep);
+    timedRemovals_.erase(timedRemovals_.begin() + std::ptrdiff_t(kept), timedRemovals_.end());
 }
 
 void Scene::processRemovals() {
     // Removing can ask for more removals (a component removing a neighbour on deactivation).
     for (size_t guard = 0; !endOfFrameRemovals_.empty() && guard < 16; ++guard) {
-        auto batch = std::move(endOfFrameRemovals_);
-        endOfFrameRemovals_.clear();
+        std::vector<ObjectRef>& batch = removingNow_;  // both lists keep their storage
+        batch.swap(endOfFrameRemovals_);
         for (auto& r : batch)
             if (SceneObject* o = r.get()) remove(*o);
+        batch.clear();
     }
     graveyard_.clear();
     componentGraveyard_.clear();

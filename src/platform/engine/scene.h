@@ -52,8 +52,10 @@ public:
     SceneObject* find(std::string_view name) const;
     /// By path from the root: "/mech/Mech/Root/Pelvis" (active or not); null when absent.
     SceneObject* findPath(std::string_view path) const;
-    /// Every active object with the tag, in scene order.
-    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    /// Every active object with the tag, in scene order. Kept by the scene and brought up to
+    /// date on the first query after something changed, so the list stays valid until the next
+    /// query of a changed scene; copy it to keep it longer.
+    const std::vector<SceneObject*>& findAllWithTag(std::string_view tag) const;
     /// Calls `fn` for every object in scene order (active or not).
     void forEachObject(const std::function<void(SceneObject&)>& fn) const;
 
@@ -102,6 +104,8 @@ public:
     void removeComponent(Component& c);
     /// The active components in scene order (rebuilt when something changed).
     const std::vector<Component*>& activeComponents();
+    /// The active components whose type overrides the tick `bit` (TickBits), in scene order.
+    const std::vector<Component*>& tickList(TickBits bit);
     /// Something became active since the last first-frame pass.
     bool firstFramesWaiting() const { return firstFramesWaiting_; }
     void clearFirstFramesWaiting() { firstFramesWaiting_ = false; }
@@ -123,7 +127,14 @@ private:
     static void forEachComponent(SceneObject& object, const std::function<void(Component&)>& fn);
     std::unique_ptr<SceneObject> detach(SceneObject& object);
     void rebuildActiveList();
-    void markDirty() { listDirty_ = true; ++structureVersion_; }
+    void collectActive(SceneObject& o, uint32_t& order);
+    void markDirty() {
+        listDirty_ = true;
+        tagsDirty_ = true;
+        ++structureVersion_;
+    }
+    void tagChanged() { tagsDirty_ = true; }
+    void collectTagged(const SceneObject& o) const;
     friend class SceneObject;
     friend class Component;
 
@@ -134,11 +145,21 @@ private:
     PhysicsStepper* physics_ = nullptr;
 
     std::vector<Component*> active_;
+    std::vector<Component*> physicsTicks_, frameTicks_, lateTicks_;
     bool listDirty_ = true;
     uint64_t structureVersion_ = 0;
     bool firstFramesWaiting_ = false;
 
+    // The active objects of each tag asked for so far, in scene order.
+    struct TagList {
+        std::string tag;
+        std::vector<SceneObject*> objects;
+    };
+    mutable std::vector<TagList> tagLists_;
+    mutable bool tagsDirty_ = true;
+
     std::vector<ObjectRef> endOfFrameRemovals_;
+    std::vector<ObjectRef> removingNow_;
     struct TimedRemoval {
         ObjectRef object;
         double due;

@@ -29,6 +29,11 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
+void SceneObject::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    if (scene_) scene_->tagChanged();
+}
+
 void SceneObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
@@ -81,6 +86,8 @@ SceneObject& SceneObject::createChild(std::string name) {
 
 void SceneObject::setSceneRecursive(Scene* scene) {
     scene_ = scene;
+    rotationStale_ = true;  // worked out anew under its new parent
+    ++poseVersion_;
     for (auto& c : children_) c->setSceneRecursive(scene);
 }
 
@@ -105,6 +112,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(std::move(self));
     else if (scene_) scene_->roots_.push_back(std::move(self));
+    poseChanged();
     if (keepWorldPose) setPose(pos, rot);
     if (scene_) {
         scene_->markDirty();
@@ -170,7 +178,14 @@ Vec3 SceneObject::position() const {
 }
 
 Quat SceneObject::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    if (!scene_)
+        return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    if (rotationStale_) {
+        worldRotation_ =
+            parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+        rotationStale_ = false;
+    }
+    return worldRotation_;
 }
 
 Vec3 SceneObject::lossyScale() const {
@@ -179,10 +194,12 @@ Vec3 SceneObject::lossyScale() const {
 
 void SceneObject::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    poseChanged();
 }
 
 void SceneObject::setRotation(Quat world) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+    poseChanged();
 }
 
 void SceneObject::setPose(Vec3 worldPosition, Quat worldRotation) {
@@ -196,8 +213,12 @@ void SceneObject::translate(Vec3 offset, Space space) {
 
 void SceneObject::rotate(Vec3 eulerDegrees, Space space) {
     Quat q = Quat::euler(eulerDegrees);
-    if (space == Space::Self) localRotation_ = (localRotation_ * q).normalized();
-    else setRotation(q * rotation());
+    if (space == Space::Self) {
+        localRotation_ = (localRotation_ * q).normalized();
+        poseChanged();
+    } else {
+        setRotation(q * rotation());
+    }
 }
 
 void SceneObject::lookAt(Vec3 worldPoint, Vec3 up) {

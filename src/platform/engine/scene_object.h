@@ -29,7 +29,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool hasTag(std::string_view tag) const { return tag_ == tag; }
 
     // ---- switched on or off
@@ -110,11 +110,23 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        poseChanged();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        poseChanged();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        poseChanged();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = Quat::euler(degrees);
+        poseChanged();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -140,6 +152,11 @@ public:
     /// Turns so that forward points at `worldPoint`, with `up` as up.
     void lookAt(Vec3 worldPoint, Vec3 up = Vec3::up());
 
+    /// Changes whenever its world pose may have changed: its own transform or one of its
+    /// parents' was set, or it moved to another parent. Equal numbers mean the same pose, as
+    /// long as rotation() was read after the number (reading it starts the tracking anew).
+    uint32_t poseVersion() const { return poseVersion_; }
+
     LifeWatch life() const { return life_; }
 
 private:
@@ -152,6 +169,14 @@ private:
     // In a running scene: active in the scene; in a template tree: its own switch.
     bool countsAsActive() const { return scene_ ? activeInScene_ : activeSelf_; }
     void setSceneRecursive(Scene* scene);
+    /// Its world pose and its children's may have changed. A child whose cached rotation is
+    /// stale already has stale children too, so the walk stops there.
+    void poseChanged() {
+        ++poseVersion_;
+        if (rotationStale_) return;
+        rotationStale_ = true;
+        for (auto& c : children_) c->poseChanged();
+    }
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -165,6 +190,11 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    // The world rotation as last worked out, for objects in a scene (template trees may be
+    // read from several threads, so theirs is worked out each time).
+    mutable Quat worldRotation_;
+    mutable bool rotationStale_ = true;
+    uint32_t poseVersion_ = 0;
     LifeToken life_;
 };
 

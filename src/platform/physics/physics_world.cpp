@@ -120,6 +120,31 @@ bool PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHi
     return impl_->rayCast(origin, direction, maxDistance, hit, options);
 }
 
+uint64_t PhysicsWorld::sceneryVersion() {
+    impl_->flush();
+    return impl_->sceneryVersion;
+}
+
+void PhysicsWorld::forEachScenery(const std::function<void(const Collider&, Vec3, Vec3)>& fn) {
+    using physics_detail::fromBt;
+    impl_->flush();
+    for (const auto& s : impl_->colliders) {
+        if (!s->own || s->owner || s->trigger || !s->own->getBroadphaseHandle()) continue;
+        const btTransform& at = s->own->getWorldTransform();
+        btVector3 low, high;
+        if (const btCompoundShape* parts = s->ownCompound.get()) {
+            // Each part on its own: a boundary of four walls would cover the whole field.
+            for (int i = 0; i < parts->getNumChildShapes(); ++i) {
+                parts->getChildShape(i)->getAabb(at * parts->getChildTransform(i), low, high);
+                fn(*s->collider, fromBt(low), fromBt(high));
+            }
+        } else {
+            s->own->getCollisionShape()->getAabb(at, low, high);
+            fn(*s->collider, fromBt(low), fromBt(high));
+        }
+    }
+}
+
 Vec3 PhysicsWorld::gravity() const {
     return physics_detail::fromBt(impl_->world.getGravity());
 }

@@ -1,6 +1,8 @@
 // PhysicsWorld: a scene's physics, stepped by the frame loop; ray casts and collision ignoring.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/core/math.h"
@@ -32,6 +34,9 @@ struct RayOptions {
     bool hitTriggers = false;
     /// Colliders of this object and its descendants are passed through (a shooter's own hull).
     const SceneObject* ignore = nullptr;
+    /// Colliders that move with a body are passed through unless this is set: without it the
+    /// ray sees only the scenery.
+    bool hitBodies = true;
 };
 
 /// One per scene, made on first use by `scene.service<PhysicsWorld>()` (bodies and colliders
@@ -55,6 +60,13 @@ class PhysicsWorld : public SceneService, public PhysicsStepper {
     /// hit in `hit`. Rays starting inside a shape do not hit that shape.
     bool rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
                  const RayOptions& options = {});
+
+    /// Counts changes of the scenery (solid colliders that move with no body): one joined,
+    /// left, or moved. Equal counts mean the scenery is as it was.
+    uint64_t sceneryVersion();
+    /// Calls `fn` with every scenery collider and its world bounds, once for each of its parts
+    /// (a box list's boxes), always in the same order.
+    void forEachScenery(const std::function<void(const Collider&, Vec3 low, Vec3 high)>& fn);
 
     Vec3 gravity() const;
     void setGravity(Vec3 g);

@@ -8,12 +8,14 @@
 namespace iron::physics_detail {
 
 /// Whether a query may stop at `obj`: it stands for colliders (a body without any does not),
-/// it is solid unless trigger volumes are asked for, and it is not `ignore` or under it.
-inline bool queryMayMeet(const btCollisionObject& obj, bool hitTriggers,
-                         const SceneObject* ignore) {
+/// it is solid unless trigger volumes are asked for, it moves with no body unless bodies are
+/// asked for, and it is not `ignore` or under it.
+inline bool queryMayMeet(const btCollisionObject& obj, bool hitTriggers, const SceneObject* ignore,
+                         bool hitBodies = true) {
     auto* info = static_cast<const BtOwner*>(obj.getUserPointer());
     if (!info || (!info->sole && info->children.empty())) return false;
     if (!hitTriggers && !obj.hasContactResponse()) return false;
+    if (!hitBodies && info->body) return false;
     if (ignore) {
         const SceneObject* o = info->body ? info->body->object : info->sole->object;
         if (o == ignore || o->isDescendantOf(*ignore)) return false;

@@ -97,6 +97,7 @@ void WorldImpl::rebuild(BodySlot& b) {
     }
     b.lastPos = b.prevPos = b.object->position();
     b.lastRot = b.prevRot = b.object->rotation();
+    b.poseSeen = false;
     b.dirty = false;
 }
 

@@ -76,7 +76,7 @@ void WorldImpl::scanContacts() {
                 addSupport(ib->body, -normalOnB);
             }
             uint64_t key = pairKey(ca->id, cb->id);
-            if (touchingNow.insert(key).second && !touching.count(key)) {
+            if (touchingNow.insert(key).second && !touching.contains(key)) {
                 PendingEvent e;
                 e.a = Ref<Collider>(ca->collider);
                 e.b = Ref<Collider>(cb->collider);
@@ -85,12 +85,12 @@ void WorldImpl::scanContacts() {
                 e.trigger = ca->trigger || cb->trigger;
                 e.velocityA = ca->owner ? ca->owner->preStepVelocity : Vec3();
                 e.velocityB = cb->owner ? cb->owner->preStepVelocity : Vec3();
-                eventOfPair[key] = events.size();
+                eventOfPair.insert(key, uint32_t(events.size()));
                 events.push_back(std::move(e));
             }
-            auto it = eventOfPair.find(key);
-            if (it == eventOfPair.end()) continue;
-            PendingEvent& e = events[it->second];
+            const uint32_t* index = eventOfPair.find(key);
+            if (!index) continue;
+            PendingEvent& e = events[*index];
             if (e.trigger) continue;
             Vec3 mid = (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
             bool aFirst = e.a.get() == ca->collider;
@@ -101,8 +101,10 @@ void WorldImpl::scanContacts() {
 }
 
 void WorldImpl::dispatch() {
-    std::vector<PendingEvent> pending;
+    // Told from a second list, so that both keep their storage from step to step.
+    std::vector<PendingEvent>& pending = telling;
     pending.swap(events);
+    events.clear();
     eventOfPair.clear();
     for (const PendingEvent& e : pending) {
         for (int side = 0; side < 2; ++side) {
@@ -134,6 +136,7 @@ void WorldImpl::dispatch() {
             }
         }
     }
+    pending.clear();
 }
 
 }  // namespace iron::physics_detail

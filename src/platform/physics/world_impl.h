@@ -14,6 +14,7 @@
 #include "platform/engine/handle.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/pair_table.h"
 #include "platform/physics/physics_world.h"
 
 namespace iron::physics_detail {
@@ -79,6 +80,7 @@ struct ColliderSlot {
     btTransform ownLocal = btTransform::getIdentity();
     Vec3 lastPos;
     Quat lastRot;
+    uint32_t seenPose = 0;  // the object's poseVersion when lastPos and lastRot were read
 
     // Riding on a body: its pose in the body object's frame, as last built.
     btTransform inBody = btTransform::getIdentity();
@@ -125,6 +127,8 @@ struct BodySlot {
     // The object's pose as it read after the last sync, and the one before (interpolation).
     Vec3 lastPos;
     Quat lastRot;
+    uint32_t seenPose = 0;
+    bool poseSeen = false;  // lastPos and lastRot are the object's pose at seenPose
     Vec3 prevPos;
     Quat prevRot;
     bool kinematicMoved = false;
@@ -172,11 +176,15 @@ struct WorldImpl {
     std::vector<ColliderSlot*> joining;
     std::unordered_map<const SceneObject*, BodySlot*> bodyByObject;
     std::unordered_set<uint64_t> ignored;
-    std::unordered_set<uint64_t> touching;
-    std::unordered_set<uint64_t> touchingNow;
-    std::unordered_map<uint64_t, size_t> eventOfPair;
+    // The pairs touching after the last step and during this one (values unused), and the
+    // event of each pair that began touching; all keep their storage from step to step.
+    PairTable touching;
+    PairTable touchingNow;
+    PairTable eventOfPair;
     std::vector<PendingEvent> events;
+    std::vector<PendingEvent> telling;  // the events being told, while new ones may be noted
     uint32_t nextId = 1;
+    uint64_t sceneryVersion = 0;  // see PhysicsWorld::sceneryVersion
     bool anyDirty = false;
     float lastStep = 0.02f;
 

@@ -179,14 +179,17 @@ void WorldImpl::makeOwnObject(ColliderSlot& s) {
     obj->setRestitution(s.collider->bounciness);
     s.lastPos = s.object->position();
     s.lastRot = s.object->rotation();
+    s.seenPose = s.object->poseVersion();
     obj->setWorldTransform(colliderFrame(s) * s.ownLocal);
     int group = s.trigger ? (s.owner ? kTriggerBody : kTriggerStatic) : kStatic;
     world.addCollisionObject(obj.get(), group, maskOf(group));
     s.own = std::move(obj);
+    if (group == kStatic) ++sceneryVersion;
 }
 
 void WorldImpl::dropOwnObject(ColliderSlot& s) {
     if (!s.own) return;
+    if (!s.owner && !s.trigger) ++sceneryVersion;
     world.removeCollisionObject(s.own.get());
     s.own.reset();
     s.ownCompound.reset();

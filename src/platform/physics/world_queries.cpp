@@ -20,7 +20,7 @@ class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return queryMayMeet(*static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                            options_.hitTriggers, options_.ignore);
+                            options_.hitTriggers, options_.ignore, options_.hitBodies);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {

@@ -39,6 +39,7 @@ void WorldImpl::teleport(BodySlot& b, Vec3 p, Quat q) {
     // A jump is not smoothed over.
     b.lastPos = b.prevPos = p;
     b.lastRot = b.prevRot = q;
+    b.poseSeen = false;  // the pose may be one the object takes only after the step
 }
 
 void WorldImpl::syncBeforeStep() {
@@ -49,8 +50,10 @@ void WorldImpl::syncBeforeStep() {
         if (body.isKinematic != b.kinematic) rebuild(b);
         if (!b.rb) continue;
         applySettings(b, false);
-        Vec3 p = b.object->position();
-        Quat q = b.object->rotation();
+        // Untouched since the last step wrote it: the pose is the one written.
+        const bool unmoved = b.poseSeen && b.object->poseVersion() == b.seenPose;
+        Vec3 p = unmoved ? b.lastPos : b.object->position();
+        Quat q = unmoved ? b.lastRot : b.object->rotation();
         if (b.kinematic) {
             b.kinematicMoved = body.hasMovePosition_ || body.hasMoveRotation_;
             b.kinematicPos = body.hasMovePosition_ ? body.movePosition_ : p;
@@ -95,14 +98,17 @@ void WorldImpl::syncBeforeStep() {
     }
     for (auto& up : colliders) {
         ColliderSlot& s = *up;
-        if (!s.own) continue;
+        // Scenery mostly stands still: an object whose pose nothing touched is skipped.
+        if (!s.own || s.object->poseVersion() == s.seenPose) continue;
         Vec3 p = s.object->position();
         Quat q = s.object->rotation();
+        s.seenPose = s.object->poseVersion();
         if (samePose(p, q, s.lastPos, s.lastRot)) continue;
         s.lastPos = p;
         s.lastRot = q;
         s.own->setWorldTransform(colliderFrame(s) * s.ownLocal);
         world.updateSingleAabb(s.own.get());
+        if (!s.owner && !s.trigger) ++sceneryVersion;
     }
 }
 
@@ -123,6 +129,8 @@ void WorldImpl::syncAfterStep() {
         // What the object reports, so the next step can tell whether code moved it.
         b.lastPos = b.object->position();
         b.lastRot = b.object->rotation();
+        b.seenPose = b.object->poseVersion();
+        b.poseSeen = true;
     }
 }
 

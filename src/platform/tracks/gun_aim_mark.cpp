@@ -14,9 +14,9 @@
 namespace iron {
 
 void GunAimMark::show(bool on) {
-    std::vector<Image*> images;
-    object().getAllInChildren(images, true);
-    for (Image* image : images) {
+    images_.clear();  // kept from frame to frame, so a frame allocates nothing
+    object().getAllInChildren(images_, true);
+    for (Image* image : images_) {
         image->setEnabled(on);
         if (on) image->color = onTarget_ ? onTargetColor : color;
     }

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/engine/component.h"
 
 namespace iron {
 
+class Image;
 class TankGun;
 
 /// On an interface widget (the mark; its images are what is drawn). Each late frame tick,
@@ -33,6 +35,7 @@ class GunAimMark : public Component {
     void show(bool on);
     bool onTarget_ = false;
     Vec2 screenPoint_;
+    std::vector<Image*> images_;
 };
 
 }  // namespace iron

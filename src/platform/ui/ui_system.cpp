@@ -51,11 +51,18 @@ std::vector<SceneObject*> UiSystem::drawOrder() const {
         SceneObject* object;
         int32_t order;
     };
+    // Looked for again only when objects or components came, went or were switched.
+    if (canvasesVersion_ != scene_.structureVersion()) {
+        canvases_.clear();
+        scene_.forEachObject([&](SceneObject& o) {
+            if (o.get<Canvas>()) canvases_.push_back(&o);
+        });
+        canvasesVersion_ = scene_.structureVersion();
+    }
     std::vector<Root> roots;
-    scene_.forEachObject([&](SceneObject& o) {
-        if (const Canvas* c = o.get<Canvas>(); c && !hasCanvasAbove(o) && isShown(o))
-            roots.push_back({&o, c->sortOrder});
-    });
+    for (SceneObject* o : canvases_)
+        if (const Canvas* c = o->get<Canvas>(); c && !hasCanvasAbove(*o) && isShown(*o))
+            roots.push_back({o, c->sortOrder});
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Root& a, const Root& b) { return a.order < b.order; });
     std::vector<SceneObject*> out;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -13,6 +14,29 @@ namespace iron {
 
 namespace {
 float gAspect = Camera::kDefaultAspect;
+
+/// A scene's cameras in scene order, looked for again only after its structure changed:
+/// the main camera is asked for every frame, and a battle has thousands of objects.
+class SceneCameras : public SceneService {
+  public:
+    explicit SceneCameras(Scene& scene) : scene_(scene) {}
+    const std::vector<Camera*>& all() {
+        if (version_ != scene_.structureVersion()) {
+            cameras_.clear();
+            scene_.forEachObject([&](SceneObject& o) {
+                for (const auto& c : o.components())
+                    if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
+            });
+            version_ = scene_.structureVersion();
+        }
+        return cameras_;
+    }
+
+  private:
+    Scene& scene_;
+    std::vector<Camera*> cameras_;
+    uint64_t version_ = ~uint64_t(0);
+};
 }  // namespace
 
 float Camera::viewportAspect() {
@@ -29,18 +53,9 @@ void Camera::setViewportAspect(float aspect) {
 }
 
 Camera* Camera::main(Scene& scene) {
-    Camera* found = nullptr;
-    scene.forEachObject([&](SceneObject& o) {
-        if (found || !o.isActive()) return;
-        for (const auto& c : o.components()) {
-            auto* cam = dynamic_cast<Camera*>(c.get());
-            if (cam && cam->isMain && cam->isActive()) {
-                found = cam;
-                return;
-            }
-        }
-    });
-    return found;
+    for (Camera* cam : scene.service<SceneCameras>().all())
+        if (cam->object().isActive() && cam->isMain && cam->isActive()) return cam;
+    return nullptr;
 }
 
 Camera* Camera::main() {

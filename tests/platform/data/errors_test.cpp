@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/data/data_test_support.h"
+#include "platform/data/loader.h"
 
 namespace iron {
 namespace {
@@ -143,6 +144,26 @@ TEST(BrokenText, DeepNestingIsRefusedNotFollowedOffTheStack) {
     auto r = files.loadSceneText("{\"objects\": [" + objects + "]}", "deep.json");
     ASSERT_EQ(r.problems.size(), 1u);
     EXPECT_EQ(r.problems[0].message, "objects nest more than 100 deep");
+}
+
+// An object of many keys once took time in the square of its keys to check for one written
+// twice: the work is counted here, not timed.
+TEST(BrokenText, KeysWrittenTwiceAreFoundInWorkInStepWithTheKeys) {
+    data::KeySet keys;
+    const size_t n = 100000;
+    for (size_t i = 0; i < n; ++i) ASSERT_TRUE(keys.insert("k" + std::to_string(i)));
+    EXPECT_FALSE(keys.insert("k3")) << "among the first few";
+    EXPECT_FALSE(keys.insert("k99999")) << "among the many";
+    EXPECT_LT(keys.keysCompared(), 20 * n);
+
+    test::registerSamples();
+    SceneFiles files(DataOptions{test::fixtureAssets(), false});
+    std::string wide = "{\"objects\": [{\"name\": \"Wide\", \"components\": [{\"type\": \"Target\"";
+    for (int i = 0; i < 50000; ++i) wide += ", \"k" + std::to_string(i) + "\": 1";
+    auto r = files.loadSceneText(wide + ", \"k777\": 2}]}]}", "wide.json");
+    EXPECT_FALSE(r.ok());
+    ASSERT_FALSE(r.problems.empty());
+    EXPECT_EQ(r.problems[0].pointer, "/objects/0/components/0/k777");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Finding objects by name and path, and world transforms through parents.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "testkit/harness.h"
 
 namespace iron {
@@ -40,6 +43,58 @@ TEST(Hierarchy, WorldTransformsComposeThroughParents) {
     child.setParent(nullptr);
     EXPECT_TRUE(child.position() == Vec3(10, 5, 0)) << "keeps its world pose";
     EXPECT_EQ(child.parent(), nullptr);
+}
+
+// World rotations are kept between reads: every way of turning something above an object must
+// reach it, and its pose number must change with it.
+TEST(Hierarchy, KeptWorldRotationsFollowEveryChangeAbove) {
+    Harness h;
+    auto& top = h.make("Top");
+    auto& mid = top.createChild("Mid");
+    auto& leaf = mid.createChild("Leaf");
+    auto& other = h.make("Other");
+    other.setRotation(Quat::euler(0, 45, 0));
+    leaf.setLocalRotation(Quat::euler(10, 0, 0));
+    auto expected = [&] {  // worked out from the root down, as it always was
+        std::vector<const SceneObject*> chain;
+        for (const SceneObject* o = &leaf; o; o = o->parent()) chain.insert(chain.begin(), o);
+        Quat q = chain.front()->localRotation();
+        for (size_t i = 1; i < chain.size(); ++i) q = (q * chain[i]->localRotation()).normalized();
+        return q;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"top's local rotation", [&] { top.setLocalRotation(Quat::euler(0, 30, 0)); }},
+        {"mid's Euler angles",
+         [&] {
+             mid.setLocalEulerAngles({0, 0, 20});
+         }},
+        {"top's world rotation", [&] { top.setRotation(Quat::euler(5, 60, 0)); }},
+        {"mid rotated in place",
+         [&] {
+             mid.rotate({0, 15, 0});
+         }},
+        {"top looking somewhere",
+         [&] {
+             top.lookAt({3, 1, 7});
+         }},
+        {"mid under another parent", [&] { mid.setParent(&other, false); }},
+        {"the new parent turned", [&] { other.setRotation(Quat::euler(0, -70, 0)); }},
+        {"mid back at the root", [&] { mid.setParent(nullptr, false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        ASSERT_TRUE(leaf.rotation() == expected());  // read, so the kept value is fresh
+        const uint32_t before = leaf.poseVersion();
+        change();
+        EXPECT_NE(leaf.poseVersion(), before) << what;
+        const Quat q = leaf.rotation(), want = expected();
+        EXPECT_EQ(q.x, want.x) << what;
+        EXPECT_EQ(q.y, want.y) << what;
+        EXPECT_EQ(q.z, want.z) << what;
+        EXPECT_EQ(q.w, want.w) << what;
+    }
+    const uint32_t still = leaf.poseVersion();
+    other.setPosition({1, 2, 3});
+    EXPECT_EQ(leaf.poseVersion(), still) << "no longer above it";
 }
 
 TEST(Hierarchy, ReparentingUnderASwitchedOffParentDeactivates) {

@@ -1,0 +1,115 @@
+// Side-by-side timing: two pieces of work timed alternately in one process, and every figure
+// printed with its target after the benchmark table.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/ratio_reporter.h"
+
+namespace iron::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+/// The spread of a figure measured several times.
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+inline Spread spreadOf(std::vector<double> values) {
+    Spread s;
+    if (values.empty()) return s;
+    std::sort(values.begin(), values.end());
+    s.min = values.front();
+    s.max = values.back();
+    size_t n = values.size();
+    s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return s;
+}
+
+/// Times `a` and `b` alternately, `rounds` rounds of `batch` calls each, the order swapped
+/// every round so that whatever the machine does meanwhile falls on both alike. The spread of
+/// the per-round ratios of a's time over b's; `aSeconds` and `bSeconds` get the total times.
+template <class A, class B>
+Spread timeSideBySide(int rounds, int batch, A&& a, B&& b, double* aSeconds = nullptr,
+                      double* bSeconds = nullptr) {
+    std::vector<double> ratios;
+    double ta = 0, tb = 0;
+    for (int r = 0; r < rounds; ++r) {
+        double da = 0, db = 0;
+        for (int half = 0; half < 2; ++half) {
+            const bool aFirst = (r % 2 == 0) == (half == 0);
+            auto t0 = Clock::now();
+            for (int i = 0; i < batch; ++i) aFirst ? a() : b();
+            (aFirst ? da : db) = secondsSince(t0);
+        }
+        ta += da;
+        tb += db;
+        if (db > 0) ratios.push_back(da / db);
+    }
+    if (aSeconds) *aSeconds = ta;
+    if (bSeconds) *bSeconds = tb;
+    return spreadOf(std::move(ratios));
+}
+
+/// The figures a benchmark binary measured, each with its target, printed after its table.
+class Targets {
+  public:
+    static Targets& shared() {
+        static Targets t;
+        return t;
+    }
+    /// A ratio of two times measured side by side; the median decides.
+    void ratio(const std::string& what, Spread r, double atMost) {
+        char text[256];
+        std::snprintf(text, sizeof text, "%-62s min %6.2fx  median %6.2fx   target at most %.2fx%s",
+                      what.c_str(), r.min, r.median, atMost,
+                      r.median <= atMost ? "" : "   ABOVE TARGET");
+        lines_.push_back(text);
+    }
+    /// A figure that must stay at or under its target.
+    void atMost(const std::string& what, double value, const char* unit, double target) {
+        add(what, value, unit, "at most", target, value <= target);
+    }
+    /// A figure that must reach its target.
+    void atLeast(const std::string& what, double value, const char* unit, double target) {
+        add(what, value, unit, "at least", target, value >= target);
+    }
+    /// A figure shown for information, with no target.
+    void note(const std::string& what, double value, const char* unit) {
+        char text[256];
+        std::snprintf(text, sizeof text, "%-62s %10.2f %s", what.c_str(), value, unit);
+        lines_.push_back(text);
+    }
+    void print(std::ostream& out) const {
+        if (lines_.empty()) return;
+        out << "\nfigures and targets:\n";
+        for (const auto& l : lines_) out << "  " << l << "\n";
+    }
+
+  private:
+    void add(const std::string& what, double value, const char* unit, const char* how,
+             double target, bool met) {
+        char text[256];
+        std::snprintf(text, sizeof text, "%-62s %10.2f %-10s target %s %g%s", what.c_str(), value,
+                      unit, how, target, met ? "" : "   MISSED");
+        lines_.push_back(text);
+    }
+    std::vector<std::string> lines_;
+};
+
+/// Runs the benchmarks named on the command line, then prints the figures and their targets.
+inline int runWithTargets(int argc, char** argv) {
+    RatioReporter reporter(
+        [](std::ostream& out, const RatioReporter&) { Targets::shared().print(out); });
+    return runBenchmarks(argc, argv, reporter);
+}
+
+}  // namespace iron::bench
