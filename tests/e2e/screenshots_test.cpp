@@ -186,10 +186,10 @@ TEST(Screenshot, TheBattleShowsItsInterfaceOverTheBattlefield) {
 TEST(Screenshot, TheTankShowsWhereItsGunPointsRedOverTheEnemyItFaces) {
     TempDir dir;
     const std::string recording = recordBotRun(dir);
-    // Two seconds after the mission's OK the bot's tank faces the first turret down the road.
-    const int okFrame = frameOfAction(recording, " OKButton");
-    ASSERT_GT(okFrame, 0);
-    Shot shot = playTo(dir, {"--replay", recording}, okFrame + 115, "aim.png");
+    // The bot's tank fires only with its gun on an enemy: the mark is red in that frame.
+    const int fireFrame = frameOfAction(recording, " TankFireButton");
+    ASSERT_GT(fireFrame, 0);
+    Shot shot = playTo(dir, {"--replay", recording}, fireFrame, "aim.png");
     ASSERT_TRUE(shot.ok());
     // Below the enemy's health bar, above the tank: the mark's red dot and ticks.
     EXPECT_GT(shot.share({560, 200, 720, 320}, markRed), 0.004);
