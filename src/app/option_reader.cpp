@@ -29,6 +29,19 @@ std::string OptionReader::number(std::optional<int32_t>& into, int32_t lo, int32
     return {};
 }
 
+bool OptionReader::battleChoice(std::optional<int32_t>& mode, std::optional<int32_t>& level,
+                                std::optional<int32_t>& vehicle, std::string& problem) {
+    if (word_ == "--mode")
+        problem = number(mode, 1, 3);
+    else if (word_ == "--level")
+        problem = number(level, 1, 1000);
+    else if (word_ == "--vehicle")
+        problem = number(vehicle, 0, 1000);
+    else
+        return false;
+    return true;
+}
+
 std::string OptionReader::numbers(std::vector<int32_t>& into, size_t count, char separator,
                                   int32_t lo, int32_t hi, std::string_view shape) {
     std::vector<int32_t> found;

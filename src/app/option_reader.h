@@ -30,6 +30,12 @@ public:
     std::string numbers(std::vector<int32_t>& into, size_t count, char separator, int32_t lo,
                         int32_t hi, std::string_view shape);
 
+    /// The battle every command can go straight into: `--mode` (1-3), `--level`, `--vehicle`.
+    /// True when the current word is one of them; its value, or the message for a wrong one
+    /// in `problem`.
+    bool battleChoice(std::optional<int32_t>& mode, std::optional<int32_t>& level,
+                      std::optional<int32_t>& vehicle, std::string& problem);
+
   private:
     const std::vector<std::string>& args_;
     size_t next_ = 0;

@@ -93,13 +93,9 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
     while (r.next()) {
         const std::string& a = r.word();
         std::string problem;
-        if (a == "--mode")
-            problem = r.number(o.mode, 1, 3);
-        else if (a == "--level")
-            problem = r.number(o.level, 1, 1000);
-        else if (a == "--vehicle")
-            problem = r.number(o.vehicle, 0, 1000);
-        else if (a == "--fullscreen")
+        if (r.battleChoice(o.mode, o.level, o.vehicle, problem)) {
+            // read, or its problem noted
+        } else if (a == "--fullscreen")
             o.desktop.fullscreen = true;
         else if (a == "--frame-times")
             o.desktop.frameTimes = true;

@@ -29,13 +29,9 @@ std::string parse(const std::vector<std::string>& args, SimOptions& o) {
     while (r.next()) {
         const std::string& a = r.word();
         std::string problem;
-        if (a == "--mode")
-            problem = r.number(o.mode, 1, 3);
-        else if (a == "--level")
-            problem = r.number(o.level, 1, 1000);
-        else if (a == "--vehicle")
-            problem = r.number(o.vehicle, 0, 1000);
-        else if (a == "--seed") {
+        if (r.battleChoice(o.mode, o.level, o.vehicle, problem)) {
+            // read, or its problem noted
+        } else if (a == "--seed") {
             std::optional<int32_t> s;
             problem = r.number(s, 0, 2147483647);
             if (s) o.seed = uint64_t(*s);
