@@ -32,6 +32,9 @@ namespace {
 /// Distance at which the tank stops to shoot, and the robot stops walking.
 constexpr float kTankFireRange = 45;
 constexpr float kRobotFireRange = 30;
+/// The tank opens fire from as far as this on whatever it has in its sight: enemy guns reach
+/// less far than the tank's, so a long shot is a shot nobody answers.
+constexpr float kTankSightRange = 62;
 /// Metres a coin may add to the way to the goal while the clock has plenty left; coins
 /// farther than the reach are not seen.
 constexpr float kCoinDetour = 30;
@@ -150,12 +153,15 @@ bool PlayerBot::panels(Scene& scene, InputContext& input) {
             complain("the battle's end panel shows no \"next\"");
         return true;
     }
+    // The objective panel covers the controls from the moment it shows, while its text is still
+    // being typed and before its OK button comes up: hands off until it is gone.
     if (ObjectivePanelController* obj = ObjectivePanelController::instance.get();
-        obj && screen::shown(obj->OKButton.get())) {
+        obj && (screen::shown(obj->ObjPanel.get()) || screen::shown(obj->OKButton.get()))) {
         drive(input, 0, 0, 0);
         stick(input, {});
         look(input, {});
-        if (Button* ok = obj->OKButton->get<Button>()) {
+        if (Button* ok = screen::shown(obj->OKButton.get()) ? obj->OKButton->get<Button>()
+                                                            : nullptr) {
             if (frame_ >= nextTapFrame_) {
                 if (auto point = screen::tapPoint(scene, *ok)) {
                     act(BotAction::press(*point, ok->object().name()), input);
@@ -481,19 +487,18 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     TankGun* gun = dash ? dash->gun() : nullptr;
     SceneObject* muzzle =
         gun ? (gun->muzzle.get() ? gun->muzzle.get() : gun->mainGun.get()) : nullptr;
-    if (engage && dist < kTankFireRange && muzzle && frame_ >= repositionUntil_ &&
+    if (engage && dist < kTankSightRange && muzzle && frame_ >= repositionUntil_ &&
         lineToEnemy(scene, muzzle->position(), goal + Vec3::up() * 1.0f, body)) {
         // In sight and in range: stand, turn the hull onto it, fire when the sight is on an enemy.
         const bool aligned = std::fabs(turn) < 8;
         float steer = math::clamp(turn / 20.0f, -1.0f, 1.0f);
         if (std::fabs(turn) > 1.5f && std::fabs(steer) < 0.3f) steer = turn > 0 ? 0.3f : -0.3f;
-        drive(input, quantised(dist > 30 && aligned ? 0.4f : 0.0f), quantised(steer),
-              aligned && dist <= 30 ? 1.0f : 0.0f);
+        drive(input, 0, quantised(steer), aligned ? 1.0f : 0.0f);
         RayHit hit;
         RayOptions options;
         options.ignore = &body;
         const bool onEnemy = physics::rayCast(scene, muzzle->position(), muzzle->forward(),
-                                              kTankFireRange + 10, hit, options) &&
+                                              kTankSightRange + 10, hit, options) &&
                              isEnemy(hit.collider ? &hit.collider->object() : hit.object);
         if (onEnemy && gun && !gun->isReloading() && frame_ >= nextFireFrame_) {
             if (tap(scene, input, "TankFireButton")) {
