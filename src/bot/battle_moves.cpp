@@ -29,11 +29,11 @@ namespace iron {
 
 namespace {
 
-/// Distance at which the tank stops to shoot, and the robot stops walking.
+/// Distance within which an enemy counts as near: the tank turns into the robot for a shot it
+/// cannot get, and leaves coins alone.
 constexpr float kTankFireRange = 45;
-constexpr float kRobotFireRange = 30;
-/// The tank opens fire from as far as this on whatever it has in its sight: enemy guns reach
-/// less far than the tank's, so a long shot is a shot nobody answers.
+/// Both forms open fire from as far as this on whatever they have in their sight, standing:
+/// enemy guns reach less far than the player's, so a long shot is a shot nobody answers.
 constexpr float kTankSightRange = 62;
 /// Metres a coin may add to the way to the goal while the clock has plenty left; coins
 /// farther than the reach are not seen.
@@ -324,9 +324,11 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     // enemy is near.
     const float height = goal.y - me.y;
     const bool robotWanted = form == 0
-                                 ? engage && enemyDistance < kTankFireRange &&
-                                       (goal_.robotFights || std::fabs(height) > kTankReachHeight ||
-                                        shotsAtTarget_ >= kMissesBeforeRobot || blockedAims_ > 0)
+                                 ? engage && (goal_.robotFights ? enemyDistance < kTankFireRange
+                                                                : enemyDistance < kTankFireRange &&
+                                                                      (std::fabs(height) > kTankReachHeight ||
+                                                                       shotsAtTarget_ >= kMissesBeforeRobot ||
+                                                                       blockedAims_ > 0))
                                  : engage && enemyDistance < kTankFireRange + 20;
     if (frame_ >= nextTransformFrame_ && (form == 1) != robotWanted) {
         SceneObject* btnObject = at(tf->TransformBtns, form == 0 ? 0 : 1);
@@ -593,7 +595,7 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     // In sight when both the cannon and the crosshair would see the target: the camera looks
     // over the robot's shoulder from behind, so a corner can hide from it what the robot sees.
     const Vec3 aimPoint = goal + Vec3::up();
-    const bool inSight = engage && !firingSpot_ && dist < kRobotFireRange + 15 &&
+    const bool inSight = engage && !firingSpot_ && dist < kTankSightRange &&
                          lineToEnemy(scene, me + Vec3::up() * 1.5f, aimPoint, body) &&
                          lineToEnemy(scene, crosshairOrigin(body, me, aimPoint), aimPoint, body);
     Vec3 aimAt = aimPoint;
@@ -620,7 +622,8 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     };
     look(input, {axis(yawError, 20), -axis(pitchError, 12)});
 
-    const bool walk = !inSight || dist > kRobotFireRange;
+    // In sight it stands and fires from where it is: walking closer only brings it under more guns.
+    const bool walk = !inSight;
     stick(input, walk && std::fabs(yawError) < 45 ? Vec2{0, 1} : Vec2{});
 
     if (!inSight) return;
