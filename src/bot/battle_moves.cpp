@@ -489,7 +489,9 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     TankGun* gun = dash ? dash->gun() : nullptr;
     SceneObject* muzzle =
         gun ? (gun->muzzle.get() ? gun->muzzle.get() : gun->mainGun.get()) : nullptr;
-    if (engage && dist < kTankSightRange && muzzle && frame_ >= repositionUntil_ &&
+    // Long shots that keep missing (a wall's edge, a ledge takes them): it closes in instead.
+    const float fireRange = shotsAtTarget_ < kMissesBeforeRobot ? kTankSightRange : kTankFireRange;
+    if (engage && dist < fireRange && muzzle && frame_ >= repositionUntil_ &&
         lineToEnemy(scene, muzzle->position(), goal + Vec3::up() * 1.0f, body)) {
         // In sight and in range: stand, turn the hull onto it, fire when the sight is on an enemy.
         const bool aligned = std::fabs(turn) < 8;
