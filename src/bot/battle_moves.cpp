@@ -34,7 +34,7 @@ namespace {
 constexpr float kTankFireRange = 45;
 /// Both forms open fire from as far as this on whatever they have in their sight, standing:
 /// enemy guns reach less far than the player's, so a long shot is a shot nobody answers.
-constexpr float kTankSightRange = 62;
+constexpr float kSightRange = 62;
 /// Metres a coin may add to the way to the goal while the clock has plenty left; coins
 /// farther than the reach are not seen.
 constexpr float kCoinDetour = 30;
@@ -160,8 +160,8 @@ bool PlayerBot::panels(Scene& scene, InputContext& input) {
         drive(input, 0, 0, 0);
         stick(input, {});
         look(input, {});
-        if (Button* ok = screen::shown(obj->OKButton.get()) ? obj->OKButton->get<Button>()
-                                                            : nullptr) {
+        if (Button* ok =
+                screen::shown(obj->OKButton.get()) ? obj->OKButton->get<Button>() : nullptr) {
             if (frame_ >= nextTapFrame_) {
                 if (auto point = screen::tapPoint(scene, *ok)) {
                     act(BotAction::press(*point, ok->object().name()), input);
@@ -324,11 +324,9 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     // enemy is near.
     const float height = goal.y - me.y;
     const bool robotWanted = form == 0
-                                 ? engage && (goal_.robotFights ? enemyDistance < kTankFireRange
-                                                                : enemyDistance < kTankFireRange &&
-                                                                      (std::fabs(height) > kTankReachHeight ||
-                                                                       shotsAtTarget_ >= kMissesBeforeRobot ||
-                                                                       blockedAims_ > 0))
+                                 ? engage && enemyDistance < kTankFireRange &&
+                                       (goal_.robotFights || std::fabs(height) > kTankReachHeight ||
+                                        shotsAtTarget_ >= kMissesBeforeRobot || blockedAims_ > 0)
                                  : engage && enemyDistance < kTankFireRange + 20;
     if (frame_ >= nextTransformFrame_ && (form == 1) != robotWanted) {
         SceneObject* btnObject = at(tf->TransformBtns, form == 0 ? 0 : 1);
@@ -490,7 +488,7 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     SceneObject* muzzle =
         gun ? (gun->muzzle.get() ? gun->muzzle.get() : gun->mainGun.get()) : nullptr;
     // Long shots that keep missing (a wall's edge, a ledge takes them): it closes in instead.
-    const float fireRange = shotsAtTarget_ < kMissesBeforeRobot ? kTankSightRange : kTankFireRange;
+    const float fireRange = shotsAtTarget_ < kMissesBeforeRobot ? kSightRange : kTankFireRange;
     if (engage && dist < fireRange && muzzle && frame_ >= repositionUntil_ &&
         lineToEnemy(scene, muzzle->position(), goal + Vec3::up() * 1.0f, body)) {
         // In sight and in range: stand, turn the hull onto it, fire when the sight is on an enemy.
@@ -502,7 +500,7 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
         RayOptions options;
         options.ignore = &body;
         const bool onEnemy = physics::rayCast(scene, muzzle->position(), muzzle->forward(),
-                                              kTankSightRange + 10, hit, options) &&
+                                              kSightRange + 10, hit, options) &&
                              isEnemy(hit.collider ? &hit.collider->object() : hit.object);
         if (onEnemy && gun && !gun->isReloading() && frame_ >= nextFireFrame_) {
             if (tap(scene, input, "TankFireButton")) {
@@ -597,7 +595,7 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     // In sight when both the cannon and the crosshair would see the target: the camera looks
     // over the robot's shoulder from behind, so a corner can hide from it what the robot sees.
     const Vec3 aimPoint = goal + Vec3::up();
-    const bool inSight = engage && !firingSpot_ && dist < kTankSightRange &&
+    const bool inSight = engage && !firingSpot_ && dist < kSightRange &&
                          lineToEnemy(scene, me + Vec3::up() * 1.5f, aimPoint, body) &&
                          lineToEnemy(scene, crosshairOrigin(body, me, aimPoint), aimPoint, body);
     Vec3 aimAt = aimPoint;
@@ -655,7 +653,6 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     }
     // Standing to fire and nothing lands, or the crosshair never finds the target: what the
     // bot's eye calls clear is not, so it walks to a spot from where both see the target.
-    if (walk) return;
     robotAimFrames_ = onEnemy ? 0 : robotAimFrames_ + 1;
     if (robotAimFrames_ > 60 * 4 || shotsAtTarget_ >= kMissesBeforeRobot) {
         if (++spotsTried_ > kSpotsPerTarget && target_) {
