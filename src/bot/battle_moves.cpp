@@ -32,6 +32,8 @@ namespace {
 /// Distance within which an enemy counts as near: the tank turns into the robot for a shot it
 /// cannot get, and leaves coins alone.
 constexpr float kTankFireRange = 45;
+/// The robot the tank turned into for a shot it could not get walks this near to fire.
+constexpr float kRobotCloseRange = 30;
 /// Both forms open fire from as far as this on whatever they have in their sight, standing:
 /// enemy guns reach less far than the player's, so a long shot is a shot nobody answers.
 constexpr float kSightRange = 62;
@@ -39,6 +41,11 @@ constexpr float kSightRange = 62;
 /// farther than the reach are not seen.
 constexpr float kCoinDetour = 30;
 constexpr float kCoinReach = 45;
+/// With the save zone open: an enemy this near the bot is fought before it drives on, unless
+/// the countdown is down to the seconds given or the zone is this near.
+constexpr float kGuardsTheWay = 55;
+constexpr float kZoneRushSeconds = 40;
+constexpr float kZoneRushMetres = 15;
 /// A coin this near an enemy still standing is under its guns.
 constexpr float kCoinGuard = 70;
 /// A target this much higher or lower than the tank is out of its level gun's reach.
@@ -247,18 +254,24 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
         coins_.clear();
         for (SceneObject* c : scene.findAllWithTag("Coin")) coins_.emplace_back(c);
     }
-    // What to go for: the save zone once it is open, else the nearest enemy still standing.
+    // What to go for: the nearest enemy still standing; once the save zone is open, the zone,
+    // but an enemy near the bot on the way is fought first (one left standing by the zone shoots
+    // at a tank driving past it) while the clock allows and the zone is not a few metres off.
     SceneObject* zone = nullptr;
     for (const ObjectRef& z : zones_)
         if (!zone && z.get() && z->isActive()) zone = z.get();
+    const TimerController* timer = TimerController::instance.get();
+    const bool fightOnTheWay = zone && timer && timer->time > kZoneRushSeconds &&
+                               distance(flat(zone->position()), flat(me)) > kZoneRushMetres;
     SceneObject* enemy = nullptr;
     float enemyDistance = 1e9f;
-    if (!zone)
+    if (!zone || fightOnTheWay)
         for (const ObjectRef& ref : enemies_) {
             SceneObject* e = ref.get();
             if (!e || !e->isActive()) continue;
             if (healthOf(*e) <= 0) continue;
             float d = distance(flat(e->position()), flat(me));
+            if (zone && d > kGuardsTheWay) continue;
             // One it could not hit from several spots waits while the others are fought.
             if (e == leftAlone_ && frame_ < leftAloneUntil_) d += kLeaveAloneMetres;
             if (d < enemyDistance) {
@@ -281,8 +294,8 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
         spotsTried_ = 0;
     }
 
-    Vec3 goal = zone ? zone->position() : enemy ? enemy->position() : me;
-    const SceneObject* goalObject = zone ? zone : enemy;
+    Vec3 goal = enemy ? enemy->position() : zone ? zone->position() : me;
+    const SceneObject* goalObject = enemy ? enemy : zone;
     if (std::getenv("IRONSHIFT_BOT_TRACE") && frame_ % 60 == 0) {
         std::ostringstream t;
         t << "bot: frame " << frame_ << " form " << form << " at " << me << " facing "
@@ -293,7 +306,7 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
         log::plain(t.str());
     }
     bool engage = enemy != nullptr;
-    if (SceneObject* coin = coinOnTheWay(me, goal, zone != nullptr, enemyDistance)) {
+    if (SceneObject* coin = coinOnTheWay(me, goal, zone && !enemy, enemyDistance)) {
         goal = coin->position();
         goalObject = coin;
         engage = false;
@@ -595,7 +608,10 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     // In sight when both the cannon and the crosshair would see the target: the camera looks
     // over the robot's shoulder from behind, so a corner can hide from it what the robot sees.
     const Vec3 aimPoint = goal + Vec3::up();
-    const bool inSight = engage && !firingSpot_ && dist < kSightRange &&
+    // Fighting as the robot by choice, it fires from as far as the tank would. Turned into the
+    // robot because the tank could not get its shot from there, it closes in for a sure one.
+    const float sightRange = goal_.robotFights ? kSightRange : kRobotCloseRange + 15;
+    const bool inSight = engage && !firingSpot_ && dist < sightRange &&
                          lineToEnemy(scene, me + Vec3::up() * 1.5f, aimPoint, body) &&
                          lineToEnemy(scene, crosshairOrigin(body, me, aimPoint), aimPoint, body);
     Vec3 aimAt = aimPoint;
@@ -622,8 +638,7 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     };
     look(input, {axis(yawError, 20), -axis(pitchError, 12)});
 
-    // In sight it stands and fires from where it is: walking closer only brings it under more guns.
-    const bool walk = !inSight;
+    const bool walk = !inSight || (!goal_.robotFights && dist > kRobotCloseRange);
     stick(input, walk && std::fabs(yawError) < 45 ? Vec2{0, 1} : Vec2{});
 
     if (!inSight) return;
@@ -653,6 +668,7 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     }
     // Standing to fire and nothing lands, or the crosshair never finds the target: what the
     // bot's eye calls clear is not, so it walks to a spot from where both see the target.
+    if (walk) return;
     robotAimFrames_ = onEnemy ? 0 : robotAimFrames_ + 1;
     if (robotAimFrames_ > 60 * 4 || shotsAtTarget_ >= kMissesBeforeRobot) {
         if (++spotsTried_ > kSpotsPerTarget && target_) {
