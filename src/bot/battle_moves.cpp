@@ -41,8 +41,9 @@ constexpr float kSightRange = 62;
 /// farther than the reach are not seen.
 constexpr float kCoinDetour = 30;
 constexpr float kCoinReach = 45;
-/// With the save zone open: an enemy this near the bot is fought before it drives on, unless
-/// the countdown is down to the seconds given or the zone is this near.
+/// With the save zone open: an enemy this near the bot, and nearer the zone than the bot, is
+/// fought before it drives on, unless the countdown is down to the seconds given or the zone is
+/// this near.
 constexpr float kGuardsTheWay = 55;
 constexpr float kZoneRushSeconds = 40;
 constexpr float kZoneRushMetres = 15;
@@ -255,8 +256,9 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
         for (SceneObject* c : scene.findAllWithTag("Coin")) coins_.emplace_back(c);
     }
     // What to go for: the nearest enemy still standing; once the save zone is open, the zone,
-    // but an enemy near the bot on the way is fought first (one left standing by the zone shoots
-    // at a tank driving past it) while the clock allows and the zone is not a few metres off.
+    // but an enemy near the bot and ahead of it is fought first (one left standing by the zone
+    // shoots at a tank driving past it) while the clock allows and the zone is not a few metres
+    // off.
     SceneObject* zone = nullptr;
     for (const ObjectRef& z : zones_)
         if (!zone && z.get() && z->isActive()) zone = z.get();
@@ -271,7 +273,11 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
             if (!e || !e->isActive()) continue;
             if (healthOf(*e) <= 0) continue;
             float d = distance(flat(e->position()), flat(me));
-            if (zone && d > kGuardsTheWay) continue;
+            // With the zone open, only one near the bot and nearer the zone than it: ahead.
+            if (zone &&
+                (d > kGuardsTheWay || distance(flat(e->position()), flat(zone->position())) >
+                                          distance(flat(me), flat(zone->position()))))
+                continue;
             // One it could not hit from several spots waits while the others are fought.
             if (e == leftAlone_ && frame_ < leftAloneUntil_) d += kLeaveAloneMetres;
             if (d < enemyDistance) {
