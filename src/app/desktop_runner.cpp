@@ -17,9 +17,11 @@
 #include "platform/render/gl.h"
 #include "platform/render/render.h"
 #include "platform/tracks/tracks.h"
+#include "platform/ui/display_mode.h"
 #include "platform/ui/layout.h"
 #include "platform/visual/camera.h"
 #include "platform/window/window.h"
+#include "progress/player_settings.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web.h"
 #endif
@@ -119,7 +121,17 @@ int WindowRun::open(std::string& why) {
         desktop = &input->add(std::make_unique<DesktopInput>());
     }
     if (options.addInput) options.addInput(*input);
-    desktop->onToggleFullscreen = [this] { window->toggleFullscreen(); };
+    desktop->onToggleFullscreen = [this] {
+        window->toggleFullscreen();
+        // The window's own key counts as the player's choice, as the settings' switch does.
+        if (!options.watchOnly) settings::write(keys::Fullscreen, window->isFullscreen() ? 1 : 0);
+    };
+    // The settings screen changes the window; the browser's page keeps its own size.
+    if (!kBrowser && !options.watchOnly)
+        setDisplayModeHook([this](const DisplayMode& m) {
+            if (!m.fullscreen) window->setSize(m.width, m.height);
+            window->setFullscreen(m.fullscreen);
+        });
     desktop->onToggleHelp = [this] { renderer->toggleHelp(); };
     // Simulated ads show as a panel over the game, closed with its close control or Esc.
     adPanel = std::make_shared<AdPanel>();
@@ -215,6 +227,7 @@ void WindowRun::close() {
         ctx.out << line << std::flush;
     }
     if (drawHook >= 0) engine.removePhaseHook(drawHook);
+    setDisplayModeHook(nullptr);
     setAdPresenter(nullptr);
     sound.stop();
 }

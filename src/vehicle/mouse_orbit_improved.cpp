@@ -14,6 +14,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "progress/player_settings.h"
 
 namespace iron {
 
@@ -22,8 +23,9 @@ Ref<MouseOrbitImproved> MouseOrbitImproved::instance;
 namespace {
 // The screen height `dragTurn` is given for.
 constexpr float kReferenceHeight = 720;
-constexpr const char* kSensitivityKey = "MouseSensitivity";
-constexpr const char* kInvertKey = "MouseInvertY";
+// The player's settings (progress/player_settings.h); the string views end in a nul.
+constexpr const char* kSensitivityKey = keys::MouseSensitivity.name.data();
+constexpr const char* kInvertKey = keys::MouseInvertY.name.data();
 }  // namespace
 
 float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
