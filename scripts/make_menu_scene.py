@@ -239,6 +239,10 @@ def garage():
         "TotalCash": GARAGE + "/GarageWallets/Cash",
         "TotalCoins": GARAGE + "/GarageWallets/Coins",
         "NewTag": GARAGE + "/NewTag",
+        "OwnedTag": GARAGE + "/OwnedTag",
+        "EquippedTag": GARAGE + "/EquippedTag",
+        "PriceBlock": GARAGE + "/Price",
+        "BuyQuestion": GARAGE + "/AreSurePanel/Dialog/Question",
         "ClickOtherClip": "audio/button_click.wav",
     }
     kids = [
@@ -268,11 +272,16 @@ def garage():
         box("LockedImage", (0.5, 0), (170, 50), [0.10, 0.10, 0.12, 0.9], at=(-200, 170), active=False,
             children=[label("LOCKED", 24, GOLD)]),
         box("NewTag", (0.5, 0.5), (110, 44), DANGER, at=(-420, 150), active=False, children=[label("NEW!", 24)]),
+        # Where the lock shows for a vehicle not owned: owned, or the one that goes to battle.
+        box("OwnedTag", (0.5, 0), (170, 50), [0.16, 0.36, 0.22, 0.95], at=(-200, 170), active=False,
+            children=[label("OWNED", 24)]),
+        box("EquippedTag", (0.5, 0), (170, 50), [0.20, 0.60, 0.30, 1], at=(-200, 170), active=False,
+            children=[label("EQUIPPED", 24)]),
         garage_button("buy", "BUY", (-230, 130), anchor=(1, 0), size=(260, 70), color=PLAY, active=False),
         garage_button("select", "SELECT", (-230, 130), anchor=(1, 0), size=(260, 70), color=[0.20, 0.60, 0.30, 1]),
         panel("AreSurePanel", [
-            box("Dialog", (0.5, 0.5), (560, 260), PANEL, children=[
-                text("Question", "Buy this vehicle?", at=(0, 60), size=(500, 50), font=32),
+            box("Dialog", (0.5, 0.5), (640, 260), PANEL, children=[
+                text("Question", "Buy this vehicle?", at=(0, 60), size=(600, 50), font=28),
                 garage_button("yes", "YES", (-120, -50), size=(200, 64), color=[0.20, 0.60, 0.30, 1]),
                 garage_button("no", "NO", (120, -50), size=(200, 64), color=DANGER),
             ]),
