@@ -262,12 +262,30 @@ def pause_panel():
 SETTINGS = "/Panels/SettingsPanel/Box/SettingsControls"
 
 
+def settings_switch(name, caption, y, handler):
+    """The sound and music switches, where the menu has its own (the same stored keys)."""
+    path = "/Panels/SettingsPanel/Box/" + name
+    return ui(name, (0.5, 0.5), (-280, y), (470, 52), [
+        image([0, 0, 0, 0.35]),
+        comp("Toggle", isOn=True, checkmark=path + "/Box/Check",
+             onValueChanged=[binding(SETTINGS, "SettingsPanelController." + handler)])], children=[
+        label("Caption", caption, (0.5, 0.5), (-60, 0), (300, 44), 26, align="Left"),
+        ui("Box", (0.5, 0.5), (185, 0), (42, 42), [image([0.9, 0.9, 0.9, 1])], children=[
+            ui("Check", (0.5, 0.5), (0, 0), (28, 28), [image([0.2, 0.6, 0.3, 1])])]),
+    ])
+
+
 def settings_panel():
+    box_path = "/Panels/SettingsPanel/Box/"
     controls = inst("SettingsControls", "ui/SettingsControls.json", overrides={
-        ".": {"components": {"SettingsPanelController": {"Panel": "/Panels/SettingsPanel",
-                                                          "ReturnTo": "/Panels/GamePausePanel"}}}})
+        ".": {"components": {"SettingsPanelController": {
+            "Panel": "/Panels/SettingsPanel", "ReturnTo": "/Panels/GamePausePanel",
+            "SoundToggle": box_path + "SoundToggle", "MusicToggle": box_path + "MusicToggle",
+            "MusicSource": GM}}}})
     box = ui("Box", (0.5, 0.5), (0, 0), (1240, 700), [image(PANEL_BLUE[:3] + [0.98])], children=[
         label("Title", "SETTINGS", (0.5, 1), (0, -40), (600, 60), 44),
+        settings_switch("SoundToggle", "Sound effects", 190, "SoundChanged"),
+        settings_switch("MusicToggle", "Music", 132, "MusicChanged"),
         controls,
         button("back", "BACK", binding(SETTINGS, "SettingsPanelController.Close"), (0, 1), (100, -40), (160, 56),
                BUTTON, 26),

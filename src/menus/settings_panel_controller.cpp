@@ -10,6 +10,7 @@
 #include "platform/input/key_map.h"
 #include "platform/ui/display_mode.h"
 #include "progress/player_settings.h"
+#include "progress/saved_progress.h"
 
 namespace iron {
 
@@ -54,6 +55,9 @@ const std::vector<std::pair<int, int>>& SettingsPanelController::windowSizes() {
 }
 
 void SettingsPanelController::onActivate() {
+    // Showing a setting is not changing it: the handlers do not run.
+    if (Toggle* t = SoundToggle.get()) t->setIsOnSilently(progress::sound() != 0);
+    if (Toggle* t = MusicToggle.get()) t->setIsOnSilently(progress::music() != 0);
     const bool display = canChangeDisplayMode();
     for (const ObjectRef& row : DisplayRows)
         if (SceneObject* o = row.get()) o->setActive(display);
@@ -151,6 +155,22 @@ void SettingsPanelController::ResetKeys() {
     refresh();
 }
 
+void SettingsPanelController::SoundChanged() {
+    if (const Toggle* t = SoundToggle.get()) progress::setSound(t->isOn());
+}
+
+void SettingsPanelController::MusicChanged() {
+    const Toggle* t = MusicToggle.get();
+    if (!t) return;
+    progress::setMusic(t->isOn());
+    AudioSource* music = MusicSource.get();
+    if (!music) return;
+    if (!t->isOn())
+        music->stop();
+    else if (!music->isPlaying())
+        music->play();
+}
+
 void SettingsPanelController::Open() {
     if (SceneObject* back = ReturnTo.get()) back->setActive(false);
     if (SceneObject* panel = Panel.get()) panel->setActive(true);
@@ -173,12 +193,17 @@ void SettingsPanelController::describe(TypeBuilder<SettingsPanelController>& t) 
     t.field("WindowSizeText", &SettingsPanelController::WindowSizeText);
     t.field("DisplayRows", &SettingsPanelController::DisplayRows);
     t.field("KeyTexts", &SettingsPanelController::KeyTexts);
+    t.field("SoundToggle", &SettingsPanelController::SoundToggle);
+    t.field("MusicToggle", &SettingsPanelController::MusicToggle);
+    t.field("MusicSource", &SettingsPanelController::MusicSource);
     t.field("Panel", &SettingsPanelController::Panel);
     t.field("ReturnTo", &SettingsPanelController::ReturnTo);
     t.method("Lower", &SettingsPanelController::Lower);
     t.method("Raise", &SettingsPanelController::Raise);
     t.method("Rebind", &SettingsPanelController::Rebind);
     t.method("ResetKeys", &SettingsPanelController::ResetKeys);
+    t.method("SoundChanged", &SettingsPanelController::SoundChanged);
+    t.method("MusicChanged", &SettingsPanelController::MusicChanged);
     t.method("Open", &SettingsPanelController::Open);
     t.method("Close", &SettingsPanelController::Close);
 }

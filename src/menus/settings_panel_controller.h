@@ -6,7 +6,8 @@
 // Buttons bind `Lower(name)` and `Raise(name)` with a setting's name ("MasterVolume",
 // "MusicVolume", "EffectsVolume", "MouseSensitivity", "MouseInvertY", "InterfaceScale",
 // "Fullscreen", "WindowSize"; on and off settings flip either way), `Rebind(action)` with an
-// action's name (platform/input/key_map.h), `ResetKeys()`; in the battle `Open()` and `Close()`.
+// action's name (platform/input/key_map.h), `ResetKeys()`; in the battle `Open()` and `Close()`
+// and its sound and music switches.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,9 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/registry.h"
+#include "platform/audio/audio_source.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace iron {
 
@@ -35,6 +38,11 @@ class SettingsPanelController : public Component {
     std::vector<ObjectRef> DisplayRows;
     /// One text per action, in the order of `keyActions()`: the action's keys.
     std::vector<Ref<Text>> KeyTexts;
+    /// The battle's own sound and music switches (the menu's are the main menu's): the same
+    /// stored "Sound" and "Music"; `MusicSource` starts and stops with the music switch.
+    Ref<Toggle> SoundToggle;
+    Ref<Toggle> MusicToggle;
+    Ref<AudioSource> MusicSource;
     /// The panel this block sits on, and the panel it was opened from (`Open`, `Close`).
     ObjectRef Panel;
     ObjectRef ReturnTo;
@@ -47,6 +55,9 @@ class SettingsPanelController : public Component {
     /// The next key pressed becomes the action's key (Esc keeps the one it had).
     void Rebind(std::string action);
     void ResetKeys();
+    /// The value-changed handlers of `SoundToggle` and `MusicToggle`.
+    void SoundChanged();
+    void MusicChanged();
     /// Shows `Panel` in place of `ReturnTo`, and back.
     void Open();
     void Close();
