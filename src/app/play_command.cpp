@@ -105,7 +105,8 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
         else if (a == "--window") {
             std::vector<int32_t> wh;
             problem = r.numbers(wh, 2, 'x', 200, 8192, "WIDTHxHEIGHT");
-            if (problem.empty()) o.desktop.width = wh[0], o.desktop.height = wh[1], o.windowGiven = true;
+            if (problem.empty())
+                o.desktop.width = wh[0], o.desktop.height = wh[1], o.windowGiven = true;
         } else if (a == "--safe-area") {
             std::vector<int32_t> ltrb;
             problem = r.numbers(ltrb, 4, ',', 0, 4096, "LEFT,TOP,RIGHT,BOTTOM");
@@ -174,7 +175,8 @@ int playCommand(CommandContext& ctx) {
         // The player's settings; a replay keeps the built-in ones, as it was recorded with.
         applyStoredSettings();
         if (!o.windowGiven) {
-            DisplayMode m = storedDisplayMode({o.desktop.fullscreen, o.desktop.width, o.desktop.height});
+            DisplayMode m =
+                storedDisplayMode({o.desktop.fullscreen, o.desktop.width, o.desktop.height});
             o.desktop.fullscreen = m.fullscreen;
             o.desktop.width = m.width;
             o.desktop.height = m.height;

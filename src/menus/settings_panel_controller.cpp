@@ -49,8 +49,9 @@ DisplayMode currentMode() {
 }  // namespace
 
 const std::vector<std::pair<int, int>>& SettingsPanelController::windowSizes() {
-    static const std::vector<std::pair<int, int>> sizes{
-        {960, 540}, {1024, 768}, {1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1080}, {2560, 1440}};
+    static const std::vector<std::pair<int, int>> sizes{{960, 540},  {1024, 768},  {1280, 720},
+                                                        {1600, 900}, {1920, 1080}, {2560, 1080},
+                                                        {2560, 1440}};
     return sizes;
 }
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/registry.h"
-#include "platform/audio/audio_source.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 

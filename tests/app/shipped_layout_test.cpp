@@ -98,9 +98,13 @@ TEST_F(ShippedLayout, EveryMenuScreenHoldsOnEveryScreen) {
     }
     showOnly("/Canvas", {"VehicleSelectionPanel"});
     for (const char* question : {"AreSurePanel", "NotEnoughCashPanel"}) {
-        h.scene().findPath(std::string("/Canvas/VehicleSelectionPanel/") + question)->setActive(true);
+        h.scene()
+            .findPath(std::string("/Canvas/VehicleSelectionPanel/") + question)
+            ->setActive(true);
         EXPECT_EQ(problemsOnEveryScreen(question), Problems{});
-        h.scene().findPath(std::string("/Canvas/VehicleSelectionPanel/") + question)->setActive(false);
+        h.scene()
+            .findPath(std::string("/Canvas/VehicleSelectionPanel/") + question)
+            ->setActive(false);
     }
 }
 

@@ -69,8 +69,10 @@ struct SettingCase {
 TEST_F(SettingsPanel, EachSettingIsStoredAppliedAtOnceAndAgainAfterARestart) {
     const DisplayMode wide{false, 1600, 900};
     const SettingCase cases[] = {
-        {"MasterVolume", -1, "MasterVolume", 90, [] { return Mixer::shared().masterVolume() == 0.9f; }},
-        {"MusicVolume", -1, "MusicVolume", 90, [] { return Mixer::shared().musicVolume() == 0.9f; }},
+        {"MasterVolume", -1, "MasterVolume", 90,
+         [] { return Mixer::shared().masterVolume() == 0.9f; }},
+        {"MusicVolume", -1, "MusicVolume", 90,
+         [] { return Mixer::shared().musicVolume() == 0.9f; }},
         {"EffectsVolume", -1, "EffectsVolume", 90,
          [] { return Mixer::shared().effectsVolume() == 0.9f; }},
         {"EffectsVolume", +1, "EffectsVolume", 100,
@@ -78,10 +80,11 @@ TEST_F(SettingsPanel, EachSettingIsStoredAppliedAtOnceAndAgainAfterARestart) {
         {"InterfaceScale", -1, "InterfaceScale", 90, [] { return uiScale() == 0.9f; }},
         {"MouseSensitivity", +1, "MouseSensitivity", 125, [] { return true; }},
         {"MouseInvertY", +1, "MouseInvertY", 1, [] { return true; }},
-        {"Fullscreen", +1, "Fullscreen", 1,
-         [] { return storedDisplayMode({}).fullscreen; }},
+        {"Fullscreen", +1, "Fullscreen", 1, [] { return storedDisplayMode({}).fullscreen; }},
         {"WindowSize", +1, "WindowWidth", 1600,
-         [&] { return storedDisplayMode({}) == DisplayMode{true, 1600, 900}; }},
+         [&] {
+             return storedDisplayMode({}) == DisplayMode{true, 1600, 900};
+         }},
     };
     for (const SettingCase& c : cases) {
         if (c.direction < 0)

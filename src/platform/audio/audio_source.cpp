@@ -19,8 +19,9 @@ void AudioSource::onDeactivate() {
 
 void AudioSource::onLateFrame() {
     // Picks up fields that game code wrote directly this frame.
-    if (id_ && (pitch != sentPitch_ || volume != sentVolume_ || loop != sentLoop_ ||
-                music != sentMusic_)) pushSettings();
+    if (id_ &&
+        (pitch != sentPitch_ || volume != sentVolume_ || loop != sentLoop_ || music != sentMusic_))
+        pushSettings();
 }
 
 bool AudioSource::canSound() const {

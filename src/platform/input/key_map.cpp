@@ -136,9 +136,9 @@ std::string KeyMap::keyName(int32_t key) const {
     if (key >= '0' && key <= '9') return std::string(1, char(key));
     // The defaults' names, as SDL gives them.
     static const std::pair<int32_t, const char*> kNames[] = {
-        {Space, "Space"}, {Escape, "Escape"},  {Tab, "Tab"},          {Left, "Left"},
-        {Right, "Right"}, {Up, "Up"},          {Down, "Down"},        {LeftShift, "Left Shift"},
-        {F1, "F1"},       {F11, "F11"},        {LeftCtrl, "Left Ctrl"}};
+        {Space, "Space"}, {Escape, "Escape"}, {Tab, "Tab"},           {Left, "Left"},
+        {Right, "Right"}, {Up, "Up"},         {Down, "Down"},         {LeftShift, "Left Shift"},
+        {F1, "F1"},       {F11, "F11"},       {LeftCtrl, "Left Ctrl"}};
     for (const auto& [code, name] : kNames)
         if (code == key) return name;
     return "key " + std::to_string(key);

@@ -91,8 +91,8 @@ float uiScale() {
 
 void setUiScale(float scale) {
     if (!(scale >= kMinUiScale && scale <= 1)) {
-        log::error("interface: the interface size must lie within " +
-                   std::to_string(kMinUiScale) + " and 1, not " + std::to_string(scale));
+        log::error("interface: the interface size must lie within " + std::to_string(kMinUiScale) +
+                   " and 1, not " + std::to_string(scale));
         return;
     }
     gUiScale = scale;

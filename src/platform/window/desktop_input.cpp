@@ -21,7 +21,8 @@ namespace iron {
 namespace {
 
 // The key map keeps SDL's codes; these are the ones its defaults name.
-static_assert(keycode::Tab == SDLK_TAB && keycode::Escape == SDLK_ESCAPE && keycode::Space == SDLK_SPACE);
+static_assert(keycode::Tab == SDLK_TAB && keycode::Escape == SDLK_ESCAPE &&
+              keycode::Space == SDLK_SPACE);
 static_assert(keycode::W == SDLK_w && keycode::A == SDLK_a && keycode::S == SDLK_s &&
               keycode::D == SDLK_d && keycode::B == SDLK_b && keycode::T == SDLK_t);
 static_assert(keycode::F1 == SDLK_F1 && keycode::F11 == SDLK_F11);
@@ -89,11 +90,16 @@ void DesktopInput::handle(const SDL_Event& e) {
             if (!down || e.key.repeat) break;
             std::optional<KeyAction> action = KeyMap::shared().actionOf(int32_t(k));
             if (!action) break;
-            if (*action == KeyAction::Fire) actions_.push_back({Action::Press, 0, {}, &bindings_.fireButtons});
-            else if (*action == KeyAction::Transform) actions_.push_back({Action::Press, 0, {}, &bindings_.transformButtons});
-            else if (*action == KeyAction::Pause) actions_.push_back({Action::Press, 0, {}, &bindings_.backButtons});
-            else if (*action == KeyAction::Fullscreen && onToggleFullscreen) onToggleFullscreen();
-            else if (*action == KeyAction::Help && onToggleHelp) onToggleHelp();
+            if (*action == KeyAction::Fire)
+                actions_.push_back({Action::Press, 0, {}, &bindings_.fireButtons});
+            else if (*action == KeyAction::Transform)
+                actions_.push_back({Action::Press, 0, {}, &bindings_.transformButtons});
+            else if (*action == KeyAction::Pause)
+                actions_.push_back({Action::Press, 0, {}, &bindings_.backButtons});
+            else if (*action == KeyAction::Fullscreen && onToggleFullscreen)
+                onToggleFullscreen();
+            else if (*action == KeyAction::Help && onToggleHelp)
+                onToggleHelp();
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -97,7 +97,8 @@ void GameWindow::setFullscreen(bool on) {
 void GameWindow::setSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     SDL_SetWindowSize(window_, width, height);
-    if (!fullscreen_) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (!fullscreen_)
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void GameWindow::swap() { SDL_GL_SwapWindow(window_); }

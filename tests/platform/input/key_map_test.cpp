@@ -47,11 +47,23 @@ struct RebindCase {
 TEST_F(KeyMapTest, RebindingTakesTheKeyFromTheActionThatHadIt) {
     const RebindCase cases[] = {
         {"a free key", KeyAction::Fire, 'f', {'f'}, KeyAction::Transform, {T, Tab}},
-        {"a one-key action's key: it gets the former key", KeyAction::WalkForward, S, {S},
-         KeyAction::WalkBack, {W}},
-        {"one of two keys: the other stays", KeyAction::Transform, Space, {Space}, KeyAction::Fire,
+        {"a one-key action's key: it gets the former key",
+         KeyAction::WalkForward,
+         S,
+         {S},
+         KeyAction::WalkBack,
+         {W}},
+        {"one of two keys: the other stays",
+         KeyAction::Transform,
+         Space,
+         {Space},
+         KeyAction::Fire,
          {LeftCtrl}},
-        {"its own key: nothing else changes", KeyAction::Brake, B, {B}, KeyAction::Fire,
+        {"its own key: nothing else changes",
+         KeyAction::Brake,
+         B,
+         {B},
+         KeyAction::Fire,
          {Space, LeftCtrl}},
     };
     for (const RebindCase& c : cases) {
@@ -91,7 +103,9 @@ TEST_F(KeyMapTest, KeysShowByName) {
     map.keyNamer = nullptr;
     EXPECT_EQ(map.keysText(KeyAction::WalkForward), "W");
     EXPECT_EQ(map.keysText(KeyAction::Pause), "Escape");
-    map.keyNamer = [](int32_t k) { return k == LeftCtrl ? std::string("Left Ctrl") : std::string(); };
+    map.keyNamer = [](int32_t k) {
+        return k == LeftCtrl ? std::string("Left Ctrl") : std::string();
+    };
     EXPECT_EQ(map.keysText(KeyAction::Fire), "Space / Left Ctrl");
     map.keyNamer = nullptr;
 }
