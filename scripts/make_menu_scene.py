@@ -55,6 +55,8 @@ BACKDROP = [0.05, 0.07, 0.10, 0.80]
 PANEL = [0.10, 0.13, 0.17, 0.96]
 BUTTON = [0.16, 0.42, 0.78, 1]
 PLAY = [0.93, 0.52, 0.10, 1]
+# The game's name: a lighter orange than PLAY, so the button is the one thing of its colour.
+TITLE = [1.0, 0.62, 0.12, 1]
 DANGER = [0.72, 0.18, 0.16, 1]
 MUTED = [0.28, 0.32, 0.38, 1]
 GOLD = [1.0, 0.82, 0.25, 1]
@@ -160,7 +162,7 @@ def splash():
 
 def main_panel():
     return panel("MainMenuPanel", [
-        text("Title", "IRONSHIFT", at=(0, -96), anchor=(0.5, 1), size=(900, 110), font=84, color=PLAY),
+        text("Title", "IRONSHIFT", at=(0, -96), anchor=(0.5, 1), size=(900, 110), font=84, color=TITLE),
         text("Tagline", "Transform. Fight. Survive.", at=(0, -166), anchor=(0.5, 1), size=(900, 40), font=26),
         wallets("Main"),
         menu_button("play", "PLAY", (0, 10), size=(320, 90), color=PLAY, font=40),
