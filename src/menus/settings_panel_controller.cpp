@@ -65,6 +65,10 @@ void SettingsPanelController::onActivate() {
     refresh();
 }
 
+void SettingsPanelController::onDeactivate() {
+    KeyMap::shared().cancelCapture();
+}
+
 void SettingsPanelController::onFrame() {
     // A key taken by the window for a rebinding shows as soon as it lands.
     if (KeyMap::shared().version() != shownKeys_) refresh();

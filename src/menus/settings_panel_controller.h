@@ -49,6 +49,8 @@ class SettingsPanelController : public Component {
 
     void onActivate() override;
     void onFrame() override;
+    /// A rebinding still waiting when the panel goes is dropped: the next key keeps its meaning.
+    void onDeactivate() override;
 
     void Lower(std::string name);
     void Raise(std::string name);

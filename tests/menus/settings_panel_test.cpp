@@ -125,6 +125,13 @@ TEST_F(SettingsPanel, ARebindingIsSavedKeptAfterARestartAndResetToTheDefaults) {
     EXPECT_EQ(map.keysOf(KeyAction::Transform), std::vector<int32_t>{keycode::Tab});
     EXPECT_EQ(map.actionOf(keycode::Space), std::nullopt);
 
+    // A rebinding left waiting when the panel goes is dropped.
+    panel->Rebind("Brake");
+    panel->object().setActive(false);
+    EXPECT_FALSE(map.capturing());
+    EXPECT_FALSE(map.offerKey('x'));
+    panel->object().setActive(true);
+
     panel->ResetKeys();
     EXPECT_EQ(stored("KeyFire"), 0);
     EXPECT_EQ(stored("KeyTransform"), 0);
