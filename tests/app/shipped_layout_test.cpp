@@ -14,6 +14,7 @@
 #include "platform/data/data.h"
 #include "platform/engine/scene_object.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/display_mode.h"
 #include "platform/ui/layout_check.h"
 #include "platform/ui/ui.h"
 #include "testkit/harness.h"
@@ -44,8 +45,11 @@ class ShippedLayout : public testing::Test {
         PrefsStore::setShared(PrefsStore::inMemory());
         installAdNetworks(asAdNetworks(ads));
         installSceneFiles(std::string(IRON_SOURCE_DIR) + "/assets", h.engine());
+        // As in a desktop window: the settings show their fullscreen and window rows too.
+        setDisplayModeHook([](const DisplayMode&) {});
     }
     ~ShippedLayout() override {
+        setDisplayModeHook(nullptr);
         resetState();
         resetUiState();
     }
@@ -96,6 +100,10 @@ TEST_F(ShippedLayout, EveryMenuScreenHoldsOnEveryScreen) {
         h.step();
         EXPECT_EQ(problemsOnEveryScreen(screen[0]), Problems{});
     }
+    showOnly("/Canvas", {"SettingPanel"});
+    EXPECT_TRUE(UiSystem::isShown(
+        *h.scene().findPath("/Canvas/SettingPanel/SettingsControls/General/WindowSizeRow")))
+        << "the window's rows were looked at too";
     showOnly("/Canvas", {"VehicleSelectionPanel"});
     for (const char* question : {"AreSurePanel", "NotEnoughCashPanel"}) {
         h.scene()
