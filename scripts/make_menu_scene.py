@@ -63,7 +63,7 @@ GOLD = [1.0, 0.82, 0.25, 1]
 WHITE = [1, 1, 1, 1]
 
 # Layout: the top row (titles, BACK, wallets) hangs from the top edge and the bottom row from
-# the bottom edge, so a phone's wide, low screen (844 x 390 points, about 1410 x 650 canvas
+# the bottom edge, so a phone's wide, low screen (844 x 390 points, about 1560 x 720 canvas
 # units less its notch and home bar) keeps both rows in view; the rest is centred.
 TOP_ROW = -44
 BACK_AT = (100, TOP_ROW)
