@@ -137,8 +137,9 @@ int WindowRun::open(std::string& why) {
     // The settings screen changes the window; the browser's page keeps its own size.
     if (!kBrowser && !options.watchOnly)
         setDisplayModeHook([this](const DisplayMode& m) {
-            if (!m.fullscreen) window->setSize(m.width, m.height);
+            // Out of fullscreen first: leaving it brings back the size the window had before.
             window->setFullscreen(m.fullscreen);
+            if (!m.fullscreen) window->setSize(m.width, m.height);
         });
     desktop->onToggleHelp = [this] {
         if (!noticeShown || !options.notice) renderer->setHelp(helpLines());
