@@ -181,6 +181,17 @@ TEST(Screenshot, TheMainPanelHoldsWholeOnA4To3AndA21To9Screen) {
     }
 }
 
+TEST(Screenshot, TheStoredWindowSizeOpensTheWindowUnlessTheCommandLineNamesOne) {
+    TempDir dir;
+    const std::string prefs = (dir / "p.sqlite3").string();
+    for (auto [key, value] : {std::pair{"WindowWidth", "960"}, {"WindowHeight", "540"}}) {
+        ProgramRun set = ironshift(dir, {"--prefs", prefs, "prefs", "set", key, value});
+        ASSERT_EQ(set.status, 0) << set.err;
+    }
+    EXPECT_TRUE(playTo(dir, {"--prefs", prefs}, 5, "stored.png").ok(960, 540));
+    EXPECT_TRUE(playTo(dir, {"--prefs", prefs, "--window", "800x600"}, 5, "given.png").ok(800, 600));
+}
+
 TEST(Screenshot, TheSettingsShowTheSwitchesTheVolumesAndEveryActionsKey) {
     TempDir dir;
     // The main panel's SETTINGS, pressed once the splash is gone.
