@@ -139,6 +139,38 @@ TEST_F(SettingsPanel, ARebindingIsSavedKeptAfterARestartAndResetToTheDefaults) {
     for (const KeyActionInfo& a : keyActions()) EXPECT_TRUE(map.isDefault(a.action)) << a.name;
 }
 
+TEST_F(SettingsPanel, TheBattlesSwitchesWriteSoundAndMusicAndTheMusicFollows) {
+    PrefsStore::shared().write("Music", 0);
+    SceneObject& o = panel->object();
+    auto& sound = h.make("Sound", &o).add<Toggle>();
+    auto& musicSwitch = h.make("Music", &o).add<Toggle>();
+    sound.onValueChanged.push_back(Binding{ObjectRef(&o), "SettingsPanelController", "SoundChanged", {}});
+    musicSwitch.onValueChanged.push_back(
+        Binding{ObjectRef(&o), "SettingsPanelController", "MusicChanged", {}});
+    auto& music = h.make("BattleMusic").add<AudioSource>();
+    music.clip = Media<AudioClip>(
+        AudioClip::fromFloats("music", 44100, 1, std::vector<float>(100, 0.1f)));
+    music.loop = true;
+    panel->SoundToggle = Ref<Toggle>(&sound);
+    panel->MusicToggle = Ref<Toggle>(&musicSwitch);
+    panel->MusicSource = Ref<AudioSource>(&music);
+    o.setActive(false);
+    o.setActive(true);
+    h.step();
+    EXPECT_TRUE(sound.isOn());
+    EXPECT_FALSE(musicSwitch.isOn()) << "shown as stored, nothing written";
+    EXPECT_EQ(stored("Sound"), -1);
+
+    sound.setIsOn(false);
+    EXPECT_EQ(stored("Sound"), 0);
+    musicSwitch.setIsOn(true);
+    EXPECT_EQ(stored("Music"), 1);
+    EXPECT_TRUE(music.isPlaying());
+    musicSwitch.setIsOn(false);
+    EXPECT_EQ(stored("Music"), 0);
+    EXPECT_FALSE(music.isPlaying());
+}
+
 TEST_F(SettingsPanel, StoredValuesFromOutsideTheGameReadAsTheDefaults) {
     PrefsStore& store = PrefsStore::shared();
     store.write("MasterVolume", 500);
