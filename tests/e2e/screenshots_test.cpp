@@ -189,7 +189,8 @@ TEST(Screenshot, TheStoredWindowSizeOpensTheWindowUnlessTheCommandLineNamesOne) 
         ASSERT_EQ(set.status, 0) << set.err;
     }
     EXPECT_TRUE(playTo(dir, {"--prefs", prefs}, 5, "stored.png").ok(960, 540));
-    EXPECT_TRUE(playTo(dir, {"--prefs", prefs, "--window", "800x600"}, 5, "given.png").ok(800, 600));
+    EXPECT_TRUE(
+        playTo(dir, {"--prefs", prefs, "--window", "800x600"}, 5, "given.png").ok(800, 600));
 }
 
 TEST(Screenshot, TheSettingsShowTheSwitchesTheVolumesAndEveryActionsKey) {

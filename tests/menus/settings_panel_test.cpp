@@ -144,12 +144,13 @@ TEST_F(SettingsPanel, TheBattlesSwitchesWriteSoundAndMusicAndTheMusicFollows) {
     SceneObject& o = panel->object();
     auto& sound = h.make("Sound", &o).add<Toggle>();
     auto& musicSwitch = h.make("Music", &o).add<Toggle>();
-    sound.onValueChanged.push_back(Binding{ObjectRef(&o), "SettingsPanelController", "SoundChanged", {}});
+    sound.onValueChanged.push_back(
+        Binding{ObjectRef(&o), "SettingsPanelController", "SoundChanged", {}});
     musicSwitch.onValueChanged.push_back(
         Binding{ObjectRef(&o), "SettingsPanelController", "MusicChanged", {}});
     auto& music = h.make("BattleMusic").add<AudioSource>();
-    music.clip = Media<AudioClip>(
-        AudioClip::fromFloats("music", 44100, 1, std::vector<float>(100, 0.1f)));
+    music.clip =
+        Media<AudioClip>(AudioClip::fromFloats("music", 44100, 1, std::vector<float>(100, 0.1f)));
     music.loop = true;
     panel->SoundToggle = Ref<Toggle>(&sound);
     panel->MusicToggle = Ref<Toggle>(&musicSwitch);

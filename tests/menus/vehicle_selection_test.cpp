@@ -104,9 +104,11 @@ TEST(Garage, AVehicleShowsItsStatsPricesAndWhetherItIsOwned) {
 
 TEST(Garage, MarksOwnedAndEquippedHidesAnOwnedPriceAndNamesWhatItSells) {
     // Vehicle 1 owned and equipped, vehicle 2 owned, vehicle 3 for sale (300 cash, 30 coins).
-    MenuHarness run(MenuOptions{
-        .stored = {{"GunUnlcked1", 1}, {"GunUnlcked2", 1}, {"Equiped", 1}, {"TotalCash", 900},
-                   {"TotalCoins", 90}}});
+    MenuHarness run(MenuOptions{.stored = {{"GunUnlcked1", 1},
+                                           {"GunUnlcked2", 1},
+                                           {"Equiped", 1},
+                                           {"TotalCash", 900},
+                                           {"TotalCoins", 90}}});
     const auto& m = run.m;
     auto mark = [&](const char* name) {
         SceneObject& o = run.h.scene().createObject(name, m.garagePanel);
@@ -128,8 +130,8 @@ TEST(Garage, MarksOwnedAndEquippedHidesAnOwnedPriceAndNamesWhatItSells) {
     struct Shown {
         bool owned, equipped, price;
     };
-    const Shown expected[] = {{true, false, false}, {false, true, false}, {true, false, false},
-                              {false, false, true}};
+    const Shown expected[] = {
+        {true, false, false}, {false, true, false}, {true, false, false}, {false, false, true}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(owned->activeSelf(), expected[i].owned) << "vehicle " << i;
         EXPECT_EQ(equipped->activeSelf(), expected[i].equipped) << "vehicle " << i;

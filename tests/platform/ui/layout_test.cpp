@@ -117,9 +117,11 @@ TEST_F(LayoutTest, AFittingCanvasKeepsItsWholeReferenceOnScreenAndTheInterfaceSi
         float scale;
     };
     const Case cases[] = {
-        {{1280, 720}, {}, 1},         {{800, 600}, {}, 0.625f},  // 4:3: the width decides
-        {{1680, 720}, {}, 1},         {{1280, 540}, {}, 0.75f},  // wide: the height decides
-        {{2532, 1170}, {141, 0, 141, 63}, 1107.0f / 720},       // a phone, inside its safe area
+        {{1280, 720}, {}, 1},
+        {{800, 600}, {}, 0.625f},  // 4:3: the width decides
+        {{1680, 720}, {}, 1},
+        {{1280, 540}, {}, 0.75f},                          // wide: the height decides
+        {{2532, 1170}, {141, 0, 141, 63}, 1107.0f / 720},  // a phone, inside its safe area
     };
     auto& corner = widget("Corner", {-40, -40, 0}, {80, 80, 0});
     corner.get<UiRect>()->anchorMin = corner.get<UiRect>()->anchorMax = {1, 1, 0};
