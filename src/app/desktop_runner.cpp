@@ -41,9 +41,10 @@ const char* const kHelp[] = {
     "Left Shift, B  brake",
     "Space, L Ctrl  fire",
     "T, Tab         transform",
-    "Esc            pause / back",
+    "Esc            pause / resume / back",
+    "arrows, Enter  move the focus, press (menus, panels)",
     "mouse, touch   press buttons, hold the joystick; drag elsewhere: camera",
-    "gamepad        sticks walk/drive and look; A fire, Y transform, B back",
+    "gamepad        sticks walk/drive and look; A fire, Y transform, Start pause",
     "F11 fullscreen    F1 this help",
     nullptr,
 };
@@ -121,6 +122,8 @@ int WindowRun::open(std::string& why) {
     if (options.addInput) options.addInput(*input);
     desktop->onToggleFullscreen = [this] { window->toggleFullscreen(); };
     desktop->onToggleHelp = [this] { renderer->toggleHelp(); };
+    // Away from the game (another window, the page hidden) the sound holds too.
+    desktop->onFocusChange = [this](bool focused) { sound.setPaused(!focused); };
     // Simulated ads show as a panel over the game, closed with its close control or Esc.
     adPanel = std::make_shared<AdPanel>();
     setAdPresenter(adPanel);
@@ -158,6 +161,14 @@ int WindowRun::open(std::string& why) {
 bool WindowRun::frameOnce() {
     bool open = window->pollEvents([this](const SDL_Event& e) { desktop->handle(e); });
     if (!open) return false;
+#ifdef __EMSCRIPTEN__
+    // The page hidden is the window's focus lost; the browser's back is Esc.
+    for (web::PageEvent e; (e = web::nextPageEvent()) != web::PageEvent::None;) {
+        if (e == web::PageEvent::Hidden) desktop->focusLost();
+        else if (e == web::PageEvent::Shown) desktop->focusGained();
+        else desktop->back();
+    }
+#endif
     drawable = window->drawableSize();
 #ifdef __EMSCRIPTEN__
     // A phone's notch and home bar, as the page measures them (a --safe-area given wins).

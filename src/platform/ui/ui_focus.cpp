@@ -97,13 +97,17 @@ bool UiSystem::moveFocus(FocusMove move, Vec2 screen) {
                      : move == FocusMove::Left ? Vec2(-1, 0)
                                                : Vec2(1, 0);
     const Vec2 from = centreOf(*now, screen);
+    // Only a widget whose middle lies past the focused one's edge that way counts: one a few
+    // pixels lower in the same row is not "down".
+    const auto rect = screenRectOf(now->object(), screen);
+    const float edge = rect ? 0.5f * (way.x != 0 ? rect->width : rect->height) : 0;
     Component* best = nullptr;
     float bestScore = 0;
     for (Component* c : all) {
         if (c == now) continue;
         const Vec2 d = centreOf(*c, screen) - from;
         const float ahead = d.x * way.x + d.y * way.y;
-        if (ahead < 1) continue;
+        if (ahead <= edge) continue;
         const float aside = std::abs(d.x * way.y - d.y * way.x);
         const float score = ahead + 2 * aside;
         if (!best || score < bestScore) {
@@ -115,7 +119,7 @@ bool UiSystem::moveFocus(FocusMove move, Vec2 screen) {
     return true;
 }
 
-bool UiSystem::pressFocused(Vec2 screen) {
+bool UiSystem::pressFocused(bool focusFirst, Vec2 screen) {
     if (Component* c = focused(screen)) {
         queue({ComponentHandle(c), false, false, {}, {}, 0, true});
         return true;
@@ -126,6 +130,7 @@ bool UiSystem::pressFocused(Vec2 screen) {
         queue({ComponentHandle(all.front()), false, false, {}, {}, 0, true});
         return true;
     }
+    if (!focusFirst) return false;
     setFocus(all.front());
     return true;
 }

@@ -233,12 +233,8 @@ void UiSystem::runPending() {
         if (Component* c = handle.getComponent(); !c || !isShown(*c) || !takesPresses(*c))
             gone.push_back(finger);
     for (int finger : gone) letGo(finger);
-    // A focused or hovered widget that went (its panel closed) shows nothing any more.
+    // A focused widget that went out of reach (its panel closed or covered) loses the focus.
     if (focus_.getComponent() && !focused()) setFocus(nullptr);
-    if (Component* h = hover_.getComponent(); h && !reachable(*h)) {
-        hover_ = {};
-        highlight(ComponentHandle(h), false);
-    }
 
     Engine* e = Engine::currentOrNull();
     const uint64_t frame = e ? e->time().frameCount() : 0;

@@ -95,10 +95,12 @@ class UiSystem : public SceneService {
     /// Moves the focus (the first widget in reading order takes it when none has it). False
     /// when there is nothing to focus.
     bool moveFocus(FocusMove move, Vec2 screen = uiScreenSize());
-    /// Enter or a pad's A: queues a press of the focused widget. With nothing focused, a lone
-    /// widget is pressed at once (the loading screen's continue); among several, the first in
-    /// reading order takes the focus. False when there is nothing to focus.
-    bool pressFocused(Vec2 screen = uiScreenSize());
+    /// Enter: queues a press of the focused widget. With nothing focused, a lone widget is
+    /// pressed at once (the loading screen's continue); among several, the first in reading
+    /// order takes the focus when `focusFirst` (Enter), and nothing happens otherwise (Space
+    /// and a pad's A, which fire in a battle: mashed under a panel they must not press one of
+    /// its buttons unasked). False when nothing was pressed or focused.
+    bool pressFocused(bool focusFirst = true, Vec2 screen = uiScreenSize());
     /// The focus goes (a finger or the mouse took over).
     void clearFocus();
     /// The mouse pointer hovers at `point` (none: it left the window or a finger took over); the

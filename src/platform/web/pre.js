@@ -112,15 +112,44 @@
     window.addEventListener(name, resumeSound, { capture: true, passive: true });
   });
 
-  // A page put away: keep the store, and hush the sound until the page is back.
+  // What the page tells the game, taken once a frame (web::nextPageEvent): "hidden" and
+  // "shown" as the page is put away and comes back, "back" for the browser's back button.
+  Module.ironPageEvents = [];
+  function tellGame(what) {
+    var events = Module.ironPageEvents;
+    if (events.length < 64) events.push(what);
+  }
+
+  // A page put away: keep the store, hush the sound until the page is back, and let the game
+  // pause its battle (it runs no frame while hidden, so it hears this when the page is back).
   document.addEventListener('visibilitychange', function () {
     var sdl = Module.SDL2;
     if (document.hidden) {
       storage.flush();
       if (sdl && sdl.audioContext && sdl.audioContext.state === 'running') sdl.audioContext.suspend();
+      tellGame('hidden');
     } else {
       resumeSound();
+      tellGame('shown');
     }
+  });
+
+  // The browser's back stands for Esc while playing. One history entry of the page's own is
+  // added after the player touches or types (browsers skip entries no one asked for); going
+  // back takes it, and the next touch or key adds it again. Two backs in a row leave the page.
+  var backArmed = false;
+  function armBack() {
+    if (backArmed) return;
+    backArmed = true;
+    try { history.pushState({ ironshiftBack: true }, ''); } catch (e) { backArmed = false; }
+  }
+  ['pointerdown', 'keydown'].forEach(function (name) {
+    window.addEventListener(name, armBack, { capture: true, passive: true });
+  });
+  window.addEventListener('popstate', function () {
+    if (!backArmed) return;
+    backArmed = false;
+    tellGame('back');
   });
   window.addEventListener('pagehide', function () { storage.flush(); });
 })();

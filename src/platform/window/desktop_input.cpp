@@ -116,7 +116,7 @@ void DesktopInput::handle(const SDL_Event& e) {
             const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
             if (k == SDLK_SPACE) press(bindings_.fireButtons, Action::PressFocused);
             else if (k == SDLK_LCTRL) press(bindings_.fireButtons);
-            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) press(kNoButtons, Action::PressFocused);
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) press(kNoButtons, Action::Confirm);
             else if (k == SDLK_t) press(bindings_.transformButtons);
             else if (k == SDLK_TAB)
                 press(bindings_.transformButtons, Action::MoveFocus, shift ? FocusMove::Previous : FocusMove::Next);
@@ -271,8 +271,8 @@ void DesktopInput::poll(InputContext& input) {
             case Action::Press:
                 if (a.buttons && input.pressReachable(*a.buttons)) break;
                 if (!scene || a.otherwise == Action::Nothing) break;
-                if (a.otherwise == Action::PressFocused) scene->service<UiSystem>().pressFocused();
-                else scene->service<UiSystem>().moveFocus(a.move);
+                if (a.otherwise == Action::MoveFocus) scene->service<UiSystem>().moveFocus(a.move);
+                else scene->service<UiSystem>().pressFocused(a.otherwise == Action::Confirm);
                 break;
             case Action::Focus:
                 if (scene) scene->service<UiSystem>().moveFocus(a.move);

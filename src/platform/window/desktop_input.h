@@ -97,8 +97,10 @@ private:
         int finger = 0;
         Vec2 point;
         const std::vector<std::string>* buttons = nullptr;
-        /// What a Press does when no button of its names can be reached, and a Focus move.
-        enum Otherwise { Nothing, PressFocused, MoveFocus } otherwise = Nothing;
+        /// What a Press does when no button of its names can be reached: Enter's confirm (the
+        /// focused or lone button, else the focus shows), Space's and A's (only the focused or
+        /// lone button), a Tab's move of the focus.
+        enum Otherwise { Nothing, Confirm, PressFocused, MoveFocus } otherwise = Nothing;
         FocusMove move = FocusMove::Next;
     };
     void press(const std::vector<std::string>& names, Action::Otherwise otherwise = Action::Nothing,
