@@ -162,11 +162,10 @@ bool WindowRun::frameOnce() {
     bool open = window->pollEvents([this](const SDL_Event& e) { desktop->handle(e); });
     if (!open) return false;
 #ifdef __EMSCRIPTEN__
-    // The page hidden is the window's focus lost; the browser's back is Esc.
+    // The page hidden is the window's focus lost (the browser's back comes as an Esc key).
     for (web::PageEvent e; (e = web::nextPageEvent()) != web::PageEvent::None;) {
         if (e == web::PageEvent::Hidden) desktop->focusLost();
-        else if (e == web::PageEvent::Shown) desktop->focusGained();
-        else desktop->back();
+        else desktop->focusGained();
     }
 #endif
     drawable = window->drawableSize();

@@ -97,19 +97,31 @@ bool UiSystem::moveFocus(FocusMove move, Vec2 screen) {
                      : move == FocusMove::Left ? Vec2(-1, 0)
                                                : Vec2(1, 0);
     const Vec2 from = centreOf(*now, screen);
+    const auto here = screenRectOf(now->object(), screen);
+    if (!here) return true;
+    const bool across = way.x != 0;
     // Only a widget whose middle lies past the focused one's edge that way counts: one a few
     // pixels lower in the same row is not "down".
-    const auto rect = screenRectOf(now->object(), screen);
-    const float edge = rect ? 0.5f * (way.x != 0 ? rect->width : rect->height) : 0;
+    const float edge = 0.5f * (across ? here->width : here->height);
     Component* best = nullptr;
     float bestScore = 0;
     for (Component* c : all) {
         if (c == now) continue;
-        const Vec2 d = centreOf(*c, screen) - from;
+        const auto there = screenRectOf(c->object(), screen);
+        if (!there) continue;
+        const Vec2 d = there->center() - from;
         const float ahead = d.x * way.x + d.y * way.y;
         if (ahead <= edge) continue;
-        const float aside = std::abs(d.x * way.y - d.y * way.x);
-        const float score = ahead + 2 * aside;
+        // Side by side the rectangles overlap or leave a gap: any overlapping one comes before
+        // every other, the nearest first (so Down from a wide button reaches the row right
+        // under it, and Right along a row stays in the row).
+        const float lo = across ? std::max(here->y, there->y) : std::max(here->x, there->x);
+        const float hi = across ? std::min(here->y + here->height, there->y + there->height)
+                                : std::min(here->x + here->width, there->x + there->width);
+        const float gap = std::max(0.0f, lo - hi);
+        constexpr float kOffTheLine = 1e6f;
+        const float score = (gap > 0 ? kOffTheLine : 0) + ahead + 2 * gap +
+                            0.1f * std::abs(across ? d.y : d.x);
         if (!best || score < bestScore) {
             best = c;
             bestScore = score;

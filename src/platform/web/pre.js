@@ -113,7 +113,8 @@
   });
 
   // What the page tells the game, taken once a frame (web::nextPageEvent): "hidden" and
-  // "shown" as the page is put away and comes back, "back" for the browser's back button.
+  // "shown" as the page is put away and comes back. (The browser's back reaches the game as
+  // an Esc key, from index.html.)
   Module.ironPageEvents = [];
   function tellGame(what) {
     var events = Module.ironPageEvents;
@@ -134,22 +135,5 @@
     }
   });
 
-  // The browser's back stands for Esc while playing. One history entry of the page's own is
-  // added after the player touches or types (browsers skip entries no one asked for); going
-  // back takes it, and the next touch or key adds it again. Two backs in a row leave the page.
-  var backArmed = false;
-  function armBack() {
-    if (backArmed) return;
-    backArmed = true;
-    try { history.pushState({ ironshiftBack: true }, ''); } catch (e) { backArmed = false; }
-  }
-  ['pointerdown', 'keydown'].forEach(function (name) {
-    window.addEventListener(name, armBack, { capture: true, passive: true });
-  });
-  window.addEventListener('popstate', function () {
-    if (!backArmed) return;
-    backArmed = false;
-    tellGame('back');
-  });
   window.addEventListener('pagehide', function () { storage.flush(); });
 })();

@@ -3,8 +3,8 @@
 //
 // What it offers: `keepStoreInBrowser` (the preferences store's folder copied into IndexedDB
 // after every committed write), `storageAvailable`, `reportExit` (the page learns a command's
-// exit status once its writes are kept), `showNotice`, `nextPageEvent` (page hidden or shown,
-// the browser's back), `WebPlatform`, `runMainLoop`.
+// exit status once its writes are kept), `showNotice`, `nextPageEvent` (page hidden or shown),
+// `WebPlatform`, `runMainLoop`.
 //
 // Who calls it, when: the app's main and its window runner, on the main thread. The page's
 // own script (web/index.html with pre.js) mounts the kept folder and reads it back from
@@ -50,9 +50,8 @@ void frameDrawn();
 /// ratio): left, top, right, bottom, in the canvas's pixels.
 UiInsets safeArea();
 
-/// What the page told the game since it last asked: the page was hidden or shown again, or the
-/// browser's back was pressed (it then stands for Esc: pause, resume, back in the menus).
-enum class PageEvent { None, Hidden, Shown, Back };
+/// What the page told the game since it last asked: the page was hidden, or shown again.
+enum class PageEvent { None, Hidden, Shown };
 /// The oldest event not yet taken, or None.
 PageEvent nextPageEvent();
 

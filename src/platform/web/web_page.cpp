@@ -40,7 +40,7 @@ EM_JS(void, ironSafeArea, (float* out), {
 EM_JS(int, ironNextPageEvent, (), {
     var events = Module.ironPageEvents;
     if (!events || !events.length) return 0;
-    return {hidden: 1, shown: 2, back: 3}[events.shift()] | 0;
+    return {hidden: 1, shown: 2}[events.shift()] | 0;
 });
 // clang-format on
 
@@ -78,8 +78,6 @@ PageEvent nextPageEvent() {
             return PageEvent::Hidden;
         case 2:
             return PageEvent::Shown;
-        case 3:
-            return PageEvent::Back;
         default:
             return PageEvent::None;
     }

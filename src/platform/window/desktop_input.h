@@ -88,8 +88,6 @@ public:
     /// hidden page both come here; a second loss before a gain does nothing more.
     void focusLost();
     void focusGained();
-    /// The browser's back: as Esc.
-    void back();
 
 private:
     struct Action {
@@ -106,6 +104,8 @@ private:
     void press(const std::vector<std::string>& names, Action::Otherwise otherwise = Action::Nothing,
                FocusMove move = FocusMove::Next);
     void focus(FocusMove move);
+    /// Esc, Start and B: pause, resume, back (the browser's back comes as an Esc key).
+    void back();
     void stickFocus(Vec2 before, Vec2 now);
     Vec2 toScreen(float x, float y) const;
     Vec2 keyWalk() const;

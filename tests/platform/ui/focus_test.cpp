@@ -122,6 +122,25 @@ TEST_F(Focus, KeysMoveTheFocusInReadingOrderAndTowardsASide) {
     EXPECT_EQ(focusedName(), "");
 }
 
+TEST_F(Focus, DownFromAWideButtonReachesTheRowRightUnderIt) {
+    // The main menu's shape: a wide button, a row of two under it, one more further down.
+    button("Play", {0, 10, 0}, {320, 90, 0});
+    button("Settings", {-170, -95, 0}, {300, 70, 0});
+    button("Exit", {170, -95, 0}, {300, 70, 0});
+    button("Video", {0, -185, 0}, {360, 60, 0});
+    ui().moveFocus(FocusMove::Down);
+    ASSERT_EQ(focusedName(), "Play");
+    ui().moveFocus(FocusMove::Down);
+    EXPECT_EQ(focusedName(), "Settings");
+    ui().moveFocus(FocusMove::Right);
+    EXPECT_EQ(focusedName(), "Exit");
+    ui().moveFocus(FocusMove::Down);
+    EXPECT_EQ(focusedName(), "Video");
+    ui().moveFocus(FocusMove::Up);
+    ui().moveFocus(FocusMove::Up);
+    EXPECT_EQ(focusedName(), "Play");
+}
+
 TEST_F(Focus, ThePanelOnTopOwnsTheFocusAndALoneButtonIsPressedAtOnce) {
     button("Behind", {0, 200, 0}, {120, 60, 0});
     SceneObject& panel = dimmer("Panel");

@@ -170,7 +170,7 @@ TEST_F(Ownership, EscAndStartToggleThePauseAndDoNothingOnAnEndPanel) {
     h.step();
     desktop->handle(padButtonEvent(SDL_CONTROLLER_BUTTON_START));
     h.step();
-    desktop->back();  // the browser's back
+    desktop->handle(padButtonEvent(SDL_CONTROLLER_BUTTON_B));
     h.step();
     EXPECT_EQ(battle->pauses, 3);
     EXPECT_EQ(battle->resumes, 2);
