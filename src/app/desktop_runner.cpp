@@ -164,8 +164,10 @@ bool WindowRun::frameOnce() {
 #ifdef __EMSCRIPTEN__
     // The page hidden is the window's focus lost (the browser's back comes as an Esc key).
     for (web::PageEvent e; (e = web::nextPageEvent()) != web::PageEvent::None;) {
-        if (e == web::PageEvent::Hidden) desktop->focusLost();
-        else desktop->focusGained();
+        if (e == web::PageEvent::Hidden)
+            desktop->focusLost();
+        else
+            desktop->focusGained();
     }
 #endif
     drawable = window->drawableSize();

@@ -22,6 +22,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 #include "platform/window/desktop_input.h"
+#include "platform/window/sdl_events.h"
 #include "testkit/harness.h"
 
 namespace iron {
@@ -33,33 +34,16 @@ struct PressCount : Component {
     void Hit() { ++presses; }
 };
 
-SDL_Event key(SDL_Keycode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = code;
-    return e;
-}
-
-SDL_Event padButton(Uint8 button) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERBUTTONDOWN;
-    e.cbutton.button = button;
-    return e;
-}
-
-SDL_Event windowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
+using test::keyEvent;
+using test::padButtonEvent;
+using test::windowEvent;
 
 class ShippedBattleInput : public testing::Test {
   protected:
     ShippedBattleInput() {
         app::registerAllComponents();
-        registry().add<PressCount>("PressCount",
-                                   [](TypeBuilder<PressCount>& t) { t.method("Hit", &PressCount::Hit); });
+        registry().add<PressCount>(
+            "PressCount", [](TypeBuilder<PressCount>& t) { t.method("Hit", &PressCount::Hit); });
         resetState();
         PrefsStore::setShared(PrefsStore::inMemory());
         installAdNetworks(asAdNetworks(ads));
@@ -95,14 +79,15 @@ class ShippedBattleInput : public testing::Test {
     }
 
     void tap(SDL_Keycode code) {
-        desktop->handle(key(code, true));
-        desktop->handle(key(code, false));
+        desktop->handle(keyEvent(code, true));
+        desktop->handle(keyEvent(code, false));
         h.step();
     }
 
     int interstitials() const {
         // Every interstitial shown is followed by the request of the next one.
-        return int(std::count(ads.journal->begin(), ads.journal->end(), "adUnits.createInterstitial"));
+        return int(
+            std::count(ads.journal->begin(), ads.journal->end(), "adUnits.createInterstitial"));
     }
 
     bool paused() { return h.scene().findPath("/Panels/GamePausePanel")->isActive(); }
@@ -132,7 +117,7 @@ TEST_F(ShippedBattleInput, EscTogglesThePauseAndNothingUnderThePanelFires) {
     // Under the pause panel: Space, the pad's A and fire, and a tap on the fire button's spot.
     tap(SDLK_SPACE);
     tap(SDLK_LCTRL);
-    desktop->handle(padButton(SDL_CONTROLLER_BUTTON_A));
+    desktop->handle(padButtonEvent(SDL_CONTROLLER_BUTTON_A));
     h.step();
     const Vec2 fireSpot = screenRectOf(fire->object())->center();
     h.scene().service<UiSystem>().press(fireSpot);
@@ -145,10 +130,10 @@ TEST_F(ShippedBattleInput, EscTogglesThePauseAndNothingUnderThePanelFires) {
     EXPECT_EQ(h.time().timeScale(), 1.0f);
     EXPECT_EQ(interstitials(), 1);
 
-    desktop->handle(padButton(SDL_CONTROLLER_BUTTON_START));
+    desktop->handle(padButtonEvent(SDL_CONTROLLER_BUTTON_START));
     h.step();
     EXPECT_TRUE(paused()) << "the pad's Start pauses as Esc does";
-    desktop->handle(padButton(SDL_CONTROLLER_BUTTON_START));
+    desktop->handle(padButtonEvent(SDL_CONTROLLER_BUTTON_START));
     h.step();
     EXPECT_FALSE(paused());
 }

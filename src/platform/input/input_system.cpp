@@ -38,8 +38,8 @@ void InputContext::touchDown(int finger, Vec2 point) {
     s->forEachObject([&](SceneObject& o) {
         if (taken || !o.isActive()) return;
         // A panel over the joystick takes the finger, as it does from the buttons under it.
-        if (auto* j = o.get<Joystick>(); j && !j->isHeld() && !ui.blockedAbove(o, point) &&
-                                         j->touchDown(point))
+        if (auto* j = o.get<Joystick>();
+            j && !j->isHeld() && !ui.blockedAbove(o, point) && j->touchDown(point))
             taken = j;
     });
     if (taken) {

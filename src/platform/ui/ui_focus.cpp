@@ -120,8 +120,8 @@ bool UiSystem::moveFocus(FocusMove move, Vec2 screen) {
                                 : std::min(here->x + here->width, there->x + there->width);
         const float gap = std::max(0.0f, lo - hi);
         constexpr float kOffTheLine = 1e6f;
-        const float score = (gap > 0 ? kOffTheLine : 0) + ahead + 2 * gap +
-                            0.1f * std::abs(across ? d.y : d.x);
+        const float score =
+            (gap > 0 ? kOffTheLine : 0) + ahead + 2 * gap + 0.1f * std::abs(across ? d.y : d.x);
         if (!best || score < bestScore) {
             best = c;
             bestScore = score;

@@ -108,19 +108,29 @@ void DesktopInput::handle(const SDL_Event& e) {
             keys_[k] = down;
             if (!down) break;
             // Held arrows walk the focus on like a held key types on.
-            if (k == SDLK_UP) focus(FocusMove::Up);
-            else if (k == SDLK_DOWN) focus(FocusMove::Down);
-            else if (k == SDLK_LEFT) focus(FocusMove::Left);
-            else if (k == SDLK_RIGHT) focus(FocusMove::Right);
+            if (k == SDLK_UP)
+                focus(FocusMove::Up);
+            else if (k == SDLK_DOWN)
+                focus(FocusMove::Down);
+            else if (k == SDLK_LEFT)
+                focus(FocusMove::Left);
+            else if (k == SDLK_RIGHT)
+                focus(FocusMove::Right);
             if (e.key.repeat) break;
             const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-            if (k == SDLK_SPACE) press(bindings_.fireButtons, Action::PressFocused);
-            else if (k == SDLK_LCTRL) press(bindings_.fireButtons);
-            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) press(kNoButtons, Action::Confirm);
-            else if (k == SDLK_t) press(bindings_.transformButtons);
+            if (k == SDLK_SPACE)
+                press(bindings_.fireButtons, Action::PressFocused);
+            else if (k == SDLK_LCTRL)
+                press(bindings_.fireButtons);
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+                press(kNoButtons, Action::Confirm);
+            else if (k == SDLK_t)
+                press(bindings_.transformButtons);
             else if (k == SDLK_TAB)
-                press(bindings_.transformButtons, Action::MoveFocus, shift ? FocusMove::Previous : FocusMove::Next);
-            else if (k == SDLK_ESCAPE) back();
+                press(bindings_.transformButtons, Action::MoveFocus,
+                      shift ? FocusMove::Previous : FocusMove::Next);
+            else if (k == SDLK_ESCAPE)
+                back();
             else if (k == SDLK_F11 && onToggleFullscreen) onToggleFullscreen();
             else if (k == SDLK_F1 && onToggleHelp) onToggleHelp();
             break;
@@ -155,9 +165,12 @@ void DesktopInput::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             // The window lost the keyboard and the fingers (another app, a notification): what
             // was held is let go, so the tank does not drive on by itself, and a battle pauses.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost();
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusGained();
-            else if (e.window.event == SDL_WINDOWEVENT_LEAVE) hover_.reset();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                focusLost();
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                focusGained();
+            else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+                hover_.reset();
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_IsGameController(e.cdevice.which)) {
@@ -197,14 +210,28 @@ void DesktopInput::handle(const SDL_Event& e) {
         }
         case SDL_CONTROLLERBUTTONDOWN:
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: press(bindings_.fireButtons, Action::PressFocused); break;
-                case SDL_CONTROLLER_BUTTON_Y: press(bindings_.transformButtons); break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    press(bindings_.fireButtons, Action::PressFocused);
+                    break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    press(bindings_.transformButtons);
+                    break;
                 case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_START: back(); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: focus(FocusMove::Up); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: focus(FocusMove::Down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: focus(FocusMove::Left); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: focus(FocusMove::Right); break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    back();
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    focus(FocusMove::Up);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    focus(FocusMove::Down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    focus(FocusMove::Left);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    focus(FocusMove::Right);
+                    break;
                 default: break;
             }
             break;
@@ -271,8 +298,10 @@ void DesktopInput::poll(InputContext& input) {
             case Action::Press:
                 if (a.buttons && input.pressReachable(*a.buttons)) break;
                 if (!scene || a.otherwise == Action::Nothing) break;
-                if (a.otherwise == Action::MoveFocus) scene->service<UiSystem>().moveFocus(a.move);
-                else scene->service<UiSystem>().pressFocused(a.otherwise == Action::Confirm);
+                if (a.otherwise == Action::MoveFocus)
+                    scene->service<UiSystem>().moveFocus(a.move);
+                else
+                    scene->service<UiSystem>().pressFocused(a.otherwise == Action::Confirm);
                 break;
             case Action::Focus:
                 if (scene) scene->service<UiSystem>().moveFocus(a.move);

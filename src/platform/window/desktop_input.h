@@ -44,7 +44,8 @@ struct DeviceBindings {
     // The game's buttons are named after the word they pass to their handler ("pause", "back").
     // Only one of "resume" and "pause" can be reached at a time (the pause panel covers the
     // pause button), so the one key toggles.
-    std::vector<std::string> backButtons{"resume", "pause", "back", "PauseBtn", "BackBtn", "Back", "CloseBtn"};
+    std::vector<std::string> backButtons{"resume",  "pause", "back",    "PauseBtn",
+                                         "BackBtn", "Back",  "CloseBtn"};
     /// What losing the focus presses: the battle's own pause.
     std::vector<std::string> pauseButtons{"pause", "PauseBtn"};
 };
@@ -89,7 +90,7 @@ public:
     void focusLost();
     void focusGained();
 
-private:
+  private:
     struct Action {
         enum Kind { Down, Move, Up, Press, LetGoOfAll, Focus } kind;
         int finger = 0;

@@ -19,7 +19,7 @@ public:
     /// Holds the sound where it is (the window lost the focus) and lets it go on again.
     void setPaused(bool paused);
 
-private:
+  private:
     static void fill(void* self, uint8_t* stream, int bytes);
     Mixer* mixer_ = nullptr;
     uint32_t device_ = 0;

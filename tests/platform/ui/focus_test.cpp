@@ -12,16 +12,8 @@ namespace {
 
 class Focus : public test::UiTest {
   public:
-    /// A panel stretched over the whole screen that stops presses, switched off at first.
     SceneObject& dimmer(const std::string& name, SceneObject* parent = nullptr) {
-        auto& o = h.make(name, parent ? parent : &canvas->object());
-        auto& r = o.add<UiRect>();
-        r.anchorMin = {0, 0, 0};
-        r.anchorMax = {1, 1, 0};
-        r.size = {0, 0, 0};
-        o.add<Image>().blocksPresses = true;
-        o.setActive(false);
-        return o;
+        return test::blockingPanel(h, name, parent ? *parent : canvas->object());
     }
     std::string focusedName() {
         Component* c = ui().focused();
@@ -102,8 +94,9 @@ TEST_F(Focus, KeysMoveTheFocusInReadingOrderAndTowardsASide) {
         FocusMove move;
         const char* to;
     };
-    const Step steps[] = {{FocusMove::Right, "B"}, {FocusMove::Right, "C"}, {FocusMove::Right, "C"},
-                          {FocusMove::Down, "D"},  {FocusMove::Up, "B"},    {FocusMove::Left, "A"},
+    const Step steps[] = {{FocusMove::Right, "B"},    {FocusMove::Right, "C"},
+                          {FocusMove::Right, "C"},    {FocusMove::Down, "D"},
+                          {FocusMove::Up, "B"},       {FocusMove::Left, "A"},
                           {FocusMove::Previous, "D"}, {FocusMove::Next, "A"}};
     for (const Step& s : steps) {
         ui().moveFocus(s.move);

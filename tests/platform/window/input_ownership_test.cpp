@@ -12,6 +12,7 @@
 #include "platform/input/joystick.h"
 #include "platform/input/look_drag.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_fixture.h"
 #include "platform/window/desktop_input.h"
 #include "platform/window/sdl_events.h"
 #include "testkit/harness.h"
@@ -67,14 +68,7 @@ struct Ownership : ::testing::Test {
         return b;
     }
     SceneObject& dimmer(const std::string& name, SceneObject& parent) {
-        auto& o = h.make(name, &parent);
-        auto& r = o.add<UiRect>();
-        r.anchorMin = {0, 0, 0};
-        r.anchorMax = {1, 1, 0};
-        r.size = {0, 0, 0};
-        o.add<Image>().blocksPresses = true;
-        o.setActive(false);
-        return o;
+        return blockingPanel(h, name, parent);
     }
 
     void SetUp() override {
@@ -91,7 +85,8 @@ struct Ownership : ::testing::Test {
         battle = &h.make("Managers").add<Battle>();
         auto& hud = h.make("HUD");
         hud.add<Canvas>().focusable = false;
-        stick = &rectObject("Joystick", hud, {0, 0, 0}, {150, 150, 0}, {200, 200, 0}).add<Joystick>();
+        stick =
+            &rectObject("Joystick", hud, {0, 0, 0}, {150, 150, 0}, {200, 200, 0}).add<Joystick>();
         button("TankFireButton", hud, {1, 0, 0}, {-100, 100, 0}, "Fire");
         button("pause", hud, {0, 1, 0}, {60, -50, 0}, "Pause");
         auto& panels = h.make("Panels");
