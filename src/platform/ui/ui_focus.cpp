@@ -41,7 +41,7 @@ std::vector<Component*> UiSystem::focusable(Vec2 screen) const {
         if (!onFocusableCanvas(*o)) continue;
         Component* w = o->get<Button>();
         if (!w) w = o->get<Toggle>();
-        if (w && reachable(*w, screen)) found.push_back({w, centreOf(*w, screen)});
+        if (w && tapPoint(*w, screen)) found.push_back({w, centreOf(*w, screen)});
     }
     std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
         if (std::abs(a.centre.y - b.centre.y) > kRowPixels) return a.centre.y > b.centre.y;
@@ -54,7 +54,7 @@ std::vector<Component*> UiSystem::focusable(Vec2 screen) const {
 
 Component* UiSystem::focused(Vec2 screen) const {
     Component* c = focus_.getComponent();
-    return c && onFocusableCanvas(c->object()) && reachable(*c, screen) ? c : nullptr;
+    return c && onFocusableCanvas(c->object()) && tapPoint(*c, screen) ? c : nullptr;
 }
 
 void UiSystem::setFocus(Component* widget) {

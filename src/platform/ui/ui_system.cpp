@@ -128,6 +128,12 @@ std::optional<Vec2> UiSystem::tapPoint(const Component& widget, Vec2 screen) con
     return centre;
 }
 
+bool UiSystem::reachable(const Component& widget, Vec2 screen) const {
+    if (!screenRectOf(widget.object(), screen))
+        return isShown(widget) && takesPresses(widget);
+    return tapPoint(widget, screen).has_value();
+}
+
 bool UiSystem::covered(Vec2 screen) const {
     for (SceneObject* o : drawOrder()) {
         const Image* img = o->get<Image>();

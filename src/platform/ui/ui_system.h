@@ -55,9 +55,9 @@ class UiSystem : public SceneService {
     /// names its widget (keys, pad buttons, the focus, bots): what a blocking panel keeps from
     /// a finger, it keeps from them too.
     std::optional<Vec2> tapPoint(const Component& widget, Vec2 screen = uiScreenSize()) const;
-    bool reachable(const Component& widget, Vec2 screen = uiScreenSize()) const {
-        return tapPoint(widget, screen).has_value();
-    }
+    /// A press by name can reach `widget`: where a tap could, and also a shown, interactable
+    /// widget with no place on the screen (not under a canvas), which nothing can cover.
+    bool reachable(const Component& widget, Vec2 screen = uiScreenSize()) const;
     /// A shown blocking image covers the whole screen (a pause or end panel): the controls
     /// under it, keys and sticks included, act on nothing.
     bool covered(Vec2 screen = uiScreenSize()) const;
@@ -86,9 +86,9 @@ class UiSystem : public SceneService {
     bool pressButton(Button& button);
     bool pressToggle(Toggle& toggle);
 
-    /// The widgets the keyboard and pads move the focus over: the reachable buttons and
-    /// toggles of canvases that take the focus, in reading order (top row first, then left to
-    /// right).
+    /// The widgets the keyboard and pads move the focus over: the buttons and toggles a
+    /// tap could reach on canvases that take the focus, in reading order (top row first, then
+    /// left to right).
     std::vector<Component*> focusable(Vec2 screen = uiScreenSize()) const;
     /// The focused widget while it is still reachable, else null.
     Component* focused(Vec2 screen = uiScreenSize()) const;

@@ -45,6 +45,8 @@ TEST_F(Focus, APressByNameReachesOnlyWhatATapAtItsMiddleWould) {
              f.widget("Side", {-500, 0, 0}, {200, 200, 0}, &root).add<Image>().blocksPresses = true;
          },
          true},
+        {"with no place on the screen (under no canvas), so nothing covers it",
+         [](Focus&, SceneObject&, Button& b) { b.object().setParent(nullptr); }, true},
         {"hidden", [](Focus&, SceneObject&, Button& b) { b.object().setActive(false); }, false},
         {"not interactable", [](Focus&, SceneObject&, Button& b) { b.interactable = false; },
          false},
