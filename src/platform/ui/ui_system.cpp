@@ -129,8 +129,7 @@ std::optional<Vec2> UiSystem::tapPoint(const Component& widget, Vec2 screen) con
 }
 
 bool UiSystem::reachable(const Component& widget, Vec2 screen) const {
-    if (!screenRectOf(widget.object(), screen))
-        return isShown(widget) && takesPresses(widget);
+    if (!screenRectOf(widget.object(), screen)) return isShown(widget) && takesPresses(widget);
     return tapPoint(widget, screen).has_value();
 }
 
