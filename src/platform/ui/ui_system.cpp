@@ -78,8 +78,8 @@ bool UiSystem::takesPresses(const Component& c) {
     return false;
 }
 
-Component* UiSystem::widgetAt(Vec2 point, Vec2 screen) const {
-    Component* top = nullptr;
+UiSystem::Hit UiSystem::hitAt(Vec2 point, Vec2 screen) const {
+    Hit top;
     for (SceneObject* o : drawOrder()) {
         Component* taker = nullptr;
         bool blocks = false;
@@ -95,9 +95,56 @@ Component* UiSystem::widgetAt(Vec2 point, Vec2 screen) const {
         if (!taker && !blocks) continue;
         auto rect = screenRectOf(*o, screen);
         if (!rect || !rect->contains(point)) continue;
-        top = taker;  // a blocking image leaves null: the press stops there
+        top = {taker, taker == nullptr};  // a blocking image: the press stops there
     }
     return top;
+}
+
+Component* UiSystem::widgetAt(Vec2 point, Vec2 screen) const {
+    return hitAt(point, screen).widget;
+}
+
+bool UiSystem::blockedAbove(const SceneObject& object, Vec2 point, Vec2 screen) const {
+    bool above = false;
+    for (SceneObject* o : drawOrder()) {
+        if (o == &object) {
+            above = true;
+            continue;
+        }
+        if (!above) continue;
+        const Image* img = o->get<Image>();
+        if (!img || !img->enabled() || !img->blocksPresses) continue;
+        if (auto rect = screenRectOf(*o, screen); rect && rect->contains(point)) return true;
+    }
+    return false;
+}
+
+std::optional<Vec2> UiSystem::tapPoint(const Component& widget, Vec2 screen) const {
+    if (!isShown(widget) || !takesPresses(widget)) return std::nullopt;
+    auto rect = screenRectOf(widget.object(), screen);
+    if (!rect) return std::nullopt;
+    const Vec2 centre = rect->center();
+    if (widgetAt(centre, screen) != &widget) return std::nullopt;
+    return centre;
+}
+
+bool UiSystem::reachable(const Component& widget, Vec2 screen) const {
+    if (!screenRectOf(widget.object(), screen)) return isShown(widget) && takesPresses(widget);
+    return tapPoint(widget, screen).has_value();
+}
+
+bool UiSystem::covered(Vec2 screen) const {
+    for (SceneObject* o : drawOrder()) {
+        const Image* img = o->get<Image>();
+        if (!img || !img->enabled() || !img->blocksPresses) continue;
+        auto rect = screenRectOf(*o, screen);
+        // Half a pixel in from each corner: a panel stretched over the screen covers it all.
+        if (rect && rect->contains({0.5f, 0.5f}) && rect->contains({screen.x - 0.5f, 0.5f}) &&
+            rect->contains({0.5f, screen.y - 0.5f}) &&
+            rect->contains({screen.x - 0.5f, screen.y - 0.5f}))
+            return true;
+    }
+    return false;
 }
 
 Component* UiSystem::press(Vec2 point, Vec2 screen) {
@@ -108,6 +155,7 @@ Component* UiSystem::press(Vec2 point, Vec2 screen) {
 
 Component* UiSystem::touchDown(int finger, Vec2 point, Vec2 screen) {
     letGo(finger);  // a finger that comes down again has lifted first
+    clearFocus();   // the player took to the screen: the keys' focus goes
     Component* w = press(point, screen);
     if (auto* b = dynamic_cast<Button*>(w)) hold(finger, *b);
     return w;
@@ -160,14 +208,14 @@ void UiSystem::letGo(int finger) {
 }
 
 bool UiSystem::pressButton(Button& button) {
-    if (!isShown(button) || !button.interactable) return false;
-    queue({ComponentHandle(&button), false, false, {}, {}, 0});
+    if (!reachable(button)) return false;
+    queue({ComponentHandle(&button), false, false, {}, {}, 0, true});
     return true;
 }
 
 bool UiSystem::pressToggle(Toggle& toggle) {
-    if (!isShown(toggle) || !toggle.interactable) return false;
-    queue({ComponentHandle(&toggle), false, false, {}, {}, 0});
+    if (!reachable(toggle)) return false;
+    queue({ComponentHandle(&toggle), false, false, {}, {}, 0, true});
     return true;
 }
 
@@ -190,6 +238,8 @@ void UiSystem::runPending() {
         if (Component* c = handle.getComponent(); !c || !isShown(*c) || !takesPresses(*c))
             gone.push_back(finger);
     for (int finger : gone) letGo(finger);
+    // A focused widget that went out of reach (its panel closed or covered) loses the focus.
+    if (focus_.getComponent() && !focused()) setFocus(nullptr);
 
     Engine* e = Engine::currentOrNull();
     const uint64_t frame = e ? e->time().frameCount() : 0;
@@ -204,6 +254,7 @@ void UiSystem::runPending() {
             continue;
         }
         if (!c || !isShown(*c) || !takesPresses(*c)) continue;
+        if (p.named && !reachable(*c)) continue;
         if (auto* b = dynamic_cast<Button*>(c)) {
             b->press();
         } else if (auto* t = dynamic_cast<Toggle*>(c)) {
