@@ -150,10 +150,12 @@ void DesktopInput::handle(const SDL_Event& e) {
             const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
             if (*action == KeyAction::Fire)
                 // Space also presses the focused button where there is no fire button to reach.
-                press(bindings_.fireButtons, k == SDLK_SPACE ? Action::PressFocused : Action::Nothing);
+                press(bindings_.fireButtons,
+                      k == SDLK_SPACE ? Action::PressFocused : Action::Nothing);
             else if (*action == KeyAction::Transform)
                 // Tab moves the focus where there is nothing to transform.
-                press(bindings_.transformButtons, k == SDLK_TAB ? Action::MoveFocus : Action::Nothing,
+                press(bindings_.transformButtons,
+                      k == SDLK_TAB ? Action::MoveFocus : Action::Nothing,
                       shift ? FocusMove::Previous : FocusMove::Next);
             else if (*action == KeyAction::Pause)
                 back();
