@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "platform/engine/component_roster.h"
+
 namespace iron {
 
 float Canvas::scaleFor(Vec2 screen) const {
@@ -12,6 +14,10 @@ float Canvas::scaleFor(Vec2 screen) const {
     float byWidth = std::log2(screen.x / referenceWidth);
     float byHeight = std::log2(screen.y / referenceHeight);
     return std::exp2(math::lerpUnclamped(byWidth, byHeight, math::clamp01(matchHeight)));
+}
+
+void Canvas::onCreate() {
+    ComponentRoster<Canvas>::join(*this);
 }
 
 }  // namespace iron

@@ -19,6 +19,8 @@ class Canvas : public Component {
 
     /// Screen pixels per canvas unit on a screen of `screen` pixels.
     float scaleFor(Vec2 screen) const;
+
+    void onCreate() override;
 };
 
 }  // namespace iron

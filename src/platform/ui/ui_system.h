@@ -81,9 +81,6 @@ class UiSystem : public SceneService {
     void letGo(int finger);
 
     Scene& scene_;
-    // The objects holding a canvas, in scene order, as of the scene's structure version.
-    mutable std::vector<SceneObject*> canvases_;
-    mutable uint64_t canvasesVersion_ = ~uint64_t(0);
     std::vector<Pending> pending_;
     std::map<int, ComponentHandle> holds_;  // finger → the button it holds
     bool running_ = false;

@@ -1,14 +1,12 @@
 // Camera: finding the main camera and projecting world points into its viewport.
 #include "platform/visual/camera.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/handle.h"
+#include "platform/engine/component_roster.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 
@@ -16,46 +14,6 @@ namespace iron {
 
 namespace {
 float gAspect = Camera::kDefaultAspect;
-
-/// The cameras a live scene has created, so the main camera, asked for every frame, is found
-/// without walking thousands of objects. A camera joins when it is created (the first time its
-/// object is active) and reads as empty once removed.
-class SceneCameras : public SceneService {
-  public:
-    explicit SceneCameras(Scene&) {}
-    void add(Camera& camera) { cameras_.emplace_back(camera); }
-    /// Drops the removed ones; the rest in the order they were created.
-    const std::vector<Ref<Camera>>& all() {
-        std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
-        return cameras_;
-    }
-
-  private:
-    std::vector<Ref<Camera>> cameras_;
-};
-
-/// The path of sibling indices from the root down to `o`.
-void placeOf(const SceneObject& o, std::vector<int>& path) {
-    path.clear();
-    for (const SceneObject* at = &o; at; at = at->parent()) path.push_back(at->siblingIndex());
-    std::reverse(path.begin(), path.end());
-}
-
-/// True when `a` comes before `b` in scene order (parents before children, then siblings in
-/// order, then components in order on one object).
-bool comesBefore(const Camera& a, const Camera& b) {
-    if (&a.object() == &b.object()) {
-        for (const auto& c : a.object().components()) {
-            if (c.get() == &a) return true;
-            if (c.get() == &b) return false;
-        }
-        return false;
-    }
-    std::vector<int> pa, pb;
-    placeOf(a.object(), pa);
-    placeOf(b.object(), pb);
-    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
-}
 
 bool isMainCandidate(const Camera& cam) {
     return cam.object().isActive() && cam.isMain && cam.isActive();
@@ -76,27 +34,13 @@ void Camera::setViewportAspect(float aspect) {
 }
 
 void Camera::onCreate() {
-    if (Scene* s = scene(); s && s->isLive()) s->service<SceneCameras>().add(*this);
+    ComponentRoster<Camera>::join(*this);
 }
 
 Camera* Camera::main(Scene& scene) {
-    if (!scene.isLive()) {
-        // Nothing has been created yet: look through the objects themselves.
-        Camera* first = nullptr;
-        scene.forEachObject([&](SceneObject& o) {
-            for (const auto& c : o.components())
-                if (auto* cam = dynamic_cast<Camera*>(c.get());
-                    cam && !first && isMainCandidate(*cam))
-                    first = cam;
-        });
-        return first;
-    }
-    Camera* first = nullptr;
-    for (const Ref<Camera>& ref : scene.service<SceneCameras>().all()) {
-        Camera* cam = ref.get();
-        if (isMainCandidate(*cam) && (!first || comesBefore(*cam, *first))) first = cam;
-    }
-    return first;
+    for (Camera* cam : ComponentRoster<Camera>::inSceneOrder(scene))
+        if (isMainCandidate(*cam)) return cam;
+    return nullptr;
 }
 
 Camera* Camera::main() {
