@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/component_roster.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 
