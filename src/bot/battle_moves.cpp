@@ -213,7 +213,14 @@ SceneObject* PlayerBot::coinOnTheWay(Vec3 me, Vec3 goal, bool zoneOpen, float en
     return best;
 }
 
+namespace {
+constexpr int kMapRaysPerFrame = 256;
+}  // namespace
+
 void PlayerBot::battle(Scene& scene, InputContext& input) {
+    // The first map takes a couple of thousand rays: cast them a few hundred a frame from the
+    // start, as the first frame that needs the map must not stall.
+    if (!grid_.built()) grid_.prepare(scene, kMapRaysPerFrame);
     if (panels(scene, input)) return;
     GameManager* gm = GameManager::instance.get();
     Transformer* tf = Transformer::instance.get();

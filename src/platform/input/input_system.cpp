@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/engine/component_roster.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/input/joystick.h"
@@ -123,12 +124,13 @@ bool InputContext::pressReachable(const std::vector<std::string>& names) {
 Joystick* InputContext::joystick(std::string_view objectName) {
     Scene* s = scene();
     if (!s) return nullptr;
-    Joystick* found = nullptr;
-    s->forEachObject([&](SceneObject& o) {
-        if (found || !o.isActive() || (!objectName.empty() && o.name() != objectName)) return;
-        if (auto* j = o.get<Joystick>(); j && j->isActive()) found = j;
-    });
-    return found;
+    for (Joystick* j : ComponentRoster<Joystick>::inSceneOrder(*s)) {
+        const SceneObject& o = j->object();
+        if (!o.isActive() || (!objectName.empty() && o.name() != objectName)) continue;
+        // An object's first stick answers for it.
+        if (o.get<Joystick>() == j && j->isActive()) return j;
+    }
+    return nullptr;
 }
 
 bool InputContext::setJoystick(Vec2 deflection, std::string_view objectName) {

@@ -28,6 +28,8 @@ class Canvas : public Component {
     /// `safe` pixels (the whole screen when left out), before the player's interface scale.
     float scaleFor(Vec2 screen) const { return scaleFor(screen, screen); }
     float scaleFor(Vec2 screen, Vec2 safe) const;
+
+    void onCreate() override;
 };
 
 }  // namespace iron

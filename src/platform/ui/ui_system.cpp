@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/component_roster.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/button.h"
@@ -51,18 +52,13 @@ std::vector<SceneObject*> UiSystem::drawOrder() const {
         SceneObject* object;
         int32_t order;
     };
-    // Looked for again only when objects or components came, went or were switched.
-    if (canvasesVersion_ != scene_.structureVersion()) {
-        canvases_.clear();
-        scene_.forEachObject([&](SceneObject& o) {
-            if (o.get<Canvas>()) canvases_.push_back(&o);
-        });
-        canvasesVersion_ = scene_.structureVersion();
-    }
     std::vector<Root> roots;
-    for (SceneObject* o : canvases_)
-        if (const Canvas* c = o->get<Canvas>(); c && !hasCanvasAbove(*o) && isShown(*o))
-            roots.push_back({o, c->sortOrder});
+    for (Canvas* canvas : ComponentRoster<Canvas>::inSceneOrder(scene_)) {
+        SceneObject& o = canvas->object();
+        // An object's first canvas stands for it, as the drawing reads that one.
+        if (o.get<Canvas>() == canvas && !hasCanvasAbove(o) && isShown(o))
+            roots.push_back({&o, canvas->sortOrder});
+    }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Root& a, const Root& b) { return a.order < b.order; });
     std::vector<SceneObject*> out;

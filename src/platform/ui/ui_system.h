@@ -132,9 +132,6 @@ class UiSystem : public SceneService {
     static void highlight(const ComponentHandle& handle, bool on);
 
     Scene& scene_;
-    // The objects holding a canvas, in scene order, as of the scene's structure version.
-    mutable std::vector<SceneObject*> canvases_;
-    mutable uint64_t canvasesVersion_ = ~uint64_t(0);
     std::vector<Pending> pending_;
     std::map<int, ComponentHandle> holds_;  // finger → the button it holds
     ComponentHandle focus_, hover_;
