@@ -141,6 +141,7 @@ void RoutineResume(benchmark::State& state) {
     engine.frame();
     long allocs = 0, resumes = 0;
     Spread r;
+    double engineSeconds = 0, machineSeconds = 0;
     for (auto _ : state) {
         r = timeSideBySide(
             41, 50,
@@ -154,8 +155,12 @@ void RoutineResume(benchmark::State& state) {
             [&] {
                 for (Component* m : machines) m->onFrame();
                 benchmark::ClobberMemory();
-            });
+            },
+            &engineSeconds, &machineSeconds);
     }
+    const double steps = 41.0 * 50 * 1000;
+    Targets::shared().note("routine resume", engineSeconds / steps * 1e9, "ns");
+    Targets::shared().note("hand-written state machine step", machineSeconds / steps * 1e9, "ns");
     Targets::shared().ratio("routine resume vs hand-written state machine", r, 1.2);
     Targets::shared().atMost("allocations per routine resume", double(allocs) / double(resumes), "",
                              0);
