@@ -33,7 +33,7 @@ struct FreeFrame {
 // Kept without a destructor on purpose: a routine destroyed late in the program's exit (by a
 // static's destructor) still finds its pool. What the lists hold goes with the process.
 class FramePool {
-public:
+  public:
     static std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
     void* take(std::size_t size) {
         const std::size_t c = classOf(size);
@@ -55,7 +55,7 @@ public:
         free_[c] = f;
     }
 
-private:
+  private:
     std::array<FreeFrame*, kClasses> free_{};
 };
 
@@ -67,8 +67,12 @@ FramePool& pool() {
 
 }  // namespace
 
-void* takeRoutineFrame(std::size_t size) { return pool().take(size); }
-void giveBackRoutineFrame(void* frame, std::size_t size) noexcept { pool().giveBack(frame, size); }
+void* takeRoutineFrame(std::size_t size) {
+    return pool().take(size);
+}
+void giveBackRoutineFrame(void* frame, std::size_t size) noexcept {
+    pool().giveBack(frame, size);
+}
 
 }  // namespace detail
 

@@ -98,10 +98,16 @@ struct TimeAwaiter {
 }  // namespace detail
 
 /// Resumes in the next frame's routine step.
-inline detail::FrameAwaiter nextFrame() { return {}; }
+inline detail::FrameAwaiter nextFrame() {
+    return {};
+}
 /// Resumes once `s` seconds of scaled time have passed (never while the time scale is 0).
-inline detail::TimeAwaiter seconds(double s) { return {RoutineWait::ScaledSeconds, s}; }
+inline detail::TimeAwaiter seconds(double s) {
+    return {RoutineWait::ScaledSeconds, s};
+}
 /// Resumes once `s` seconds of real time have passed, whatever the time scale.
-inline detail::TimeAwaiter realSeconds(double s) { return {RoutineWait::RealSeconds, s}; }
+inline detail::TimeAwaiter realSeconds(double s) {
+    return {RoutineWait::RealSeconds, s};
+}
 
 }  // namespace iron

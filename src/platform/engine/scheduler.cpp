@@ -115,9 +115,12 @@ void RoutineScheduler::stopAll(Component& owner) {
 bool RoutineScheduler::timeIsUp(const Entry& e, uint64_t frame, const FrameTime& time) {
     if (e.armedFrame >= frame) return false;
     switch (e.wait) {
-        case RoutineWait::ScaledSeconds: return time.gameClock() + kSlack >= e.due;
-        case RoutineWait::RealSeconds: return time.realClock() + kSlack >= e.due;
-        default: return false;
+        case RoutineWait::ScaledSeconds:
+            return time.gameClock() + kSlack >= e.due;
+        case RoutineWait::RealSeconds:
+            return time.realClock() + kSlack >= e.due;
+        default:
+            return false;
     }
 }
 

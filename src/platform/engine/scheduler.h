@@ -28,23 +28,23 @@ public:
     void clear();
 
 private:
-    // The owner pointer stays valid while the entry is live: removing a component or switching
-    // its object off ends its routines before its memory can go.
-    //
-    // The resume loop makes one test per routine in the common case: a frame wait resumes in any
-    // frame after `readyAfter`. Timed waits and ended routines are parked behind a readyAfter
-    // that is never reached and take the slower look at their clock or their end.
-    static constexpr uint64_t kParked = ~uint64_t(0);
-    struct Entry {
-        Routine::Handle handle;
-        uint64_t readyAfter;
-        uint64_t armedFrame;  // the frame it last suspended in: a timed wait resumes only later
-        double due;           // a timed wait resumes once its clock reaches this
-        Component* owner;
-        RoutineId id;
-        RoutineWait wait;  // what it waits for; Ended once it has ended or been stopped
-        bool ended() const { return wait == RoutineWait::Ended; }
-    };
+  // The owner pointer stays valid while the entry is live: removing a component or switching
+  // its object off ends its routines before its memory can go.
+  //
+  // The resume loop makes one test per routine in the common case: a frame wait resumes in any
+  // frame after `readyAfter`. Timed waits and ended routines are parked behind a readyAfter
+  // that is never reached and take the slower look at their clock or their end.
+  static constexpr uint64_t kParked = ~uint64_t(0);
+  struct Entry {
+      Routine::Handle handle;
+      uint64_t readyAfter;
+      uint64_t armedFrame;  // the frame it last suspended in: a timed wait resumes only later
+      double due;           // a timed wait resumes once its clock reaches this
+      Component* owner;
+      RoutineId id;
+      RoutineWait wait;  // what it waits for; Ended once it has ended or been stopped
+      bool ended() const { return wait == RoutineWait::Ended; }
+  };
     /// Logs what a routine that just finished raised, if anything.
     void resumeEnded(Routine::Handle h, Component* owner);
     /// A parked entry whose wait is over (its clock reached the due time, in a later frame).
