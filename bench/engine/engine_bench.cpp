@@ -141,7 +141,6 @@ void RoutineResume(benchmark::State& state) {
     engine.frame();
     long allocs = 0, resumes = 0;
     Spread r;
-    double engineSeconds = 0, machineSeconds = 0;
     for (auto _ : state) {
         r = timeSideBySide(
             41, 50,
@@ -155,15 +154,27 @@ void RoutineResume(benchmark::State& state) {
             [&] {
                 for (Component* m : machines) m->onFrame();
                 benchmark::ClobberMemory();
-            },
-            &engineSeconds, &machineSeconds);
+            });
     }
-    const double steps = 41.0 * 50 * 1000;
-    Targets::shared().note("routine resume", engineSeconds / steps * 1e9, "ns");
-    Targets::shared().note("hand-written state machine step", machineSeconds / steps * 1e9, "ns");
     Targets::shared().ratio("routine resume vs hand-written state machine", r, 1.2);
     Targets::shared().atMost("allocations per routine resume", double(allocs) / double(resumes), "",
                              0);
+
+    // Routines that start and end over and over (a gun's reload, a transformation) take their
+    // frames from those that ended before.
+    auto& starter = scene.createObject("s").add<Waiter>();
+    auto burst = [&] {
+        for (int i = 0; i < 100; ++i) starter.startRoutine(starter.run());
+        engine.frame();
+        starter.stopAllRoutines();
+        engine.frame();
+    };
+    burst();
+    const long beforeStarts = test::heapAllocations.load(std::memory_order_relaxed);
+    for (int i = 0; i < 10; ++i) burst();
+    const long startAllocs = test::heapAllocations.load(std::memory_order_relaxed) - beforeStarts;
+    Targets::shared().atMost("allocations per routine start, once others have ended",
+                             double(startAllocs) / 1000, "", 0);
 }
 BENCHMARK(RoutineResume)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -21,9 +21,8 @@ namespace iron {
 
 using RoutineId = uint64_t;
 
-/// What a routine waits for; `Ended` once it has returned or failed, `Stopped` once the
-/// scheduler has ended it from outside.
-enum class RoutineWait : uint8_t { None, Frame, ScaledSeconds, RealSeconds, Ended, Stopped };
+/// What a routine waits for; `Ended` once it has returned or failed.
+enum class RoutineWait : uint8_t { None, Frame, ScaledSeconds, RealSeconds, Ended };
 
 namespace detail {
 /// Memory for coroutine frames, reused by size class (main thread's routines only).

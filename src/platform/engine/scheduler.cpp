@@ -29,8 +29,6 @@ void RoutineScheduler::end(Entry& e) {
     e.wait = RoutineWait::Ended;
     e.readyAfter = kParked;
     e.owner = nullptr;
-    // Sends the loop to its slow path if this happens inside the routine's own step.
-    e.handle.promise().wait = RoutineWait::Stopped;
     anyEnded_ = true;
 }
 
