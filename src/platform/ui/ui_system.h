@@ -87,6 +87,9 @@ class UiSystem : public SceneService {
     std::vector<Pending> pending_;
     std::map<int, ComponentHandle> holds_;  // finger → the button it holds
     bool running_ = false;
+    // Storage kept from run to run: the presses being run, and the fingers let go.
+    std::vector<Pending> runningNow_;
+    std::vector<int> gone_;
     Engine* hookEngine_ = nullptr;
     int hookId_ = 0;
 };
