@@ -135,8 +135,8 @@ void RoutineScheduler::runDue(const FrameTime& time) {
             if (!timeIsUp(e, frame, time)) continue;
         Routine::Handle h = e.handle;
         h.resume();
-        // Anything but another frame wait (an end, a timed wait, a stop from inside) goes the
-        // slow way.
+        // Anything but another frame wait (an end, a timed wait) goes the slow way; a routine
+        // stopped from inside its own step is parked already and needs nothing more.
         if (h.promise().wait != RoutineWait::Frame) [[unlikely]]
             afterResume(i, time);
     }
