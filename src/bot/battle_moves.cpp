@@ -428,7 +428,7 @@ Vec3 PlayerBot::waypoint(Scene& scene, Vec3 me, Vec3 goal) {
         pathFrame_ = -1000;
     }
     if (frame_ - pathFrame_ >= 30 || distance(flat(goal), flat(pathGoal_)) > 4 || path_.empty()) {
-        path_ = grid_.path(me, goal);
+        grid_.path(me, goal, path_);  // into the storage the last way had
         pathFrame_ = frame_;
         pathGoal_ = goal;
     }

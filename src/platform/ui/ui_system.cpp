@@ -229,7 +229,8 @@ void UiSystem::queue(Pending p) {
 void UiSystem::runPending() {
     // A hold control that disappears under the finger is let go: a drive pad hidden by a
     // transformation must not keep the tank driving.
-    std::vector<int> gone;
+    std::vector<int>& gone = gone_;
+    gone.clear();
     for (const auto& [finger, handle] : holds_)
         if (Component* c = handle.getComponent(); !c || !isShown(*c) || !takesPresses(*c))
             gone.push_back(finger);
@@ -239,9 +240,19 @@ void UiSystem::runPending() {
 
     Engine* e = Engine::currentOrNull();
     const uint64_t frame = e ? e->time().frameCount() : 0;
-    std::vector<Pending> now, later;
-    for (Pending& p : pending_) (p.notBefore <= frame ? now : later).push_back(std::move(p));
-    pending_ = std::move(later);
+    // The due presses move to `now`; the others close up in place, in their order.
+    std::vector<Pending>& now = runningNow_;
+    now.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i].notBefore <= frame) {
+            now.push_back(std::move(pending_[i]));
+        } else {
+            if (kept != i) pending_[kept] = std::move(pending_[i]);
+            ++kept;
+        }
+    }
+    pending_.erase(pending_.begin() + std::ptrdiff_t(kept), pending_.end());
     running_ = true;
     for (const Pending& p : now) {
         Component* c = p.widget.getComponent();
@@ -275,6 +286,7 @@ void UiSystem::runPending() {
             }
         }
     }
+    now.clear();  // let go of the handles now
     running_ = false;
 }
 

@@ -136,6 +136,9 @@ class UiSystem : public SceneService {
     std::map<int, ComponentHandle> holds_;  // finger → the button it holds
     ComponentHandle focus_, hover_;
     bool running_ = false;
+    // Storage kept from run to run: the presses being run, and the fingers let go.
+    std::vector<Pending> runningNow_;
+    std::vector<int> gone_;
     Engine* hookEngine_ = nullptr;
     int hookId_ = 0;
 };
