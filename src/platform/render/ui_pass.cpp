@@ -281,7 +281,18 @@ void UiPass::drawMinimap(const MinimapView& view, const ScreenRect& area) {
 
 void UiPass::draw(Scene& scene, Vec2 screen) {
     begin(screen);
-    for (SceneObject* o : scene.service<UiSystem>().drawOrder()) drawObject(*o, screen);
+    UiSystem& ui = scene.service<UiSystem>();
+    for (SceneObject* o : ui.drawOrder()) drawObject(*o, screen);
+    // The keys' focus: a frame around the focused widget, drawn above everything.
+    if (Component* focus = ui.focused(screen))
+        if (auto area = screenRectOf(focus->object(), screen)) {
+            const float t = std::max(3.0f, std::min(area->width, area->height) * 0.06f);
+            const Color ring(1, 0.85f, 0.25f, 1);
+            rect(area->x - t, area->y - t, area->width + 2 * t, t, ring);
+            rect(area->x - t, area->y + area->height, area->width + 2 * t, t, ring);
+            rect(area->x - t, area->y, t, area->height, ring);
+            rect(area->x + area->width, area->y, t, area->height, ring);
+        }
     end();
 }
 
@@ -308,7 +319,10 @@ void UiPass::drawOverlay(const std::vector<std::string>& lines, Vec2 screen) {
     float h = lineHeight * float(lines.size()) + px * 2;
     float w = width + px * 2;
     float x = (screen.x - w) / 2, y = (screen.y - h) / 2;
-    rect(x, y, w, h, Color(0, 0, 0, 0.8f));
+    // The help is a layer of its own: what is under it (a pause panel, the mission) is dimmed
+    // out of the way rather than read through the box.
+    rect(0, 0, screen.x, screen.y, Color(0, 0, 0, 0.6f));
+    rect(x, y, w, h, Color(0.02f, 0.03f, 0.05f, 0.96f));
     for (size_t i = 0; i < lines.size(); ++i)
         text(lines[i], x + px, y + h - px - lineHeight * float(i) - px * 0.8f, px, Color::white());
     glBindVertexArray(0);

@@ -9,7 +9,9 @@ void registerUiComponents() {
         t.field("referenceWidth", &Canvas::referenceWidth);
         t.field("referenceHeight", &Canvas::referenceHeight);
         t.field("matchHeight", &Canvas::matchHeight);
+        t.field("fitInside", &Canvas::fitInside);
         t.field("sortOrder", &Canvas::sortOrder);
+        t.field("focusable", &Canvas::focusable);
     });
     registry().add<UiRect>("UiRect", [](TypeBuilder<UiRect>& t) {
         t.field("anchorMin", &UiRect::anchorMin);
@@ -34,6 +36,7 @@ void registerUiComponents() {
         t.field("normalColor", &Button::normalColor);
         t.field("pressedColor", &Button::pressedColor);
         t.field("disabledColor", &Button::disabledColor);
+        t.field("highlightedColor", &Button::highlightedColor);
     });
     registry().add<Slider>("Slider", &Slider::describe);
     registry().add<Toggle>("Toggle", &Toggle::describe);
@@ -45,6 +48,7 @@ void registerUiComponents() {
 void resetUiState() {
     setUiScreenSize(kDefaultUiScreenSize);
     setUiSafeArea({});
+    setUiScale(1);
 }
 
 }  // namespace iron
