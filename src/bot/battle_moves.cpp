@@ -32,6 +32,8 @@ namespace {
 /// Distance within which an enemy counts as near: the tank turns into the robot for a shot it
 /// cannot get, and leaves coins alone.
 constexpr float kTankFireRange = 45;
+/// An enemy nearer than this is too close for the robot's shot.
+constexpr float kTooCloseToFire = 6;
 /// The robot the tank turned into for a shot it could not get walks this near to fire.
 constexpr float kRobotCloseRange = 30;
 /// Both forms open fire from as far as this on whatever they have in their sight, standing:
@@ -618,6 +620,16 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     }
     const Vec3 eye = orbit->object().position() + Vec3::up();
     const float dist = distance(flat(goal), flat(me));
+    // A mech that has walked right up to the robot is under its cannon and out of its
+    // crosshair: it steps away to a firing spot.
+    if (engage && !firingSpot_ && dist < kTooCloseToFire) {
+        firingSpot_ = firingSpot(scene, body, goal);
+        if (firingSpot_) {
+            triedSpots_.push_back(*firingSpot_);
+            firingSpotUntil_ = frame_ + 60 * 10;
+            pathFrame_ = -1000;
+        }
+    }
     // In sight when both the cannon and the crosshair would see the target: the camera looks
     // over the robot's shoulder from behind, so a corner can hide from it what the robot sees.
     const Vec3 aimPoint = goal + Vec3::up();
