@@ -620,9 +620,10 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     }
     const Vec3 eye = orbit->object().position() + Vec3::up();
     const float dist = distance(flat(goal), flat(me));
-    // A mech that has walked right up to the robot is under its cannon and out of its
-    // crosshair: it steps away to a firing spot.
-    if (engage && !firingSpot_ && dist < kTooCloseToFire) {
+    // A mech that has walked right up to the robot the tank turned into is under its cannon and
+    // out of its crosshair: it steps away to a firing spot. (Fighting as the robot by choice it
+    // stands its ground: stepping away there cost more battles than it won.)
+    if (engage && !goal_.robotFights && !firingSpot_ && dist < kTooCloseToFire) {
         firingSpot_ = firingSpot(scene, body, goal);
         if (firingSpot_) {
             triedSpots_.push_back(*firingSpot_);
