@@ -15,9 +15,12 @@ battle manager); the layouts differ. A layout gives, in metres on the map (x eas
 The menu's level screen has as many level buttons as this table has levels.
 """
 
-# Kill target, time limit (s), enemy health (times the templates' own). The times are set from
-# the bot's battles (every environment, vehicle and seeds 1-3): its median time margin falls
-# from about 78 % of the limit in level 1 to 57 % in level 8, and no win leaves less than 15 %.
+# Kill target, time limit (s), enemy health (times the templates' own). The work rises with the
+# kill target; the health only a little, so the first vehicle needs as many shots on level 8 as
+# on level 1 and can still win it in either form. The times come from `ironshift balance` (every
+# environment, vehicle and seeds 1-3 in tank form; vehicles 0 and 1, seeds 1-10, in robot form):
+# each is at least the slowest tank win over 0.84 and the slowest robot win over 0.93, and the
+# median margin falls from level to level in every environment (docs/scenes.md, "Balance").
 CURVE = [
     (4, 360, 1.0),
     (5, 335, 1.02),
@@ -89,7 +92,7 @@ DESERT = [
         "props": [("sandbags", -60, -36, 0, 3.2), ("sandbags", -36, -60, 90, 3.2), ("tanktrap", -75, -75, 0, 1.2),
                   ("crate", -22, -36, 0, 1)],
     },
-    {   # 8: the fortress: bunkers on the crossroads and on the ring, reinforcements at the zone
+    {   # 8: the fortress: bunkers on the crossroads and on the ring, reinforcements on the way in
         "start": (-128, 60, 90), "zone": (128, -60),
         "tanks": [(-50, 50, 90), (50, 50, 180), (-50, -50, 45), (50, -50, 300), (90, 0, 270)],
         "turrets": [(13, -13, 315), (-13, 13, 135), (90, -90, 315)],
