@@ -24,7 +24,7 @@
 
 namespace iron {
 
-/// Registers AudioSource (fields "clip", "volume", "pitch", "loop", "playOnActivate";
+/// Registers AudioSource (fields "clip", "volume", "pitch", "loop", "playOnActivate", "music";
 /// methods "Play", "Stop") and the loader of "audio" media (WAV files). Safe to call twice.
 void registerAudioComponents();
 

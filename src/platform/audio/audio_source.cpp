@@ -19,7 +19,9 @@ void AudioSource::onDeactivate() {
 
 void AudioSource::onLateFrame() {
     // Picks up fields that game code wrote directly this frame.
-    if (id_ && (pitch != sentPitch_ || volume != sentVolume_ || loop != sentLoop_)) pushSettings();
+    if (id_ &&
+        (pitch != sentPitch_ || volume != sentVolume_ || loop != sentLoop_ || music != sentMusic_))
+        pushSettings();
 }
 
 bool AudioSource::canSound() const {
@@ -42,6 +44,8 @@ void AudioSource::pushSettings() {
     m.setPitch(id_, pitch);
     m.setVolume(id_, volume);
     m.setLoop(id_, loop);
+    m.setMusic(id_, music);
+    sentMusic_ = music;
     sentPitch_ = pitch;
     sentVolume_ = volume;
     sentLoop_ = loop;

@@ -22,6 +22,8 @@ class AudioSource : public Component {
     float pitch = 1;
     bool loop = false;
     bool playOnActivate = false;
+    /// Plays music: the player's music volume applies to it, not the effects volume.
+    bool music = false;
 
     AudioSource() = default;
     ~AudioSource() override;
@@ -56,6 +58,7 @@ class AudioSource : public Component {
     float sentPitch_ = 1;
     float sentVolume_ = 1;
     bool sentLoop_ = false;
+    bool sentMusic_ = false;
 };
 
 }  // namespace iron

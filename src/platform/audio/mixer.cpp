@@ -28,7 +28,7 @@ void Mixer::reset() {
     std::lock_guard lock(mutex_);
     sources_.clear();
     stopped_.clear();
-    masterVolume_ = 1;
+    masterVolume_ = musicVolume_ = effectsVolume_ = 1;
     sampleRate_ = kDefaultSampleRate;
 }
 
@@ -51,6 +51,26 @@ float Mixer::masterVolume() const {
 void Mixer::setMasterVolume(float volume) {
     std::lock_guard lock(mutex_);
     masterVolume_ = std::max(0.0f, volume);
+}
+
+float Mixer::musicVolume() const {
+    std::lock_guard lock(mutex_);
+    return musicVolume_;
+}
+
+void Mixer::setMusicVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float Mixer::effectsVolume() const {
+    std::lock_guard lock(mutex_);
+    return effectsVolume_;
+}
+
+void Mixer::setEffectsVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void Mixer::reportAllStopped(const Source& s) {
@@ -88,6 +108,11 @@ void Mixer::setPitch(SourceId id, float pitch) {
 void Mixer::setLoop(SourceId id, bool loop) {
     std::lock_guard lock(mutex_);
     if (auto it = sources_.find(id); it != sources_.end()) it->second.main.loop = loop;
+}
+
+void Mixer::setMusic(SourceId id, bool music) {
+    std::lock_guard lock(mutex_);
+    if (auto it = sources_.find(id); it != sources_.end()) it->second.music = music;
 }
 
 void Mixer::play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop) {
@@ -170,7 +195,8 @@ bool Mixer::mixVoice(Voice& v, const Source& s, float* out, int frames,
     // Resampling to the output rate is folded into the step, so a 22050 Hz clip at pitch 1
     // moves half a clip frame per output frame.
     const double step = double(s.pitch) * c.sampleRate() / sampleRate_;
-    const float gain = masterVolume_ * s.volume * v.volumeScale;
+    const float group = s.music ? musicVolume_ : effectsVolume_;
+    const float gain = masterVolume_ * group * s.volume * v.volumeScale;
     const bool stereo = c.channels() == 2;
     int played = 0;
     bool ended = n == 0;

@@ -44,7 +44,7 @@ class Mixer {
 
     /// The process-wide mixer that AudioSource components play through.
     static Mixer& shared();
-    /// Forgets every source and sound, back to volume 1 at 44100 Hz (tests).
+    /// Forgets every source and sound, back to every volume 1 at 44100 Hz (tests).
     void reset();
 
     int sampleRate() const;
@@ -52,6 +52,12 @@ class Mixer {
     void setSampleRate(int rate);
     float masterVolume() const;
     void setMasterVolume(float volume);
+    /// The player's volumes for music and for everything else (effects, engines, clicks),
+    /// 0 to 1, on top of the master volume. A source counts as music once `setMusic` says so.
+    float musicVolume() const;
+    void setMusicVolume(float volume);
+    float effectsVolume() const;
+    void setEffectsVolume(float volume);
 
     SourceId addSource();
     /// Stops its sounds and forgets it; unknown ids are ignored everywhere.
@@ -61,6 +67,8 @@ class Mixer {
     /// the sound silent where it is. Clamped to [0, kMaxPitch].
     void setPitch(SourceId id, float pitch);
     void setLoop(SourceId id, bool loop);
+    /// The source plays music: the music volume applies to it rather than the effects volume.
+    void setMusic(SourceId id, bool music);
     /// Starts `clip` from its beginning as the source's main sound, replacing what it played.
     void play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop);
     /// Plays `clip` once over whatever the source plays, at `volumeScale` times its volume.
@@ -94,6 +102,7 @@ class Mixer {
     struct Source {
         float volume = 1;
         float pitch = 1;
+        bool music = false;
         bool hasMain = false;
         Voice main;
         std::vector<Voice> oneShots;
@@ -108,6 +117,8 @@ class Mixer {
     mutable std::mutex mutex_;
     int sampleRate_;
     float masterVolume_ = 1;
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
     SourceId nextSource_ = 1;
     uint64_t nextPlay_ = 1;
     std::map<SourceId, Source> sources_;  // ordered, so a render's report reads the same every run
