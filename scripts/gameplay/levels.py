@@ -19,17 +19,17 @@ The menu's level screen has as many level buttons as this table has levels.
 # kill target; the health only a little, so the first vehicle needs as many shots on level 8 as
 # on level 1 and can still win it in either form. The times come from `ironshift balance` (every
 # environment, vehicle and seeds 1-3 in tank form; vehicles 0 and 1, seeds 1-10, in robot form):
-# each is at least the slowest tank win over 0.84 and the slowest robot win over 0.93, and the
+# each is at least the slowest tank win over 0.84 and the slowest robot win over 0.97, and the
 # median margin falls from level to level in every environment (docs/scenes.md, "Balance").
 CURVE = [
-    (4, 360, 1.0),
-    (5, 335, 1.02),
-    (6, 325, 1.04),
-    (7, 395, 1.06),
-    (8, 345, 1.08),
-    (9, 385, 1.1),
-    (10, 320, 1.12),
-    (11, 290, 1.15),
+    (4, 365, 1.0),
+    (5, 340, 1.02),
+    (6, 330, 1.04),
+    (7, 400, 1.06),
+    (8, 330, 1.08),
+    (9, 400, 1.1),
+    (10, 330, 1.12),
+    (11, 275, 1.15),
 ]
 
 DESERT = [
