@@ -425,7 +425,8 @@ def managers():
              "CoinText": "/Canvas/MainMenuPanel/MainWallets/Coins",
              "SoundToggle": "/Canvas/SettingPanel/SoundToggle", "MusicToggle": "/Canvas/SettingPanel/MusicToggle"},
             # Music first, clicks second: the menu takes its sources in this order.
-            {"type": "AudioSource", "clip": "audio/menu_music.wav", "loop": True, "volume": 0.6},
+            {"type": "AudioSource", "clip": "audio/menu_music.wav", "loop": True, "volume": 0.6,
+             "music": True},
             {"type": "AudioSource", "volume": 1.0},
         ]),
         obj("AdsManager", [{"type": "AdsManager", "AppAndroidId": "ca-app-pub-ironshift~menu",

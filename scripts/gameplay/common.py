@@ -160,9 +160,10 @@ def segment(name, p0, p1, thickness, color, shape="Box"):
     return part(name, shape, size, color, mid, rot)
 
 
-def audio(clip=None, loop=None, play=None, volume=None, pitch=None):
+def audio(clip=None, loop=None, play=None, volume=None, pitch=None, music=None):
+    # music=True: the source follows the "Music" setting instead of "Sound".
     return comp("AudioSource", clip=("audio/" + clip) if clip else None, loop=loop,
-                playOnActivate=play, volume=volume, pitch=pitch)
+                playOnActivate=play, volume=volume, pitch=pitch, music=music)
 
 
 def clip(name):

@@ -67,6 +67,7 @@ void resetBattleState() {
     TimerController::instance = nullptr;
     ObjectivePanelController::instance = nullptr;
     PlayerHealthController::PlayerHealth = 500;
+    PlayerHealthController::StartHealth = 500;
     LoadingController::instance = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "combat/battle_link.h"
 #include "combat/enemy_tank_ai.h"
 #include "combat/hit_mechanics.h"
+#include "combat/player_hit_feedback.h"
 #include "combat/vehicle_link.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
@@ -27,6 +28,12 @@ void DamageController::ApplyDamage(float damage) {
         enemyHit(damage);
 }
 
+void DamageController::ApplyDamageFrom(float damage, Vec3 from) {
+    shotFrom_ = from;
+    ApplyDamage(damage);
+    shotFrom_.reset();
+}
+
 void DamageController::hitFeedback(float damage) {
     hits::playClip(*this, thisSource, "thisSource", DamageClip);
     if (Slider* bar = HealthSilder.get()) bar->setValue(bar->value() - damage);
@@ -36,6 +43,8 @@ void DamageController::playerHit(float damage) {
     const hits::Hit hit = hits::take(battle_link::playerHealth(), damage);
     if (hit == hits::Hit::Ignored) return;
     hitFeedback(damage);
+    if (PlayerHitFeedback* feedback = PlayerHitFeedback::instance.get())
+        feedback->playerHit(shotFrom_.value_or(object().position()));
     if (hit != hits::Hit::Destroyed) return;
     // The form that was hit loses its controls; the battle manager sees the health and ends
     // the battle on its next frame tick.

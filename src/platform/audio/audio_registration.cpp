@@ -12,6 +12,7 @@ void registerAudioComponents() {
         t.field("pitch", &AudioSource::pitch);
         t.field("loop", &AudioSource::loop);
         t.field("playOnActivate", &AudioSource::playOnActivate);
+        t.field("music", &AudioSource::music);
         t.method("Play", &AudioSource::play);
         t.method("Stop", &AudioSource::stop);
     });

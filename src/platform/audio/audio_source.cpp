@@ -19,7 +19,9 @@ void AudioSource::onDeactivate() {
 
 void AudioSource::onLateFrame() {
     // Picks up fields that game code wrote directly this frame.
-    if (id_ && (pitch != sentPitch_ || volume != sentVolume_ || loop != sentLoop_)) pushSettings();
+    if (id_ &&
+        (pitch != sentPitch_ || volume != sentVolume_ || loop != sentLoop_ || music != sentMusic_))
+        pushSettings();
 }
 
 bool AudioSource::canSound() const {
@@ -42,9 +44,11 @@ void AudioSource::pushSettings() {
     m.setPitch(id_, pitch);
     m.setVolume(id_, volume);
     m.setLoop(id_, loop);
+    m.setGroup(id_, music ? SoundGroup::Music : SoundGroup::Effects);
     sentPitch_ = pitch;
     sentVolume_ = volume;
     sentLoop_ = loop;
+    sentMusic_ = music;
 }
 
 void AudioSource::play() {
@@ -61,7 +65,7 @@ void AudioSource::stop() {
 void AudioSource::playOneShot(const Media<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot || !canSound()) return;
     ensureSource();
-    if (pitch != sentPitch_ || volume != sentVolume_) pushSettings();
+    if (pitch != sentPitch_ || volume != sentVolume_ || music != sentMusic_) pushSettings();
     Mixer::shared().playOneShot(id_, oneShot.sharedTyped(), volumeScale);
 }
 

@@ -22,6 +22,8 @@ class AudioSource : public Component {
     float pitch = 1;
     bool loop = false;
     bool playOnActivate = false;
+    /// Music (tunes, jingles) follows the music setting; everything else is an effect.
+    bool music = false;
 
     AudioSource() = default;
     ~AudioSource() override;
@@ -56,6 +58,7 @@ class AudioSource : public Component {
     float sentPitch_ = 1;
     float sentVolume_ = 1;
     bool sentLoop_ = false;
+    bool sentMusic_ = false;
 };
 
 }  // namespace iron

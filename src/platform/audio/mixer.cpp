@@ -29,6 +29,7 @@ void Mixer::reset() {
     sources_.clear();
     stopped_.clear();
     masterVolume_ = 1;
+    for (float& g : groupVolume_) g = 1;
     sampleRate_ = kDefaultSampleRate;
 }
 
@@ -51,6 +52,16 @@ float Mixer::masterVolume() const {
 void Mixer::setMasterVolume(float volume) {
     std::lock_guard lock(mutex_);
     masterVolume_ = std::max(0.0f, volume);
+}
+
+float Mixer::groupVolume(SoundGroup group) const {
+    std::lock_guard lock(mutex_);
+    return groupVolume_[size_t(group)];
+}
+
+void Mixer::setGroupVolume(SoundGroup group, float volume) {
+    std::lock_guard lock(mutex_);
+    groupVolume_[size_t(group)] = std::max(0.0f, volume);
 }
 
 void Mixer::reportAllStopped(const Source& s) {
@@ -88,6 +99,11 @@ void Mixer::setPitch(SourceId id, float pitch) {
 void Mixer::setLoop(SourceId id, bool loop) {
     std::lock_guard lock(mutex_);
     if (auto it = sources_.find(id); it != sources_.end()) it->second.main.loop = loop;
+}
+
+void Mixer::setGroup(SourceId id, SoundGroup group) {
+    std::lock_guard lock(mutex_);
+    if (auto it = sources_.find(id); it != sources_.end()) it->second.group = group;
 }
 
 void Mixer::play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop) {
@@ -170,7 +186,7 @@ bool Mixer::mixVoice(Voice& v, const Source& s, float* out, int frames,
     // Resampling to the output rate is folded into the step, so a 22050 Hz clip at pitch 1
     // moves half a clip frame per output frame.
     const double step = double(s.pitch) * c.sampleRate() / sampleRate_;
-    const float gain = masterVolume_ * s.volume * v.volumeScale;
+    const float gain = masterVolume_ * groupVolume_[size_t(s.group)] * s.volume * v.volumeScale;
     const bool stereo = c.channels() == 2;
     int played = 0;
     bool ended = n == 0;
@@ -212,7 +228,8 @@ void Mixer::render(float* out, int frames, std::vector<VoiceReport>* report) {
     if (report) report->insert(report->end(), stopped_.begin(), stopped_.end());
     stopped_.clear();
     for (auto& entry : sources_) {
-        Source& s = entry.second;  // a named reference: lambdas may not capture structured bindings everywhere
+        Source& s = entry.second;  // a named reference: lambdas may not capture structured bindings
+                                   // everywhere
         if (s.hasMain && !mixVoice(s.main, s, out, frames, report)) {
             s.hasMain = false;
             s.main = Voice{};

@@ -1,6 +1,7 @@
 // Mixer: the sounds playing now, mixed with pitch and volume into stereo frames for an output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +12,11 @@
 #include "platform/audio/audio_clip.h"
 
 namespace iron {
+
+/// What a source's sounds are, for the player's settings: effects (the default: shots, hits,
+/// engines, interface clicks) and music (tunes, jingles). Each group has its own gain.
+enum class SoundGroup : uint8_t { Effects, Music };
+inline constexpr size_t kSoundGroupCount = 2;
 
 /// What one sound did during one `render` call; outputs that record what played read these.
 struct VoiceReport {
@@ -53,6 +59,11 @@ class Mixer {
     float masterVolume() const;
     void setMasterVolume(float volume);
 
+    /// The gain of every source of `group`, on top of the master volume; 0 silences the
+    /// group while its sounds go on (a loop comes back where it would have been).
+    float groupVolume(SoundGroup group) const;
+    void setGroupVolume(SoundGroup group, float volume);
+
     SourceId addSource();
     /// Stops its sounds and forgets it; unknown ids are ignored everywhere.
     void removeSource(SourceId id);
@@ -61,6 +72,7 @@ class Mixer {
     /// the sound silent where it is. Clamped to [0, kMaxPitch].
     void setPitch(SourceId id, float pitch);
     void setLoop(SourceId id, bool loop);
+    void setGroup(SourceId id, SoundGroup group);
     /// Starts `clip` from its beginning as the source's main sound, replacing what it played.
     void play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop);
     /// Plays `clip` once over whatever the source plays, at `volumeScale` times its volume.
@@ -94,6 +106,7 @@ class Mixer {
     struct Source {
         float volume = 1;
         float pitch = 1;
+        SoundGroup group = SoundGroup::Effects;
         bool hasMain = false;
         Voice main;
         std::vector<Voice> oneShots;
@@ -108,6 +121,7 @@ class Mixer {
     mutable std::mutex mutex_;
     int sampleRate_;
     float masterVolume_ = 1;
+    float groupVolume_[kSoundGroupCount] = {1, 1};
     SourceId nextSource_ = 1;
     uint64_t nextPlay_ = 1;
     std::map<SourceId, Source> sources_;  // ordered, so a render's report reads the same every run
