@@ -259,7 +259,8 @@ def panels():
                                                title_color=(0.55, 1, 0.6, 1))]),
         dimmer("GameOverPanel", [panel_box("MISSION FAILED", "Your vehicle was destroyed", [restart, nxt, home],
                                            title_color=(1, 0.45, 0.4, 1))],
-               extra=[comp("PanelSoundCheck"), audio("game_over.wav", music=True)]),
+               # The player's vehicle explodes first: the panel waits until it has been seen.
+               extra=[comp("PanelSoundCheck"), audio("game_over.wav", music=True), comp("PanelReveal", together=["/Panels/RewardBlock"])]),
         dimmer("TimeUpPanel", [panel_box("TIME UP", "The enemy holds the field", [restart, nxt, home],
                                          title_color=(1, 0.8, 0.3, 1))],
                extra=[comp("PanelSoundCheck"), audio("warning_beep.wav", music=True)]),

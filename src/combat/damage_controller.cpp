@@ -1,6 +1,8 @@
 // DamageController: one hit on the player or an enemy, the destruction sequence and the wreck.
 #include "combat/damage_controller.h"
 
+#include <vector>
+
 #include "combat/battle_link.h"
 #include "combat/enemy_tank_ai.h"
 #include "combat/hit_mechanics.h"
@@ -9,6 +11,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/tracks/tank_gun.h"
+#include "platform/visual/particle_renderer.h"
 
 namespace iron {
 
@@ -47,8 +50,12 @@ void DamageController::playerHit(float damage) {
         feedback->playerHit(shotFrom_.value_or(object().position()));
     if (hit != hits::Hit::Destroyed) return;
     // The form that was hit loses its controls; the battle manager sees the health and ends
-    // the battle on its next frame tick.
-    hits::attachExplosion(*this, ExplosionEffect, "ExplosionEffect");
+    // the battle on its next frame tick, which freezes the game: the explosion plays on in
+    // real time, and the game-over panel shows once it has been seen.
+    SceneObject& explosion = hits::attachExplosion(*this, ExplosionEffect, "ExplosionEffect");
+    std::vector<ParticleRenderer*> effects;
+    explosion.getAllInChildren(effects, true);
+    for (ParticleRenderer* effect : effects) effect->realTime = true;
     if (object().get<TankGun>())
         hits::switchOffGunAndDrive(object());
     else

@@ -49,7 +49,8 @@ void PlayerHitFeedback::updateLowArmour() {
     low_ = low;
     if (!low) return;
     warningClock_ += dropped ? 0 : frameTime().frameStep();
-    if (!dropped && warningClock_ < WarningRepeatSeconds) return;
+    // Summed-up float steps fall a hair short of whole seconds.
+    if (!dropped && warningClock_ + 1e-3f < WarningRepeatSeconds) return;
     warningClock_ = 0;
     if (AudioSource* source = thisSource.get(); source && WarningClip && progress::soundOn()) {
         source->playOneShot(WarningClip);
