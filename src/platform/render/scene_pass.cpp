@@ -164,11 +164,9 @@ bool ScenePass::init(const std::string& assetsDir, std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          reinterpret_cast<const void*>(12));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<const void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          reinterpret_cast<const void*>(20));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<const void*>(20));
     glBindVertexArray(0);
     return true;
 }
@@ -242,8 +240,8 @@ GLuint ScenePass::textureFor(const std::string& file) {
         glGenTextures(1, &t);
         glBindTexture(GL_TEXTURE_2D, t);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, picture->pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     picture->pixels.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -285,8 +283,7 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
     Vec3 eye = co.position();
     float aspect = screen.y > 0 ? screen.x / screen.y : Camera::kDefaultAspect;
     glm::mat4 view = glm::lookAtLH(toGlm(eye), toGlm(eye + co.forward()), toGlm(co.up()));
-    glm::mat4 proj =
-        glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, cam->nearClip, cam->farClip);
+    glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, cam->nearClip, cam->farClip);
     glm::mat4 viewProj = proj * view;
 
     // One directional light: the first active one in scene order.
@@ -318,38 +315,24 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
     glUniform3f(mesh_.uniform("uCamera"), eye.x, eye.y, eye.z);
     glUniform1i(mesh_.uniform("uTexture"), 0);
     glUniform1i(mesh_.uniform("uEmissive"), 0);
-    gatherPointLights(scene, eye, pointLights_);
-    {
-        float at[4 * kMaxPointLights] = {};
-        float color[3 * kMaxPointLights] = {};
-        for (size_t i = 0; i < pointLights_.size(); ++i) {
-            const PointLight& p = pointLights_[i];
-            at[4 * i] = p.position.x;
-            at[4 * i + 1] = p.position.y;
-            at[4 * i + 2] = p.position.z;
-            at[4 * i + 3] = p.range;
-            color[3 * i] = p.color.r;
-            color[3 * i + 1] = p.color.g;
-            color[3 * i + 2] = p.color.b;
-        }
-        glUniform1i(mesh_.uniform("uPointCount"), GLint(pointLights_.size()));
-        glUniform4fv(mesh_.uniform("uPointAt"), kMaxPointLights, at);
-        glUniform3fv(mesh_.uniform("uPointColor"), kMaxPointLights, color);
-    }
+    setPointLights(scene, eye);
 
     std::vector<MeshRenderer*> renderers;
     for (const auto& r : scene.roots()) r->getAllInChildren<MeshRenderer>(renderers);
     auto textureOf = [&](const MeshRenderer& m) {
         return m.material ? textureFor(m.material->texture) : 0;
     };
+    auto drawShape = [&](MeshRenderer* m, Color color, GLuint texture) {
+        ShapeMesh shape = shapeMeshOf(*m);
+        glm::mat4 model = smoothed(m->object(), modelMatrix(m->object(), shape.scale));
+        drawMesh(meshes_.get(shape.shape, shape.param), model, color, texture);
+    };
     auto drawOne = [&](MeshRenderer* m) {
         if (m->shape == MeshShape::Terrain) {
             drawTerrain(*m, textureOf(*m));
             return;
         }
-        ShapeMesh shape = shapeMeshOf(*m);
-        glm::mat4 model = smoothed(m->object(), modelMatrix(m->object(), shape.scale));
-        drawMesh(meshes_.get(shape.shape, shape.param), model, m->surfaceColor(), textureOf(*m));
+        drawShape(m, m->surfaceColor(), textureOf(*m));
     };
     std::vector<MeshRenderer*> alone, transparent;
     std::vector<std::pair<MeshRenderer*, Color>> lamps;
@@ -376,11 +359,7 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
     for (MeshRenderer* m : alone) drawOne(m);
     if (!lamps.empty()) {
         glUniform1i(mesh_.uniform("uEmissive"), 1);
-        for (auto& [m, color] : lamps) {
-            ShapeMesh shape = shapeMeshOf(*m);
-            glm::mat4 model = smoothed(m->object(), modelMatrix(m->object(), shape.scale));
-            drawMesh(meshes_.get(shape.shape, shape.param), model, color, 0);
-        }
+        for (auto& [m, color] : lamps) drawShape(m, color, 0);
         glUniform1i(mesh_.uniform("uEmissive"), 0);
     }
     if (!transparent.empty()) {
@@ -392,6 +371,25 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
     }
     glBindVertexArray(0);
     drawParticles(scene, glm::value_ptr(viewProj), co.right(), co.up());
+}
+
+void ScenePass::setPointLights(Scene& scene, Vec3 eye) {
+    gatherPointLights(scene, eye, pointLights_);
+    float at[4 * kMaxPointLights] = {};
+    float color[3 * kMaxPointLights] = {};
+    for (size_t i = 0; i < pointLights_.size(); ++i) {
+        const PointLight& p = pointLights_[i];
+        at[4 * i] = p.position.x;
+        at[4 * i + 1] = p.position.y;
+        at[4 * i + 2] = p.position.z;
+        at[4 * i + 3] = p.range;
+        color[3 * i] = p.color.r;
+        color[3 * i + 1] = p.color.g;
+        color[3 * i + 2] = p.color.b;
+    }
+    glUniform1i(mesh_.uniform("uPointCount"), GLint(pointLights_.size()));
+    glUniform4fv(mesh_.uniform("uPointAt"), kMaxPointLights, at);
+    glUniform3fv(mesh_.uniform("uPointColor"), kMaxPointLights, color);
 }
 
 void ScenePass::drawParticles(Scene& scene, const float* viewProj, Vec3 camRight, Vec3 camUp) {
@@ -407,35 +405,19 @@ void ScenePass::drawParticles(Scene& scene, const float* viewProj, Vec3 camRight
         for (int i = 0; i < count; ++i) {
             auto k = seed * 131u + uint32_t(i) * 7919u;
             // Particle i was born i/rate seconds after the start and has lived since.
-            float age =
-                std::fmod(p->time() - float(i) / std::max(p->emissionRate, 1.0f) + life * 8, life) /
-                life;
+            float age = std::fmod(p->time() - float(i) / std::max(p->emissionRate, 1.0f) + life * 8, life) / life;
             Vec3 dir = Vec3(hash01(k) - 0.5f, hash01(k + 1), hash01(k + 2) - 0.5f).normalized();
             float speed = 1, size = p->maxParticleSize, rise = 0;
             Color c = p->color;
             switch (p->effect) {
-                case ParticleEffect::Explosion:
-                    speed = 6;
-                    c = lerp(Color(1, 0.8f, 0.3f, 1), Color(0.3f, 0.1f, 0.05f, 0), age);
-                    break;
-                case ParticleEffect::Smoke:
-                    speed = 0.8f;
-                    rise = 2.5f;
-                    c = lerp(Color(0.4f, 0.4f, 0.4f, 0.7f), Color(0.6f, 0.6f, 0.6f, 0), age);
-                    break;
-                case ParticleEffect::MuzzleFlash:
-                    speed = 3;
-                    c = lerp(Color(1, 1, 0.7f, 1), Color(1, 0.6f, 0.1f, 0), age);
-                    break;
-                case ParticleEffect::BurnMark:
-                    speed = 0.2f;
-                    c = Color(0.05f, 0.04f, 0.03f, 0.8f * (1 - age));
-                    break;
+                case ParticleEffect::Explosion: speed = 6; c = lerp(Color(1, 0.8f, 0.3f, 1), Color(0.3f, 0.1f, 0.05f, 0), age); break;
+                case ParticleEffect::Smoke: speed = 0.8f; rise = 2.5f; c = lerp(Color(0.4f, 0.4f, 0.4f, 0.7f), Color(0.6f, 0.6f, 0.6f, 0), age); break;
+                case ParticleEffect::MuzzleFlash: speed = 3; c = lerp(Color(1, 1, 0.7f, 1), Color(1, 0.6f, 0.1f, 0), age); break;
+                case ParticleEffect::BurnMark: speed = 0.2f; c = Color(0.05f, 0.04f, 0.03f, 0.8f * (1 - age)); break;
             }
             c = Color(c.r * p->color.r, c.g * p->color.g, c.b * p->color.b, c.a * p->color.a);
             Vec3 at = origin + dir * (speed * age * life) + Vec3(0, rise * age * life, 0);
-            float s = size *
-                      (p->effect == ParticleEffect::Smoke ? (0.5f + age) : (1 - age * 0.6f)) * 0.5f;
+            float s = size * (p->effect == ParticleEffect::Smoke ? (0.5f + age) : (1 - age * 0.6f)) * 0.5f;
             Vec3 rx = camRight * s, ry = camUp * s;
             const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
             for (const auto& cn : corners) {
@@ -452,8 +434,7 @@ void ScenePass::drawParticles(Scene& scene, const float* viewProj, Vec3 camRight
     glUniformMatrix4fv(particle_.uniform("uViewProj"), 1, GL_FALSE, viewProj);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(ParticleVertex)), verts.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(ParticleVertex)), verts.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
     ++stats_.scene;
     glBindVertexArray(0);

@@ -50,6 +50,8 @@ class ScenePass {
 
   private:
     void drawSky(Scene& scene);
+    /// Hands the mesh shader the point lights nearest `eye` (the mesh program in use).
+    void setPointLights(Scene& scene, Vec3 eye);
     void drawParticles(Scene& scene, const float* viewProj, Vec3 camRight, Vec3 camUp);
     GLuint textureFor(const std::string& file);
     void drawMesh(const GpuMesh& g, const glm::mat4& model, Color c, GLuint texture);
