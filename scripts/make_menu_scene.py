@@ -55,13 +55,15 @@ BACKDROP = [0.05, 0.07, 0.10, 0.80]
 PANEL = [0.10, 0.13, 0.17, 0.96]
 BUTTON = [0.16, 0.42, 0.78, 1]
 PLAY = [0.93, 0.52, 0.10, 1]
+# The game's name: a lighter orange than PLAY, so the button is the one thing of its colour.
+TITLE = [1.0, 0.62, 0.12, 1]
 DANGER = [0.72, 0.18, 0.16, 1]
 MUTED = [0.28, 0.32, 0.38, 1]
 GOLD = [1.0, 0.82, 0.25, 1]
 WHITE = [1, 1, 1, 1]
 
 # Layout: the top row (titles, BACK, wallets) hangs from the top edge and the bottom row from
-# the bottom edge, so a phone's wide, low screen (844 x 390 points, about 1410 x 650 canvas
+# the bottom edge, so a phone's wide, low screen (844 x 390 points, about 1560 x 720 canvas
 # units less its notch and home bar) keeps both rows in view; the rest is centred.
 TOP_ROW = -44
 BACK_AT = (100, TOP_ROW)
@@ -160,7 +162,7 @@ def splash():
 
 def main_panel():
     return panel("MainMenuPanel", [
-        text("Title", "IRONSHIFT", at=(0, -96), anchor=(0.5, 1), size=(900, 110), font=84, color=PLAY),
+        text("Title", "IRONSHIFT", at=(0, -96), anchor=(0.5, 1), size=(900, 110), font=84, color=TITLE),
         text("Tagline", "Transform. Fight. Survive.", at=(0, -166), anchor=(0.5, 1), size=(900, 40), font=26),
         wallets("Main"),
         menu_button("play", "PLAY", (0, 10), size=(320, 90), color=PLAY, font=40),
@@ -239,6 +241,10 @@ def garage():
         "TotalCash": GARAGE + "/GarageWallets/Cash",
         "TotalCoins": GARAGE + "/GarageWallets/Coins",
         "NewTag": GARAGE + "/NewTag",
+        "OwnedTag": GARAGE + "/OwnedTag",
+        "EquippedTag": GARAGE + "/EquippedTag",
+        "PriceBlock": GARAGE + "/Price",
+        "BuyQuestion": GARAGE + "/AreSurePanel/Dialog/Question",
         "ClickOtherClip": "audio/button_click.wav",
     }
     kids = [
@@ -268,11 +274,16 @@ def garage():
         box("LockedImage", (0.5, 0), (170, 50), [0.10, 0.10, 0.12, 0.9], at=(-200, 170), active=False,
             children=[label("LOCKED", 24, GOLD)]),
         box("NewTag", (0.5, 0.5), (110, 44), DANGER, at=(-420, 150), active=False, children=[label("NEW!", 24)]),
+        # Where the lock shows for a vehicle not owned: owned, or the one that goes to battle.
+        box("OwnedTag", (0.5, 0), (170, 50), [0.16, 0.36, 0.22, 0.95], at=(-200, 170), active=False,
+            children=[label("OWNED", 24)]),
+        box("EquippedTag", (0.5, 0), (170, 50), [0.20, 0.60, 0.30, 1], at=(-200, 170), active=False,
+            children=[label("EQUIPPED", 24)]),
         garage_button("buy", "BUY", (-230, 130), anchor=(1, 0), size=(260, 70), color=PLAY, active=False),
         garage_button("select", "SELECT", (-230, 130), anchor=(1, 0), size=(260, 70), color=[0.20, 0.60, 0.30, 1]),
         panel("AreSurePanel", [
-            box("Dialog", (0.5, 0.5), (560, 260), PANEL, children=[
-                text("Question", "Buy this vehicle?", at=(0, 60), size=(500, 50), font=32),
+            box("Dialog", (0.5, 0.5), (640, 260), PANEL, children=[
+                text("Question", "Buy this vehicle?", at=(0, 60), size=(600, 50), font=28),
                 garage_button("yes", "YES", (-120, -50), size=(200, 64), color=[0.20, 0.60, 0.30, 1]),
                 garage_button("no", "NO", (120, -50), size=(200, 64), color=DANGER),
             ]),
@@ -351,22 +362,96 @@ def level_screen():
 
 
 def toggle(name, words, y, handler):
-    return obj(name, [rect((0.5, 0.5), (420, 70)), {"type": "Image", "color": [0, 0, 0, 0.35]},
+    return obj(name, [rect((0.5, 0.5), (470, 52)), {"type": "Image", "color": [0, 0, 0, 0.35]},
                       {"type": "Toggle", "isOn": True, "checkmark": "/Canvas/SettingPanel/%s/Box/Check" % name,
                        "onValueChanged": [binding(MENU, "MainMenuController." + handler)]}], [
-        text("Caption", words, at=(-60, 0), size=(260, 50), font=30, align="Left"),
-        box("Box", (0.5, 0.5), (54, 54), [0.9, 0.9, 0.9, 1], at=(150, 0), children=[
-            box("Check", (0.5, 0.5), (36, 36), [0.20, 0.60, 0.30, 1])]),
-    ], position=(0, y))
+        text("Caption", words, at=(-60, 0), size=(300, 44), font=26, align="Left"),
+        box("Box", (0.5, 0.5), (42, 42), [0.9, 0.9, 0.9, 1], at=(185, 0), children=[
+            box("Check", (0.5, 0.5), (28, 28), [0.20, 0.60, 0.30, 1])]),
+    ], position=(-280, y))
 
 
 def settings():
+    # The two switches the menu has always had, above the player's other settings (a template
+    # the battle's settings panel shows too).
     return panel("SettingPanel", [
-        text("Title", "SETTINGS", at=(0, 220), size=(600, 60), font=44),
-        toggle("SoundToggle", "Sound effects", 60, "SoundToggler"),
-        toggle("MusicToggle", "Music", -40, "MusicToggler"),
-        menu_button("back", "BACK", (0, -200), size=(220, 64), color=MUTED),
+        text("Title", "SETTINGS", at=(0, TOP_ROW), anchor=(0.5, 1), size=(600, 60), font=44),
+        toggle("SoundToggle", "Sound effects", SETTINGS_TOP, "SoundToggler"),
+        toggle("MusicToggle", "Music", SETTINGS_TOP - 58, "MusicToggler"),
+        obj("SettingsControls", template=SETTINGS_TEMPLATE),
+        menu_button("back", "BACK", BACK_AT, anchor=(0, 1), size=(160, 56), color=MUTED),
     ], color=BACKDROP)
+
+
+# ---- the player's settings (a template both scenes show) ------------------------------------
+
+SETTINGS_TEMPLATE = "ui/SettingsControls.json"
+SETTINGS_ROOT = "/SettingsControls"
+SETTINGS = SETTINGS_ROOT + "/General"
+SETTINGS_TOP = 190  # the first row's height above the middle, in both columns
+ROW = 50
+KEY_ROW = 33
+# name, caption, shown on the desktop only
+GENERAL_ROWS = [
+    ("MasterVolume", "Master volume", False),
+    ("MusicVolume", "Music volume", False),
+    ("EffectsVolume", "Effects volume", False),
+    ("MouseSensitivity", "Mouse sensitivity", False),
+    ("MouseInvertY", "Invert mouse Y", False),
+    ("InterfaceScale", "Interface size", False),
+    ("Fullscreen", "Fullscreen", True),
+    ("WindowSize", "Window size", True),
+]
+# The actions in the key map's order (platform/input/key_map.cpp): name, caption.
+KEY_ACTIONS = [
+    ("Forward", "Forward"), ("Backward", "Backward"), ("Left", "Left"), ("Right", "Right"),
+    ("LookLeft", "Look left"), ("LookRight", "Look right"), ("LookUp", "Look up"), ("LookDown", "Look down"),
+    ("Brake", "Brake"), ("Fire", "Fire"), ("Transform", "Transform"), ("Pause", "Pause / back"),
+    ("Help", "Help"), ("Fullscreen", "Fullscreen"),
+]
+
+
+def settings_call(call, arg=None):
+    return binding(SETTINGS_ROOT, "SettingsPanelController." + call, arg)
+
+
+def setting_row(name, caption, y):
+    return box(name + "Row", (0.5, 0.5), (470, 44), [0, 0, 0, 0.35], at=(0, y), children=[
+        text("Caption", caption, at=(-120, 0), size=(220, 40), font=22, align="Left"),
+        button("Lower", "<", (60, 0), size=(44, 40), color=MUTED, font=24,
+               press=[settings_call("Lower", name)]),
+        text("Value", "", at=(135, 0), size=(100, 40), font=22),
+        button("Raise", ">", (210, 0), size=(44, 40), color=MUTED, font=24,
+               press=[settings_call("Raise", name)]),
+    ])
+
+
+def key_row(i, name, caption):
+    return box(name + "Key", (0.5, 0.5), (470, KEY_ROW - 3), [0, 0, 0, 0.35], at=(0, -i * KEY_ROW), children=[
+        text("Caption", caption, at=(-120, 0), size=(220, 30), font=20, align="Left"),
+        button("Rebind", "", (115, 0), size=(220, KEY_ROW - 5), color=BUTTON, font=20,
+               press=[settings_call("Rebind", name)], children=[
+                   text("Keys", "", size=(216, 28), font=20)]),
+    ])
+
+
+def settings_template():
+    general = [setting_row(n, c, -i * ROW) for i, (n, c, _d) in enumerate(GENERAL_ROWS)]
+    keys = [key_row(i, n, c) for i, (n, c) in enumerate(KEY_ACTIONS)]
+    controller = {"type": "SettingsPanelController",
+                  "DisplayRows": ["%s/%sRow" % (SETTINGS, n) for n, _c, desktop in GENERAL_ROWS if desktop],
+                  "KeyTexts": ["%s/Keys/%sKey/Rebind/Keys" % (SETTINGS_ROOT, n) for n, _c in KEY_ACTIONS]}
+    for n, _c, _d in GENERAL_ROWS:
+        controller[n + "Text"] = "%s/%sRow/Value" % (SETTINGS, n)
+    # The general column starts below the menu's two switches; the keys fill the right column.
+    return obj("SettingsControls", [rect(stretch=True), controller], [
+        obj("General", [rect((0.5, 0.5), (470, 10))], general, position=(-280, SETTINGS_TOP - 2 * 58)),
+        obj("Keys", [rect((0.5, 0.5), (470, 10))], [
+            text("Heading", "KEYS (press one, then the new key)", at=(0, KEY_ROW), size=(470, 30), font=20,
+                 color=GOLD)] + keys + [
+            button("ResetKeys", "Reset keys", (0, -len(KEY_ACTIONS) * KEY_ROW - 8), size=(200, 44), color=MUTED,
+                   font=20, press=[settings_call("ResetKeys")])], position=(280, SETTINGS_TOP - KEY_ROW)),
+    ])
 
 
 def exit_panel():
@@ -425,8 +510,7 @@ def managers():
              "CoinText": "/Canvas/MainMenuPanel/MainWallets/Coins",
              "SoundToggle": "/Canvas/SettingPanel/SoundToggle", "MusicToggle": "/Canvas/SettingPanel/MusicToggle"},
             # Music first, clicks second: the menu takes its sources in this order.
-            {"type": "AudioSource", "clip": "audio/menu_music.wav", "loop": True, "volume": 0.6,
-             "music": True},
+            {"type": "AudioSource", "clip": "audio/menu_music.wav", "loop": True, "volume": 0.6, "music": True},
             {"type": "AudioSource", "volume": 1.0},
         ]),
         obj("AdsManager", [{"type": "AdsManager", "AppAndroidId": "ca-app-pub-ironshift~menu",
@@ -463,7 +547,8 @@ def scene():
                               "color": [0.20, 0.22, 0.25, 1]}], position=[0, 5, 12]),
         ]),
         managers(),
-        obj("Canvas", [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720, "matchHeight": 0.5}], [
+        # The whole layout stays on screen from 4:3 to 21:9: spare room goes to the sides or above.
+        obj("Canvas", [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720, "fitInside": True}], [
             splash(), main_panel(), mode_selection(), garage(), level_screen(), settings(), exit_panel(),
             loading_screen(), house_ads(),
         ]),
@@ -517,10 +602,11 @@ def write_json(relative, value, note=True):
 def main():
     write_json("scenes/MainMenuNew.json", scene())
     write_json("ui/level_pages.animgraph", animation_graph(), note=False)
+    write_json("templates/" + SETTINGS_TEMPLATE, settings_template())
     for path, _url, colour in HOUSE_ADS:
         png(os.path.join(ASSETS, path), 180, 104, colour, True)
-    print("wrote assets/scenes/MainMenuNew.json, assets/ui/level_pages.animgraph and %d house-ad pictures"
-          % len(HOUSE_ADS))
+    print("wrote assets/scenes/MainMenuNew.json, assets/ui/level_pages.animgraph, assets/templates/%s and %d "
+          "house-ad pictures" % (SETTINGS_TEMPLATE, len(HOUSE_ADS)))
 
 
 if __name__ == "__main__":

@@ -161,7 +161,7 @@ def segment(name, p0, p1, thickness, color, shape="Box"):
 
 
 def audio(clip=None, loop=None, play=None, volume=None, pitch=None, music=None):
-    # music=True: the source follows the "Music" setting instead of "Sound".
+    """`music`: the player's music volume applies to it rather than the effects volume."""
     return comp("AudioSource", clip=("audio/" + clip) if clip else None, loop=loop,
                 playOnActivate=play, volume=volume, pitch=pitch, music=music)
 

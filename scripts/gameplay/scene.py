@@ -183,8 +183,9 @@ def hud():
                (170, 170), [0.2, 0.7, 0.9, 0.95], 32, image_extra=fire_fill),
         ui("Crosshair", (0.5, 0.5), (0, 0), (12, 12), [image([1, 1, 1, 0.95])], children=cross_ticks),
     ])
-    return obj("HUD", comps=[comp("Canvas", referenceWidth=1280, referenceHeight=720, matchHeight=0.5, sortOrder=0)],
-               children=[hit_feedback(), top, transform, tank_controls, robot_controls])
+    # The whole HUD stays on screen from 4:3 to 21:9 (spare room at the sides or above).
+    return obj("HUD", comps=[comp("Canvas", referenceWidth=1280, referenceHeight=720, fitInside=True, sortOrder=0)],
+               children=[top, transform, tank_controls, robot_controls])
 
 
 def hit_feedback():
@@ -200,21 +201,24 @@ def hit_feedback():
     marker = ui("HitMarker", (0.5, 0.5), (0, 0), (34, 34), [image([1, 0.15, 0.05, 0.9])], active=False, children=[
         ui("Core", (0.5, 0.5), (0, 0), (14, 14), [image([1, 0.85, 0.6, 0.95])]),
     ])
-    return ui_stretch("HitFeedback", [comp("PlayerHitFeedback", EdgeFlash="/HUD/HitFeedback/EdgeFlash",
-                                           HitMarker="/HUD/HitFeedback/HitMarker",
-                                           WarningClip=clip("warning_beep.wav")), audio()],
-                      children=[ui_stretch("EdgeFlash", children=edges), marker])
+    # A canvas of its own that spans the whole screen, whatever room the HUD's leaves at the sides.
+    return obj("HitFeedback", comps=[comp("Canvas", referenceWidth=1280, referenceHeight=720, matchHeight=0.5,
+                                          sortOrder=1),
+                                     comp("PlayerHitFeedback", EdgeFlash="/HitFeedback/EdgeFlash",
+                                          HitMarker="/HitFeedback/HitMarker", WarningClip=clip("warning_beep.wav")),
+                                     audio()],
+               children=[ui_stretch("EdgeFlash", children=edges), marker])
 
 
 def pop_up_canvas():
     """Copied for each damage or coin pop-up; the copy carries the label's text and colour."""
-    return obj("PopUpCanvas", active=False, comps=[comp("Canvas", sortOrder=5)], children=[
+    return obj("PopUpCanvas", active=False, comps=[comp("Canvas", fitInside=True, sortOrder=5)], children=[
         label("EnemyDamage", "", (0.5, 0.5), (0, 150), (420, 64), 44, [1, 0, 0, 1]),
     ])
 
 
-def dimmer(name, children, active=False, extra=None):
-    return ui_stretch(name, [image([0, 0, 0, 0.55], blocksPresses=True)] + (extra or []), children, active)
+def dimmer(name, children, active=False, extra=None, color=(0, 0, 0, 0.55)):
+    return ui_stretch(name, [image(list(color), blocksPresses=True)] + (extra or []), children, active)
 
 
 def panel_box(title, subtitle, buttons, height=440, title_color=(1, 1, 1, 1)):
@@ -251,16 +255,17 @@ def panels():
     ], extra=[comp("PanelSoundCheck"), audio("objective_typing.wav", music=True)])
     # The objective panel dims less: the battle behind it is the point.
     objective["components"][1]["color"] = [0, 0, 0, 0.25]
-    return obj("Panels", comps=[comp("Canvas", sortOrder=10)], children=[
+    return obj("Panels", comps=[comp("Canvas", fitInside=True, sortOrder=10)], children=[
         objective,
-        dimmer("GamePausePanel", [panel_box("PAUSED", "The battle waits for you", [
-            ("resume", "RESUME", "resume", GO_GREEN), restart, home])]),
+        pause_panel(),
+        settings_panel(),
         dimmer("GameCompletePanel", [panel_box("MISSION COMPLETE", "Reward", [nxt, restart, home],
                                                title_color=(0.55, 1, 0.6, 1))]),
         dimmer("GameOverPanel", [panel_box("MISSION FAILED", "Your vehicle was destroyed", [restart, nxt, home],
                                            title_color=(1, 0.45, 0.4, 1))],
                # The player's vehicle explodes first: the panel waits until it has been seen.
-               extra=[comp("PanelSoundCheck"), audio("game_over.wav", music=True), comp("PanelReveal", together=["/Panels/RewardBlock"])]),
+               extra=[comp("PanelSoundCheck"), audio("game_over.wav", music=True),
+                      comp("PanelReveal", together=["/Panels/RewardBlock"])]),
         dimmer("TimeUpPanel", [panel_box("TIME UP", "The enemy holds the field", [restart, nxt, home],
                                          title_color=(1, 0.8, 0.3, 1))],
                extra=[comp("PanelSoundCheck"), audio("warning_beep.wav", music=True)]),
@@ -268,6 +273,52 @@ def panels():
         dimmer("RateNowPanel", [panel_box("ENJOYING IRONSHIFT?", "Tell other commanders: rate the game", [
             ("now", "RATE NOW", "now", GO_GREEN), ("later", "LATER", "later", BUTTON)], 300)]),
     ])
+
+
+def pause_panel():
+    box = panel_box("PAUSED", "The battle waits for you", [("resume", "RESUME", "resume", GO_GREEN),
+                                                            ("restart", "RESTART", "restart", BUTTON),
+                                                            ("home", "HOME", "home", BUTTON)])
+    box["children"].append(button("settings", "SETTINGS", binding(SETTINGS, "SettingsPanelController.Open"),
+                                  (0.5, 0.5), (0, 10), (240, 60), BUTTON, 26))
+    # Dark enough that a panel under it (the mission text) does not show through.
+    return dimmer("GamePausePanel", [box], extra=None, color=[0, 0, 0, 0.88])
+
+
+# The player's settings, the menu's template (written by make_menu_scene.py), reached from the
+# pause panel and back to it.
+SETTINGS = "/Panels/SettingsPanel/Box/SettingsControls"
+
+
+def settings_switch(name, caption, y, handler):
+    """The sound and music switches, where the menu has its own (the same stored keys)."""
+    path = "/Panels/SettingsPanel/Box/" + name
+    return ui(name, (0.5, 0.5), (-280, y), (470, 52), [
+        image([0, 0, 0, 0.35]),
+        comp("Toggle", isOn=True, checkmark=path + "/Box/Check",
+             onValueChanged=[binding(SETTINGS, "SettingsPanelController." + handler)])], children=[
+        label("Caption", caption, (0.5, 0.5), (-60, 0), (300, 44), 26, align="Left"),
+        ui("Box", (0.5, 0.5), (185, 0), (42, 42), [image([0.9, 0.9, 0.9, 1])], children=[
+            ui("Check", (0.5, 0.5), (0, 0), (28, 28), [image([0.2, 0.6, 0.3, 1])])]),
+    ])
+
+
+def settings_panel():
+    box_path = "/Panels/SettingsPanel/Box/"
+    controls = inst("SettingsControls", "ui/SettingsControls.json", overrides={
+        ".": {"components": {"SettingsPanelController": {
+            "Panel": "/Panels/SettingsPanel", "ReturnTo": "/Panels/GamePausePanel",
+            "SoundToggle": box_path + "SoundToggle", "MusicToggle": box_path + "MusicToggle",
+            "MusicSource": GM}}}})
+    box = ui("Box", (0.5, 0.5), (0, 0), (1240, 700), [image(PANEL_BLUE[:3] + [0.98])], children=[
+        label("Title", "SETTINGS", (0.5, 1), (0, -40), (600, 60), 44),
+        settings_switch("SoundToggle", "Sound effects", 190, "SoundChanged"),
+        settings_switch("MusicToggle", "Music", 132, "MusicChanged"),
+        controls,
+        button("back", "BACK", binding(SETTINGS, "SettingsPanelController.Close"), (0, 1), (100, -40), (160, 56),
+               BUTTON, 26),
+    ])
+    return dimmer("SettingsPanel", [box], color=[0, 0, 0, 0.88])
 
 
 def fade():
@@ -374,6 +425,7 @@ def gameplay():
         player(),
         cameras(),
         hud(),
+        hit_feedback(),
         pop_up_canvas(),
         panels(),
         fade(),

@@ -13,13 +13,16 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/input/key_map.h"
 #include "platform/render/ad_panel.h"
 #include "platform/render/gl.h"
 #include "platform/render/render.h"
 #include "platform/tracks/tracks.h"
+#include "platform/ui/display_mode.h"
 #include "platform/ui/layout.h"
 #include "platform/visual/camera.h"
 #include "platform/window/window.h"
+#include "progress/player_settings.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web.h"
 #endif
@@ -34,24 +37,33 @@ constexpr bool kBrowser = true;
 constexpr bool kBrowser = false;
 #endif
 
-const char* const kHelp[] = {
-    "ironshift - keys",
-    "W A S D        walk the robot / drive the tank",
-    "arrow keys     turn the robot's camera (drive the tank in tank form)",
-    "Left Shift, B  brake",
-    "Space, L Ctrl  fire",
-    "T, Tab         transform",
-    "Esc            pause / back",
-    "mouse, touch   press buttons, hold the joystick; drag elsewhere: camera",
-    "gamepad        sticks walk/drive and look; A fire, Y transform, B back",
-    "F11 fullscreen    F1 this help",
-    nullptr,
-};
-
 }  // namespace
 
-const char* const* helpLines() {
-    return kHelp;
+std::vector<std::string> helpLines() {
+    // The player's keys as the key map has them now (the settings may have rebound them).
+    const KeyMap& map = KeyMap::shared();
+    auto keys = [&](KeyAction a) { return map.keysText(a); };
+    auto line = [](std::string shown, const char* what) {
+        if (shown.size() < 15) shown.resize(15, ' ');
+        return shown + what;
+    };
+    return {
+        "ironshift - keys",
+        line(keys(KeyAction::WalkForward) + " " + keys(KeyAction::WalkLeft) + " " +
+                 keys(KeyAction::WalkBack) + " " + keys(KeyAction::WalkRight),
+             "walk the robot / drive the tank"),
+        line(keys(KeyAction::LookLeft) + " " + keys(KeyAction::LookRight) + " " +
+                 keys(KeyAction::LookUp) + " " + keys(KeyAction::LookDown),
+             "turn the robot's camera (drive the tank in tank form)"),
+        line(keys(KeyAction::Brake), "brake"),
+        line(keys(KeyAction::Fire), "fire"),
+        line(keys(KeyAction::Transform), "transform"),
+        line(keys(KeyAction::Pause), "pause / back"),
+        "mouse, touch   press buttons, hold the joystick; drag elsewhere: camera",
+        "gamepad        sticks walk/drive and look; A fire, Y transform, B back",
+        keys(KeyAction::Fullscreen) + " fullscreen    " + keys(KeyAction::Help) + " this help",
+        "(the keys can be changed in the settings)",
+    };
 }
 
 namespace {
@@ -105,9 +117,7 @@ int WindowRun::open(std::string& why) {
     if (!window) return kExitNoDisplay;
     renderer = Renderer::create(options.assets, error);
     if (!renderer) return failure(ctx, "cannot draw: " + error);
-    std::vector<std::string> help;
-    for (const char* const* l = kHelp; *l; ++l) help.emplace_back(*l);
-    renderer->setHelp(help);
+    renderer->setHelp(helpLines());
 
     if (options.watchOnly) setUiScreenSize(kDefaultUiScreenSize);
     input = std::make_unique<InputSystem>(engine);
@@ -119,8 +129,22 @@ int WindowRun::open(std::string& why) {
         desktop = &input->add(std::make_unique<DesktopInput>());
     }
     if (options.addInput) options.addInput(*input);
-    desktop->onToggleFullscreen = [this] { window->toggleFullscreen(); };
-    desktop->onToggleHelp = [this] { renderer->toggleHelp(); };
+    desktop->onToggleFullscreen = [this] {
+        window->toggleFullscreen();
+        // The window's own key counts as the player's choice, as the settings' switch does.
+        if (!options.watchOnly) settings::write(keys::Fullscreen, window->isFullscreen() ? 1 : 0);
+    };
+    // The settings screen changes the window; the browser's page keeps its own size.
+    if (!kBrowser && !options.watchOnly)
+        setDisplayModeHook([this](const DisplayMode& m) {
+            // Out of fullscreen first: leaving it brings back the size the window had before.
+            window->setFullscreen(m.fullscreen);
+            if (!m.fullscreen) window->setSize(m.width, m.height);
+        });
+    desktop->onToggleHelp = [this] {
+        if (!noticeShown || !options.notice) renderer->setHelp(helpLines());
+        renderer->toggleHelp();
+    };
     // Simulated ads show as a panel over the game, closed with its close control or Esc.
     adPanel = std::make_shared<AdPanel>();
     setAdPresenter(adPanel);
@@ -215,6 +239,7 @@ void WindowRun::close() {
         ctx.out << line << std::flush;
     }
     if (drawHook >= 0) engine.removePhaseHook(drawHook);
+    setDisplayModeHook(nullptr);
     setAdPresenter(nullptr);
     sound.stop();
 }

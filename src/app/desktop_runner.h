@@ -55,7 +55,7 @@ inline constexpr int kExitNoDisplay = 3;
 int runDesktop(Engine& engine, const DesktopOptions& options, CommandContext& ctx,
                std::string& why);
 
-/// The key and button bindings, as the F1 help shows them.
-const char* const* helpLines();
+/// The key and button bindings, as the F1 help shows them: the key map's keys as they are now.
+std::vector<std::string> helpLines();
 
 }  // namespace iron::app

@@ -9,6 +9,7 @@
 #include "app/option_reader.h"
 #include "bot/replay_input.h"
 #include "bot/run_pacer.h"
+#include "menus/settings_apply.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_system.h"
@@ -28,6 +29,8 @@ struct PlayOptions {
     std::string assets;
     /// A recording of `ironshift sim` to watch, from the progress it started with.
     std::string replay;
+    /// `--window` or `--fullscreen` given: they win over the player's stored window.
+    bool windowGiven = false;
     /// At the replay's end, print the hash of the final state and close the window.
     bool hash = false;
     DesktopOptions desktop;
@@ -96,13 +99,14 @@ std::string parse(const std::vector<std::string>& args, PlayOptions& o) {
         if (r.battleChoice(o.mode, o.level, o.vehicle, problem)) {
             // read, or its problem noted
         } else if (a == "--fullscreen")
-            o.desktop.fullscreen = true;
+            o.desktop.fullscreen = o.windowGiven = true;
         else if (a == "--frame-times")
             o.desktop.frameTimes = true;
         else if (a == "--window") {
             std::vector<int32_t> wh;
             problem = r.numbers(wh, 2, 'x', 200, 8192, "WIDTHxHEIGHT");
-            if (problem.empty()) o.desktop.width = wh[0], o.desktop.height = wh[1];
+            if (problem.empty())
+                o.desktop.width = wh[0], o.desktop.height = wh[1], o.windowGiven = true;
         } else if (a == "--safe-area") {
             std::vector<int32_t> ltrb;
             problem = r.numbers(ltrb, 4, ',', 0, 4096, "LEFT,TOP,RIGHT,BOTTOM");
@@ -168,6 +172,15 @@ int playCommand(CommandContext& ctx) {
         };
     } else {
         openSharedPrefs(ctx);
+        // The player's settings; a replay keeps the built-in ones, as it was recorded with.
+        applyStoredSettings();
+        if (!o.windowGiven) {
+            DisplayMode m =
+                storedDisplayMode({o.desktop.fullscreen, o.desktop.width, o.desktop.height});
+            o.desktop.fullscreen = m.fullscreen;
+            o.desktop.width = m.width;
+            o.desktop.height = m.height;
+        }
     }
     // On the heap: in the browser the frames run after this function's stack has gone.
     struct Run {

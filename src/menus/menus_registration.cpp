@@ -5,6 +5,7 @@
 #include "menus/main_menu_controller.h"
 #include "menus/menus.h"
 #include "menus/menus_checks.h"
+#include "menus/settings_panel_controller.h"
 #include "menus/vehicle_selection_controller.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
@@ -26,6 +27,9 @@ void registerMenusComponents() {
                                              &LevelSelectionController::describe);
     registry().add<VehicleSelectionController>("VehicleSelectionController",
                                                &VehicleSelectionController::describe);
+
+    registry().add<SettingsPanelController>("SettingsPanelController",
+                                            &SettingsPanelController::describe);
 
     registerMenusChecks();
 

@@ -56,6 +56,18 @@ void VehicleSelectionController::showOwned(bool owned) {
     IRON_REQUIRED(BuyBtn).setActive(!owned);
     IRON_REQUIRED(LockedImage).setActive(!owned);
     IRON_REQUIRED(SelectBtn).setActive(owned);
+    showMarks(owned);
+}
+
+void VehicleSelectionController::showMarks(bool owned) {
+    const bool equipped = owned && progress::equipped() == pointer;
+    if (SceneObject* o = OwnedTag.get()) o->setActive(owned && !equipped);
+    if (SceneObject* o = EquippedTag.get()) o->setActive(equipped);
+    if (SceneObject* o = PriceBlock.get()) o->setActive(!owned);
+}
+
+void VehicleSelectionController::onActivate() {
+    if (pointer >= 0 && size_t(pointer) < Tanks.size()) showMarks(progress::owns(pointer));
 }
 
 void VehicleSelectionController::showStatsAndPrices() {
@@ -171,6 +183,14 @@ void VehicleSelectionController::buy() {
     if (!priceOf(cash, coins)) return;
     // Each wallet must cover its own price; a price met exactly can be paid and leaves 0.
     const bool affordable = progress::cash() >= cash && progress::coins() >= coins;
+    if (Text* question = BuyQuestion.get(); question && affordable) {
+        std::string name = "this vehicle";
+        if (size_t(pointer) < TanksName.size())
+            if (SceneObject* label = TanksName[size_t(pointer)].get())
+                if (const Text* t = label->get<Text>(); t && !t->text.empty()) name = t->text;
+        question->setText("Buy " + name + " for " + std::to_string(cash) + " cash and " +
+                          std::to_string(coins) + " coins?");
+    }
     IRON_REQUIRED(affordable ? AreSurePanel : NotEnoughCashPanel).setActive(true);
 }
 
@@ -221,6 +241,10 @@ void VehicleSelectionController::describe(TypeBuilder<VehicleSelectionController
     t.field("TotalCash", &VehicleSelectionController::TotalCash, FieldFlag::Required);
     t.field("TotalCoins", &VehicleSelectionController::TotalCoins, FieldFlag::Required);
     t.field("NewTag", &VehicleSelectionController::NewTag, FieldFlag::Required);
+    t.field("OwnedTag", &VehicleSelectionController::OwnedTag);
+    t.field("EquippedTag", &VehicleSelectionController::EquippedTag);
+    t.field("PriceBlock", &VehicleSelectionController::PriceBlock);
+    t.field("BuyQuestion", &VehicleSelectionController::BuyQuestion);
     t.field("ClickOtherClip", &VehicleSelectionController::ClickOtherClip);
     t.field("thisSource", &VehicleSelectionController::thisSource);
     t.field("pointer", &VehicleSelectionController::pointer);

@@ -55,6 +55,13 @@ class VehicleSelectionController : public Component {
     Ref<Text> TotalCoins;
     /// Shown on vehicles 6 and 7 only.
     ObjectRef NewTag;
+    /// Optional marks of the vehicle on show: owned, and the one stored as equipped; the
+    /// price, hidden while the vehicle is owned; the purchase question, which names the
+    /// vehicle (its label's text) and its price.
+    ObjectRef OwnedTag;
+    ObjectRef EquippedTag;
+    ObjectRef PriceBlock;
+    Ref<Text> BuyQuestion;
     /// The arrows' sound; it plays whatever "Sound" says.
     Media<AudioClip> ClickOtherClip;
 
@@ -66,6 +73,8 @@ class VehicleSelectionController : public Component {
 
     /// Vehicle 0 owned, `instance`, wallets, and vehicle `pointer` on show.
     void onFirstFrame() override;
+    /// Brings the owned and equipped marks up to date (a vehicle selected on the last visit).
+    void onActivate() override;
 
     /// Every garage button by its name: "next", "previous", "select", "buy", "back",
     /// "backmm", "yes", "no"; other names do nothing.
@@ -85,6 +94,7 @@ class VehicleSelectionController : public Component {
     void showWallets();
     void showStatsAndPrices();
     void showOwned(bool owned);
+    void showMarks(bool owned);
     void hideAllVehicles();
     /// The price of vehicle `pointer` in both wallets; false, with a warning, when the
     /// designer gave it none (it then cannot be bought).

@@ -1,6 +1,7 @@
 // The progress module: what the game remembers between runs, and the running battle's choice.
 //
 // What it offers: the one table of stored keys with typed reads and writes (saved_progress.h),
+// the player's settings in a table of their own (player_settings.h),
 // the wallets' one change path (wallet.h), stored indices checked against the arrays they index
 // (stored_index.h), and the battle's checked level and vehicle index (battle_indices.h).
 //
@@ -12,6 +13,7 @@
 #pragma once
 
 #include "progress/battle_indices.h"
+#include "progress/player_settings.h"
 #include "progress/saved_progress.h"
 #include "progress/stored_index.h"
 #include "progress/wallet.h"

@@ -78,8 +78,8 @@ void setMusic(bool on) {
 
 void applySoundSettings() {
     Mixer& mixer = Mixer::shared();
-    mixer.setGroupVolume(SoundGroup::Effects, soundOn() ? 1.0f : 0.0f);
-    mixer.setGroupVolume(SoundGroup::Music, musicOn() ? 1.0f : 0.0f);
+    mixer.setEffectsOn(soundOn());
+    mixer.setMusicOn(musicOn());
 }
 
 bool rated() {

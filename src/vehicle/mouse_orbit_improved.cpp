@@ -2,18 +2,16 @@
 #include "vehicle/mouse_orbit_improved.h"
 
 #include <algorithm>
-#include <string>
 
-#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/input/look_drag.h"
 #include "platform/input/touch_axes.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
-#include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "progress/player_settings.h"
 
 namespace iron {
 
@@ -22,8 +20,6 @@ Ref<MouseOrbitImproved> MouseOrbitImproved::instance;
 namespace {
 // The screen height `dragTurn` is given for.
 constexpr float kReferenceHeight = 720;
-constexpr const char* kSensitivityKey = "MouseSensitivity";
-constexpr const char* kInvertKey = "MouseInvertY";
 }  // namespace
 
 float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
@@ -32,23 +28,11 @@ float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
     return math::clamp(angle, min, max);
 }
 
-int32_t MouseOrbitImproved::setting(const char* key, int32_t fallback, int32_t lo, int32_t hi,
-                                    int32_t& reported) {
-    // Read at each drag: a setting changed on a panel counts from the next drag on.
-    const int32_t stored = PrefsStore::shared().read(key, fallback);
-    if (stored >= lo && stored <= hi) return stored;
-    if (stored != reported)
-        log::warning(std::string("the stored \"") + key + "\" of " + std::to_string(stored) +
-                     " lies outside " + std::to_string(lo) + " to " + std::to_string(hi) +
-                     "; using " + std::to_string(fallback));
-    reported = stored;
-    return std::clamp(fallback, lo, hi);
-}
-
 Vec2 MouseOrbitImproved::dragTurnNow() {
-    const int32_t sensitivity = setting(kSensitivityKey, defaultSensitivity, kMinSensitivity,
-                                        kMaxSensitivity, reportedSensitivity_);
-    const bool inverted = setting(kInvertKey, defaultInvertY ? 1 : 0, 0, 1, reportedInvert_) == 1;
+    // Read at each drag: a setting changed on a panel counts from the next drag on. An unusable
+    // stored value reads as the designer's default, with a warning.
+    const int32_t sensitivity = settings::read(keys::MouseSensitivity, defaultSensitivity);
+    const bool inverted = settings::read(keys::MouseInvertY, defaultInvertY ? 1 : 0) == 1;
     const float perPixel =
         dragTurn * (float(sensitivity) / 100.0f) * (kReferenceHeight / uiScreenSize().y);
     const Vec2 drag = lookDrag().pixels();

@@ -9,6 +9,7 @@
 #include "platform/engine/values.h"
 #include "platform/physics/camera_clearance.h"
 #include "platform/physics/physics_world.h"
+#include "progress/player_settings.h"
 
 namespace iron {
 
@@ -65,18 +66,13 @@ class MouseOrbitImproved : public Component {
     /// The aim ray's length.
     static constexpr float kAimRange = 200;
     /// The sensitivities a player may store, in percent.
-    static constexpr int32_t kMinSensitivity = 10, kMaxSensitivity = 1000;
+    static constexpr int32_t kMinSensitivity = keys::MouseSensitivity.min;
+    static constexpr int32_t kMaxSensitivity = keys::MouseSensitivity.max;
 
   private:
     /// This frame's view drag as yaw and pitch steps, by the player's settings.
     Vec2 dragTurnNow();
-    /// A player's setting from the preferences store; `fallback` when the stored value lies
-    /// outside lo..hi, with a warning line once per such value (`reported` keeps the last).
-    static int32_t setting(const char* key, int32_t fallback, int32_t lo, int32_t hi,
-                           int32_t& reported);
     CameraClearance clearance_;
-    int32_t reportedSensitivity_ = 0;  // the last unusable stored value warned about
-    int32_t reportedInvert_ = 0;
 };
 
 }  // namespace iron

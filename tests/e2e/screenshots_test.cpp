@@ -84,6 +84,11 @@ bool slate(Rgb c) {
     return c.r > 60 && c.r < 90 && c.g > 70 && c.g < 95 && c.b > 85 && c.b < 110;
 }
 
+/// The menu's blue buttons.
+bool blue(Rgb c) {
+    return c.b > 170 && c.r < 70 && c.g > 90 && c.g < 130;
+}
+
 /// `ironshift play ARGS --frames N --screenshot FILE` in a 1280 x 720 window under Xvfb.
 Shot playTo(const TempDir& dir, std::vector<std::string> args, int frames,
             const std::string& name) {
@@ -152,6 +157,57 @@ TEST(Screenshot, TheMainPanelFitsAPhoneHeldSideways) {
     // The links along the bottom sit between the notches, above the home bar, whole.
     EXPECT_GT(shot.share({60, 338, 175, 360}, slate), 0.6) << "privacy policy";
     EXPECT_GT(shot.share({670, 338, 785, 360}, slate), 0.6) << "offers";
+}
+
+TEST(Screenshot, TheMainPanelHoldsWholeOnA4To3AndA21To9Screen) {
+    struct Case {
+        const char* window;
+        int width, height;
+        Region play, privacy, offers;
+    };
+    const Case cases[] = {
+        {"960x720", 960, 720, {380, 330, 580, 375}, {20, 682, 160, 706}, {800, 682, 940, 706}},
+        {"1280x548", 1280, 548, {530, 240, 750, 292}, {20, 509, 160, 533}, {1118, 509, 1258, 533}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Shot shot = playTo(dir, {"--prefs", (dir / "p.sqlite3").string(), "--window", c.window},
+                           200, "menu.png");
+        ASSERT_TRUE(shot.ok(c.width, c.height)) << c.window;
+        EXPECT_GT(shot.share(c.play, orange), 0.6) << c.window << ": PLAY";
+        // The links along the bottom corners are on screen, whole.
+        EXPECT_GT(shot.share(c.privacy, slate), 0.6) << c.window << ": privacy policy";
+        EXPECT_GT(shot.share(c.offers, slate), 0.6) << c.window << ": offers";
+    }
+}
+
+TEST(Screenshot, TheStoredWindowSizeOpensTheWindowUnlessTheCommandLineNamesOne) {
+    TempDir dir;
+    const std::string prefs = (dir / "p.sqlite3").string();
+    for (auto [key, value] : {std::pair{"WindowWidth", "960"}, {"WindowHeight", "540"}}) {
+        ProgramRun set = ironshift(dir, {"--prefs", prefs, "prefs", "set", key, value});
+        ASSERT_EQ(set.status, 0) << set.err;
+    }
+    EXPECT_TRUE(playTo(dir, {"--prefs", prefs}, 5, "stored.png").ok(960, 540));
+    EXPECT_TRUE(
+        playTo(dir, {"--prefs", prefs, "--window", "800x600"}, 5, "given.png").ok(800, 600));
+}
+
+TEST(Screenshot, TheSettingsShowTheSwitchesTheVolumesAndEveryActionsKey) {
+    TempDir dir;
+    // The main panel's SETTINGS, pressed once the splash is gone.
+    const std::string recording = (dir / "settings.txt").string();
+    std::ofstream(recording) << "ironshift-recording 1\n"
+                                "run mode 1 level 1 vehicle 0 seed 1 from menu\n"
+                                "100 press 470 265 setting\n"
+                                "end 400\n";
+    Shot shot = playTo(dir, {"--replay", recording}, 130, "settings.png");
+    ASSERT_TRUE(shot.ok());
+    EXPECT_GT(shot.share({530, 20, 750, 65}, white), 0.05) << "the title";
+    EXPECT_GT(shot.share({527, 152, 563, 184}, green), 0.6) << "the sound switch is on";
+    EXPECT_GT(shot.share({402, 270, 438, 302}, slate), 0.5) << "a volume's step button";
+    EXPECT_GT(shot.share({930, 192, 1140, 640}, blue), 0.5) << "the keys, one button each";
+    EXPECT_GT(shot.share({930, 192, 1140, 640}, white), 0.004) << "the keys' names";
 }
 
 TEST(Screenshot, TheGarageShowsTheVehicleOnItsTurntableWithNameStatsAndSelect) {

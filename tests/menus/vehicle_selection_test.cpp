@@ -102,6 +102,49 @@ TEST(Garage, AVehicleShowsItsStatsPricesAndWhetherItIsOwned) {
     expectOwned(m, true);
 }
 
+TEST(Garage, MarksOwnedAndEquippedHidesAnOwnedPriceAndNamesWhatItSells) {
+    // Vehicle 1 owned and equipped, vehicle 2 owned, vehicle 3 for sale (300 cash, 30 coins).
+    MenuHarness run(MenuOptions{.stored = {{"GunUnlcked1", 1},
+                                           {"GunUnlcked2", 1},
+                                           {"Equiped", 1},
+                                           {"TotalCash", 900},
+                                           {"TotalCoins", 90}}});
+    const auto& m = run.m;
+    auto mark = [&](const char* name) {
+        SceneObject& o = run.h.scene().createObject(name, m.garagePanel);
+        o.setActive(false);
+        return &o;
+    };
+    SceneObject* owned = mark("OwnedTag");
+    SceneObject* equipped = mark("EquippedTag");
+    SceneObject* price = mark("Price");
+    price->setActive(true);
+    Text& question = run.h.scene().createObject("Question", m.areSure).add<Text>();
+    m.garage->OwnedTag = owned;
+    m.garage->EquippedTag = equipped;
+    m.garage->PriceBlock = price;
+    m.garage->BuyQuestion = Ref<Text>(&question);
+    m.names[3]->add<Text>().text = "RHINO";
+    run.toGarage();
+
+    struct Shown {
+        bool owned, equipped, price;
+    };
+    const Shown expected[] = {
+        {true, false, false}, {false, true, false}, {true, false, false}, {false, false, true}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(owned->activeSelf(), expected[i].owned) << "vehicle " << i;
+        EXPECT_EQ(equipped->activeSelf(), expected[i].equipped) << "vehicle " << i;
+        EXPECT_EQ(price->activeSelf(), expected[i].price) << "vehicle " << i;
+        if (i < 3) m.garage->BtnActions("next");
+    }
+    m.garage->BtnActions("buy");
+    EXPECT_EQ(question.text, "Buy RHINO for 300 cash and 30 coins?");
+    m.garage->BtnActions("yes");
+    EXPECT_TRUE(owned->activeSelf()) << "bought: owned, not yet equipped";
+    EXPECT_FALSE(price->activeSelf());
+}
+
 TEST(Garage, TheArrowsSoundWhateverSoundSaysButClicksObeyIt) {
     MenuHarness run(MenuOptions{.stored = {{"Sound", 0}}});
     run.toGarage();

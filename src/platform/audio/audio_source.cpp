@@ -44,11 +44,11 @@ void AudioSource::pushSettings() {
     m.setPitch(id_, pitch);
     m.setVolume(id_, volume);
     m.setLoop(id_, loop);
-    m.setGroup(id_, music ? SoundGroup::Music : SoundGroup::Effects);
+    m.setMusic(id_, music);
+    sentMusic_ = music;
     sentPitch_ = pitch;
     sentVolume_ = volume;
     sentLoop_ = loop;
-    sentMusic_ = music;
 }
 
 void AudioSource::play() {
@@ -65,7 +65,7 @@ void AudioSource::stop() {
 void AudioSource::playOneShot(const Media<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot || !canSound()) return;
     ensureSource();
-    if (pitch != sentPitch_ || volume != sentVolume_ || music != sentMusic_) pushSettings();
+    if (pitch != sentPitch_ || volume != sentVolume_) pushSettings();
     Mixer::shared().playOneShot(id_, oneShot.sharedTyped(), volumeScale);
 }
 

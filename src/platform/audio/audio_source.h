@@ -22,7 +22,7 @@ class AudioSource : public Component {
     float pitch = 1;
     bool loop = false;
     bool playOnActivate = false;
-    /// Music (tunes, jingles) follows the music setting; everything else is an effect.
+    /// Plays music: the player's music volume applies to it, not the effects volume.
     bool music = false;
 
     AudioSource() = default;

@@ -28,8 +28,8 @@ void Mixer::reset() {
     std::lock_guard lock(mutex_);
     sources_.clear();
     stopped_.clear();
-    masterVolume_ = 1;
-    for (float& g : groupVolume_) g = 1;
+    masterVolume_ = musicVolume_ = effectsVolume_ = 1;
+    musicOn_ = effectsOn_ = true;
     sampleRate_ = kDefaultSampleRate;
 }
 
@@ -54,14 +54,44 @@ void Mixer::setMasterVolume(float volume) {
     masterVolume_ = std::max(0.0f, volume);
 }
 
-float Mixer::groupVolume(SoundGroup group) const {
+float Mixer::musicVolume() const {
     std::lock_guard lock(mutex_);
-    return groupVolume_[size_t(group)];
+    return musicVolume_;
 }
 
-void Mixer::setGroupVolume(SoundGroup group, float volume) {
+void Mixer::setMusicVolume(float volume) {
     std::lock_guard lock(mutex_);
-    groupVolume_[size_t(group)] = std::max(0.0f, volume);
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float Mixer::effectsVolume() const {
+    std::lock_guard lock(mutex_);
+    return effectsVolume_;
+}
+
+void Mixer::setEffectsVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+bool Mixer::musicOn() const {
+    std::lock_guard lock(mutex_);
+    return musicOn_;
+}
+
+void Mixer::setMusicOn(bool on) {
+    std::lock_guard lock(mutex_);
+    musicOn_ = on;
+}
+
+bool Mixer::effectsOn() const {
+    std::lock_guard lock(mutex_);
+    return effectsOn_;
+}
+
+void Mixer::setEffectsOn(bool on) {
+    std::lock_guard lock(mutex_);
+    effectsOn_ = on;
 }
 
 void Mixer::reportAllStopped(const Source& s) {
@@ -101,9 +131,9 @@ void Mixer::setLoop(SourceId id, bool loop) {
     if (auto it = sources_.find(id); it != sources_.end()) it->second.main.loop = loop;
 }
 
-void Mixer::setGroup(SourceId id, SoundGroup group) {
+void Mixer::setMusic(SourceId id, bool music) {
     std::lock_guard lock(mutex_);
-    if (auto it = sources_.find(id); it != sources_.end()) it->second.group = group;
+    if (auto it = sources_.find(id); it != sources_.end()) it->second.music = music;
 }
 
 void Mixer::play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop) {
@@ -186,7 +216,8 @@ bool Mixer::mixVoice(Voice& v, const Source& s, float* out, int frames,
     // Resampling to the output rate is folded into the step, so a 22050 Hz clip at pitch 1
     // moves half a clip frame per output frame.
     const double step = double(s.pitch) * c.sampleRate() / sampleRate_;
-    const float gain = masterVolume_ * groupVolume_[size_t(s.group)] * s.volume * v.volumeScale;
+    const float group = s.music ? (musicOn_ ? musicVolume_ : 0) : (effectsOn_ ? effectsVolume_ : 0);
+    const float gain = masterVolume_ * group * s.volume * v.volumeScale;
     const bool stereo = c.channels() == 2;
     int played = 0;
     bool ended = n == 0;
@@ -228,8 +259,7 @@ void Mixer::render(float* out, int frames, std::vector<VoiceReport>* report) {
     if (report) report->insert(report->end(), stopped_.begin(), stopped_.end());
     stopped_.clear();
     for (auto& entry : sources_) {
-        Source& s = entry.second;  // a named reference: lambdas may not capture structured bindings
-                                   // everywhere
+        Source& s = entry.second;  // a named reference: lambdas may not capture structured bindings everywhere
         if (s.hasMain && !mixVoice(s.main, s, out, frames, report)) {
             s.hasMain = false;
             s.main = Voice{};

@@ -1,7 +1,6 @@
 // Mixer: the sounds playing now, mixed with pitch and volume into stereo frames for an output.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,11 +11,6 @@
 #include "platform/audio/audio_clip.h"
 
 namespace iron {
-
-/// What a source's sounds are, for the player's settings: effects (the default: shots, hits,
-/// engines, interface clicks) and music (tunes, jingles). Each group has its own gain.
-enum class SoundGroup : uint8_t { Effects, Music };
-inline constexpr size_t kSoundGroupCount = 2;
 
 /// What one sound did during one `render` call; outputs that record what played read these.
 struct VoiceReport {
@@ -50,7 +44,7 @@ class Mixer {
 
     /// The process-wide mixer that AudioSource components play through.
     static Mixer& shared();
-    /// Forgets every source and sound, back to volume 1 at 44100 Hz (tests).
+    /// Forgets every source and sound, back to every volume 1 at 44100 Hz (tests).
     void reset();
 
     int sampleRate() const;
@@ -58,11 +52,18 @@ class Mixer {
     void setSampleRate(int rate);
     float masterVolume() const;
     void setMasterVolume(float volume);
-
-    /// The gain of every source of `group`, on top of the master volume; 0 silences the
-    /// group while its sounds go on (a loop comes back where it would have been).
-    float groupVolume(SoundGroup group) const;
-    void setGroupVolume(SoundGroup group, float volume);
+    /// The player's volumes for music and for everything else (effects, engines, clicks),
+    /// 0 to 1, on top of the master volume. A source counts as music once `setMusic` says so.
+    float musicVolume() const;
+    void setMusicVolume(float volume);
+    float effectsVolume() const;
+    void setEffectsVolume(float volume);
+    /// The player's switches for music and for everything else: a group switched off is
+    /// silent whatever its volume, while its sounds go on (a loop comes back in step).
+    bool musicOn() const;
+    void setMusicOn(bool on);
+    bool effectsOn() const;
+    void setEffectsOn(bool on);
 
     SourceId addSource();
     /// Stops its sounds and forgets it; unknown ids are ignored everywhere.
@@ -72,7 +73,8 @@ class Mixer {
     /// the sound silent where it is. Clamped to [0, kMaxPitch].
     void setPitch(SourceId id, float pitch);
     void setLoop(SourceId id, bool loop);
-    void setGroup(SourceId id, SoundGroup group);
+    /// The source plays music: the music volume applies to it rather than the effects volume.
+    void setMusic(SourceId id, bool music);
     /// Starts `clip` from its beginning as the source's main sound, replacing what it played.
     void play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop);
     /// Plays `clip` once over whatever the source plays, at `volumeScale` times its volume.
@@ -106,7 +108,7 @@ class Mixer {
     struct Source {
         float volume = 1;
         float pitch = 1;
-        SoundGroup group = SoundGroup::Effects;
+        bool music = false;
         bool hasMain = false;
         Voice main;
         std::vector<Voice> oneShots;
@@ -121,7 +123,10 @@ class Mixer {
     mutable std::mutex mutex_;
     int sampleRate_;
     float masterVolume_ = 1;
-    float groupVolume_[kSoundGroupCount] = {1, 1};
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
+    bool musicOn_ = true;
+    bool effectsOn_ = true;
     SourceId nextSource_ = 1;
     uint64_t nextPlay_ = 1;
     std::map<SourceId, Source> sources_;  // ordered, so a render's report reads the same every run

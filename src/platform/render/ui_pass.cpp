@@ -308,7 +308,10 @@ void UiPass::drawOverlay(const std::vector<std::string>& lines, Vec2 screen) {
     float h = lineHeight * float(lines.size()) + px * 2;
     float w = width + px * 2;
     float x = (screen.x - w) / 2, y = (screen.y - h) / 2;
-    rect(x, y, w, h, Color(0, 0, 0, 0.8f));
+    // The help is a layer of its own: what is under it (a pause panel, the mission) is dimmed
+    // out of the way rather than read through the box.
+    rect(0, 0, screen.x, screen.y, Color(0, 0, 0, 0.6f));
+    rect(x, y, w, h, Color(0.02f, 0.03f, 0.05f, 0.96f));
     for (size_t i = 0; i < lines.size(); ++i)
         text(lines[i], x + px, y + h - px - lineHeight * float(i) - px * 0.8f, px, Color::white());
     glBindVertexArray(0);

@@ -16,6 +16,7 @@ namespace {
 
 Vec2 gScreen = kDefaultUiScreenSize;
 UiInsets gSafeArea;
+float gUiScale = 1;
 
 struct Frame {
     ScreenRect rect;   // where the object is drawn and takes presses
@@ -32,7 +33,8 @@ bool isBackdrop(const SceneObject& o, const UiRect& r) {
 
 std::optional<Frame> frameOf(const SceneObject& o, Vec2 screen) {
     if (const Canvas* c = o.get<Canvas>()) {
-        float s = c->scaleFor(screen);
+        const ScreenRect safe = safeRectOf(screen);
+        float s = c->scaleFor(screen, {safe.width, safe.height}) * gUiScale;
         ScreenRect whole{0, 0, screen.x, screen.y};
         return Frame{whole, whole, {s, s}};
     }
@@ -81,6 +83,19 @@ void setUiScreenSize(Vec2 pixels) {
         return;
     }
     gScreen = pixels;
+}
+
+float uiScale() {
+    return gUiScale;
+}
+
+void setUiScale(float scale) {
+    if (!(scale >= kMinUiScale && scale <= 1)) {
+        log::error("interface: the interface size must lie within " + std::to_string(kMinUiScale) +
+                   " and 1, not " + std::to_string(scale));
+        return;
+    }
+    gUiScale = scale;
 }
 
 void setUiSafeArea(UiInsets p) {

@@ -28,6 +28,13 @@ Vec2 uiScreenSize();
 void setUiScreenSize(Vec2 pixels);
 inline constexpr Vec2 kDefaultUiScreenSize{1280, 720};
 
+/// The player's interface size, a share of the size the canvases give (1 as laid out). Every
+/// canvas is drawn this much smaller, round the same anchors. Refused (with an error line)
+/// outside kMinUiScale to 1: a larger interface would not fit the screens it was laid out for.
+float uiScale();
+void setUiScale(float scale);
+inline constexpr float kMinUiScale = 0.5f;
+
 /// Strips along the screen's edges, in pixels, that the platform reports covered: a phone's
 /// notch, rounded corners and home bar.
 struct UiInsets {

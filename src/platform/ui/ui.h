@@ -12,8 +12,8 @@
 // `UiSystem::drawOrder()` with `screenRectOf`.
 //
 // What it keeps process-wide: the screen size and the safe area the interface is laid out for
-// (`setUiScreenSize`, `setUiSafeArea`: the window layer keeps them current; `resetUiState()`
-// restores 1280 x 720 and no insets).
+// (`setUiScreenSize`, `setUiSafeArea`: the window layer keeps them current), and the player's
+// interface size (`setUiScale`); `resetUiState()` restores 1280 x 720, no insets and size 1.
 #pragma once
 
 #include "platform/ui/button.h"

@@ -9,6 +9,7 @@ void registerUiComponents() {
         t.field("referenceWidth", &Canvas::referenceWidth);
         t.field("referenceHeight", &Canvas::referenceHeight);
         t.field("matchHeight", &Canvas::matchHeight);
+        t.field("fitInside", &Canvas::fitInside);
         t.field("sortOrder", &Canvas::sortOrder);
     });
     registry().add<UiRect>("UiRect", [](TypeBuilder<UiRect>& t) {
@@ -45,6 +46,7 @@ void registerUiComponents() {
 void resetUiState() {
     setUiScreenSize(kDefaultUiScreenSize);
     setUiSafeArea({});
+    setUiScale(1);
 }
 
 }  // namespace iron

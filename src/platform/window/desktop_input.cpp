@@ -9,6 +9,7 @@
 
 #include "platform/engine/scene.h"
 #include "platform/input/joystick.h"
+#include "platform/input/key_map.h"
 #include "platform/input/look_drag.h"
 #include "platform/input/touch_axes.h"
 #include "platform/ui/button.h"
@@ -18,6 +19,16 @@
 namespace iron {
 
 namespace {
+
+// The key map keeps SDL's codes; these are the ones its defaults name.
+static_assert(keycode::Tab == SDLK_TAB && keycode::Escape == SDLK_ESCAPE &&
+              keycode::Space == SDLK_SPACE);
+static_assert(keycode::W == SDLK_w && keycode::A == SDLK_a && keycode::S == SDLK_s &&
+              keycode::D == SDLK_d && keycode::B == SDLK_b && keycode::T == SDLK_t);
+static_assert(keycode::F1 == SDLK_F1 && keycode::F11 == SDLK_F11);
+static_assert(keycode::Left == SDLK_LEFT && keycode::Right == SDLK_RIGHT &&
+              keycode::Up == SDLK_UP && keycode::Down == SDLK_DOWN);
+static_assert(keycode::LeftCtrl == SDLK_LCTRL && keycode::LeftShift == SDLK_LSHIFT);
 
 constexpr int kMouseFinger = -1;
 constexpr float kStickDeadZone = 0.15f;
@@ -29,7 +40,12 @@ float stickValue(Sint16 raw) {
 
 }  // namespace
 
-DesktopInput::DesktopInput(DeviceBindings bindings) : bindings_(std::move(bindings)) {}
+DesktopInput::DesktopInput(DeviceBindings bindings) : bindings_(std::move(bindings)) {
+    KeyMap::shared().keyNamer = [](int32_t key) -> std::string {
+        const char* name = SDL_GetKeyName(SDL_Keycode(key));
+        return name ? name : "";
+    };
+}
 
 DesktopInput::~DesktopInput() {
     for (auto& [id, pad] : pads_)
@@ -47,13 +63,17 @@ Vec2 DesktopInput::toScreen(float x, float y) const {
     return {x * sx, drawablePixels_.y - y * sy};
 }
 
-bool DesktopInput::key(int code) const {
-    auto it = keys_.find(code);
-    return it != keys_.end() && it->second;
+bool DesktopInput::key(KeyAction action) const {
+    for (int32_t code : KeyMap::shared().keysOf(action)) {
+        auto it = keys_.find(code);
+        if (it != keys_.end() && it->second) return true;
+    }
+    return false;
 }
 
 Vec2 DesktopInput::keyWalk() const {
-    Vec2 v{float(key(SDLK_d)) - float(key(SDLK_a)), float(key(SDLK_w)) - float(key(SDLK_s))};
+    Vec2 v{float(key(KeyAction::WalkRight)) - float(key(KeyAction::WalkLeft)),
+           float(key(KeyAction::WalkForward)) - float(key(KeyAction::WalkBack))};
     return v;
 }
 
@@ -63,13 +83,23 @@ void DesktopInput::handle(const SDL_Event& e) {
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
             SDL_Keycode k = e.key.keysym.sym;
+            // A key the settings screen waits for is taken for its rebinding and means nothing
+            // else, neither now nor while it is held.
+            if (down && !e.key.repeat && KeyMap::shared().offerKey(int32_t(k))) break;
             keys_[k] = down;
             if (!down || e.key.repeat) break;
-            if (k == SDLK_SPACE || k == SDLK_LCTRL) actions_.push_back({Action::Press, 0, {}, &bindings_.fireButtons});
-            else if (k == SDLK_t || k == SDLK_TAB) actions_.push_back({Action::Press, 0, {}, &bindings_.transformButtons});
-            else if (k == SDLK_ESCAPE) actions_.push_back({Action::Press, 0, {}, &bindings_.backButtons});
-            else if (k == SDLK_F11 && onToggleFullscreen) onToggleFullscreen();
-            else if (k == SDLK_F1 && onToggleHelp) onToggleHelp();
+            std::optional<KeyAction> action = KeyMap::shared().actionOf(int32_t(k));
+            if (!action) break;
+            if (*action == KeyAction::Fire)
+                actions_.push_back({Action::Press, 0, {}, &bindings_.fireButtons});
+            else if (*action == KeyAction::Transform)
+                actions_.push_back({Action::Press, 0, {}, &bindings_.transformButtons});
+            else if (*action == KeyAction::Pause)
+                actions_.push_back({Action::Press, 0, {}, &bindings_.backButtons});
+            else if (*action == KeyAction::Fullscreen && onToggleFullscreen)
+                onToggleFullscreen();
+            else if (*action == KeyAction::Help && onToggleHelp)
+                onToggleHelp();
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -152,14 +182,14 @@ void DesktopInput::handle(const SDL_Event& e) {
 DriveInput DesktopInput::drive() const {
     Vec2 v = keyWalk();
     if (!joystickShown_) {
-        v.x += float(key(SDLK_RIGHT)) - float(key(SDLK_LEFT));
-        v.y += float(key(SDLK_UP)) - float(key(SDLK_DOWN));
+        v.x += float(key(KeyAction::LookRight)) - float(key(KeyAction::LookLeft));
+        v.y += float(key(KeyAction::LookUp)) - float(key(KeyAction::LookDown));
     }
     v = v + leftStick_;
     DriveInput d;
     d.throttle = std::clamp(v.y, -1.0f, 1.0f);
     d.steering = std::clamp(v.x, -1.0f, 1.0f);
-    d.brake = key(SDLK_LSHIFT) || key(SDLK_b);
+    d.brake = key(KeyAction::Brake);
     return d;
 }
 
@@ -248,7 +278,8 @@ void DesktopInput::poll(InputContext& input) {
 
     // Camera axes: arrow keys and the right stick turn at a steady rate; a drag turns by how
     // far it went.
-    Vec2 look{float(key(SDLK_RIGHT)) - float(key(SDLK_LEFT)), float(key(SDLK_UP)) - float(key(SDLK_DOWN))};
+    Vec2 look{float(key(KeyAction::LookRight)) - float(key(KeyAction::LookLeft)),
+              float(key(KeyAction::LookUp)) - float(key(KeyAction::LookDown))};
     look = look + rightStick_;
     lookDrag().set(dragThisFrame_);
     dragThisFrame_ = Vec2();

@@ -1,6 +1,7 @@
 // DesktopInput: keyboard, mouse, touch and gamepad events turned into the game's input layers.
 //
-// Keys (also listed in the README and the F1 help):
+// Keys (the defaults of the key map, platform/input/key_map.h, which the player may rebind;
+// also listed in the README and the F1 help):
 //   W A S D            walk the robot (its on-screen joystick) and drive the tank
 //   arrow keys         turn the robot's camera; drive the tank while no joystick is shown
 //   Space / Left Ctrl  fire: presses the fire button that is shown
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/input/input_source.h"
+#include "platform/input/key_map.h"
 
 union SDL_Event;
 
@@ -75,7 +77,8 @@ private:
     };
     Vec2 toScreen(float x, float y) const;
     Vec2 keyWalk() const;
-    bool key(int code) const;
+    /// A key that means `action` is held.
+    bool key(KeyAction action) const;
     void pressFirstShown(InputContext& input, const std::vector<std::string>& names);
 
     DeviceBindings bindings_;

@@ -94,6 +94,13 @@ void GameWindow::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
 }
 
+void GameWindow::setSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(window_, width, height);
+    if (!fullscreen_)
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 void GameWindow::swap() { SDL_GL_SwapWindow(window_); }
 
 bool GameWindow::pollEvents(const std::function<void(const SDL_Event&)>& handle) {

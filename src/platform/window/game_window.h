@@ -37,6 +37,8 @@ public:
     Vec2 drawableSize() const;
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    /// The window's size in points while not fullscreen (kept for when fullscreen ends).
+    void setSize(int width, int height);
     bool isFullscreen() const { return fullscreen_; }
     /// Whether the swap waits for the display (false when the driver refused every mode).
     bool hasVsync() const { return vsync_; }

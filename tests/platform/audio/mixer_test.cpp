@@ -232,5 +232,24 @@ TEST(Mixer, RendersOnAnotherThreadWhileTheGameChangesSources) {
     EXPECT_GE(blocks.load(), seen + 2);
 }
 
+TEST(Mixer, MusicTakesTheMusicVolumeAndEverythingElseTheEffectsVolume) {
+    Mixer m(kRate);
+    Mixer::SourceId music = m.addSource(), effect = m.addSource();
+    m.setMusic(music, true);
+    m.setMasterVolume(0.5f);
+    m.setMusicVolume(0.5f);
+    m.setEffectsVolume(0.25f);
+    m.play(music, AudioClip::fromFloats("music", kRate, 1, {0.8f, 0.8f}), false);
+    Block b = render(m, 1);
+    EXPECT_NEAR(b.left(0), 0.2f, 1e-4);
+    m.stop(music);
+    m.play(effect, AudioClip::fromFloats("shot", kRate, 1, {0.8f, 0.8f}), false);
+    b = render(m, 1);
+    EXPECT_NEAR(b.left(0), 0.1f, 1e-4);
+    m.setEffectsVolume(0);
+    m.play(effect, AudioClip::fromFloats("shot", kRate, 1, {0.8f, 0.8f}), false);
+    EXPECT_EQ(render(m, 1).left(0), 0.0f) << "effects at 0 are silent";
+}
+
 }  // namespace
 }  // namespace iron

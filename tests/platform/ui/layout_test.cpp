@@ -109,6 +109,45 @@ TEST_F(LayoutTest, CanvasScalesChildrenWithTheScreen) {
     EXPECT_NEAR(canvas->scaleFor({2560, 720}), 2, 1e-4);
 }
 
+TEST_F(LayoutTest, AFittingCanvasKeepsItsWholeReferenceOnScreenAndTheInterfaceSizeShrinksIt) {
+    canvas->fitInside = true;
+    struct Case {
+        Vec2 screen;
+        UiInsets safe;
+        float scale;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {}, 1},
+        {{800, 600}, {}, 0.625f},  // 4:3: the width decides
+        {{1680, 720}, {}, 1},
+        {{1280, 540}, {}, 0.75f},                          // wide: the height decides
+        {{2532, 1170}, {141, 0, 141, 63}, 1107.0f / 720},  // a phone, inside its safe area
+    };
+    auto& corner = widget("Corner", {-40, -40, 0}, {80, 80, 0});
+    corner.get<UiRect>()->anchorMin = corner.get<UiRect>()->anchorMax = {1, 1, 0};
+    for (const Case& c : cases) {
+        setUiSafeArea(c.safe);
+        EXPECT_NEAR(pixelsPerUnitAt(corner, c.screen)->x, c.scale, 1e-4) << c.screen.x;
+        // A control in the top-right corner stays there, whole.
+        const ScreenRect safe = safeRectOf(c.screen);
+        auto r = screenRectOf(corner, c.screen);
+        EXPECT_NEAR(r->x + r->width, safe.x + safe.width, 1e-2) << c.screen.x;
+        EXPECT_NEAR(r->y + r->height, safe.y + safe.height, 1e-2) << c.screen.x;
+    }
+    setUiSafeArea({});
+
+    // The player's interface size: smaller round the same anchor.
+    setUiScale(0.5f);
+    auto r = screenRectOf(corner, {1280, 720});
+    EXPECT_NEAR(r->width, 40, 1e-3);
+    EXPECT_NEAR(r->x + r->width, 1280, 1e-3);
+    setUiScale(2);  // refused: it would not fit
+    setUiScale(0.1f);
+    EXPECT_EQ(uiScale(), 0.5f);
+    EXPECT_TRUE(h.log().contains("interface size"));
+    setUiScale(1);
+}
+
 TEST_F(LayoutTest, StretchedSizeAndObjectsOutsideACanvas) {
     auto& bar = widget("Bar", {}, {-80, 20, 0});
     bar.get<UiRect>()->anchorMin = {0, 0.5f, 0};
