@@ -183,8 +183,10 @@ def hud():
                (170, 170), [0.2, 0.7, 0.9, 0.95], 32, image_extra=fire_fill),
         ui("Crosshair", (0.5, 0.5), (0, 0), (12, 12), [image([1, 1, 1, 0.95])], children=cross_ticks),
     ])
-    # The whole HUD stays on screen from 4:3 to 21:9 (spare room at the sides or above).
-    return obj("HUD", comps=[comp("Canvas", referenceWidth=1280, referenceHeight=720, fitInside=True, sortOrder=0)],
+    # The whole HUD stays on screen from 4:3 to 21:9 (spare room at the sides or above); its
+    # controls take no keyboard focus: their keys steer and fire.
+    return obj("HUD", comps=[comp("Canvas", referenceWidth=1280, referenceHeight=720, fitInside=True, sortOrder=0,
+                                  focusable=False)],
                children=[top, transform, tank_controls, robot_controls])
 
 
