@@ -159,6 +159,22 @@ void RoutineResume(benchmark::State& state) {
     Targets::shared().ratio("routine resume vs hand-written state machine", r, 1.2);
     Targets::shared().atMost("allocations per routine resume", double(allocs) / double(resumes), "",
                              0);
+
+    // Routines that start and end over and over (a gun's reload, a transformation) take their
+    // frames from those that ended before.
+    auto& starter = scene.createObject("s").add<Waiter>();
+    auto burst = [&] {
+        for (int i = 0; i < 100; ++i) starter.startRoutine(starter.run());
+        engine.frame();
+        starter.stopAllRoutines();
+        engine.frame();
+    };
+    burst();
+    const long beforeStarts = test::heapAllocations.load(std::memory_order_relaxed);
+    for (int i = 0; i < 10; ++i) burst();
+    const long startAllocs = test::heapAllocations.load(std::memory_order_relaxed) - beforeStarts;
+    Targets::shared().atMost("allocations per routine start, once others have ended",
+                             double(startAllocs) / 1000, "", 0);
 }
 BENCHMARK(RoutineResume)->Iterations(1)->Unit(benchmark::kMillisecond);
 

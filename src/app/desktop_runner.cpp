@@ -58,9 +58,10 @@ std::vector<std::string> helpLines() {
         line(keys(KeyAction::Brake), "brake"),
         line(keys(KeyAction::Fire), "fire"),
         line(keys(KeyAction::Transform), "transform"),
-        line(keys(KeyAction::Pause), "pause / back"),
+        line(keys(KeyAction::Pause), "pause / resume / back"),
+        "arrows, Enter  move the focus, press (menus, panels)",
         "mouse, touch   press buttons, hold the joystick; drag elsewhere: camera",
-        "gamepad        sticks walk/drive and look; A fire, Y transform, B back",
+        "gamepad        sticks walk/drive and look; A fire, Y transform, Start pause, B back",
         keys(KeyAction::Fullscreen) + " fullscreen    " + keys(KeyAction::Help) + " this help",
         "(the keys can be changed in the settings)",
     };
@@ -145,6 +146,8 @@ int WindowRun::open(std::string& why) {
         if (!noticeShown || !options.notice) renderer->setHelp(helpLines());
         renderer->toggleHelp();
     };
+    // Away from the game (another window, the page hidden) the sound holds too.
+    desktop->onFocusChange = [this](bool focused) { sound.setPaused(!focused); };
     // Simulated ads show as a panel over the game, closed with its close control or Esc.
     adPanel = std::make_shared<AdPanel>();
     setAdPresenter(adPanel);
@@ -182,6 +185,15 @@ int WindowRun::open(std::string& why) {
 bool WindowRun::frameOnce() {
     bool open = window->pollEvents([this](const SDL_Event& e) { desktop->handle(e); });
     if (!open) return false;
+#ifdef __EMSCRIPTEN__
+    // The page hidden is the window's focus lost (the browser's back comes as an Esc key).
+    for (web::PageEvent e; (e = web::nextPageEvent()) != web::PageEvent::None;) {
+        if (e == web::PageEvent::Hidden)
+            desktop->focusLost();
+        else
+            desktop->focusGained();
+    }
+#endif
     drawable = window->drawableSize();
 #ifdef __EMSCRIPTEN__
     // A phone's notch and home bar, as the page measures them (a --safe-area given wins).

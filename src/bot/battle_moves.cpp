@@ -213,7 +213,14 @@ SceneObject* PlayerBot::coinOnTheWay(Vec3 me, Vec3 goal, bool zoneOpen, float en
     return best;
 }
 
+namespace {
+constexpr int kMapRaysPerFrame = 256;
+}  // namespace
+
 void PlayerBot::battle(Scene& scene, InputContext& input) {
+    // The first map takes a couple of thousand rays: cast them a few hundred a frame from the
+    // start, as the first frame that needs the map must not stall.
+    if (!grid_.built()) grid_.prepare(scene, kMapRaysPerFrame);
     if (panels(scene, input)) return;
     GameManager* gm = GameManager::instance.get();
     Transformer* tf = Transformer::instance.get();
@@ -421,7 +428,7 @@ Vec3 PlayerBot::waypoint(Scene& scene, Vec3 me, Vec3 goal) {
         pathFrame_ = -1000;
     }
     if (frame_ - pathFrame_ >= 30 || distance(flat(goal), flat(pathGoal_)) > 4 || path_.empty()) {
-        path_ = grid_.path(me, goal);
+        grid_.path(me, goal, path_);  // into the storage the last way had
         pathFrame_ = frame_;
         pathGoal_ = goal;
     }

@@ -55,6 +55,47 @@ void NavGrid::markUnder(const Piece& p, std::vector<uint8_t>& mark) const {
         for (int x = x0; x <= x1; ++x) mark[size_t(index(x, z))] = 1;
 }
 
+bool NavGrid::castAt(Scene& scene, int i) const {
+    const RayOptions sceneryOnly{.hitTriggers = false, .ignore = nullptr, .hitBodies = false};
+    RayHit hit;
+    return physics::rayCast(scene, centre(i % size_, i / size_) + Vec3{0, 60, 0}, Vec3::down(), 120,
+                            hit, sceneryOnly) &&
+           hit.collider && !isGround(*hit.collider) && hit.point.y > kLowestObstacle;
+}
+
+void NavGrid::prepare(Scene& scene, int rays, float halfExtent, float cell, int) {
+    if (built()) return;
+    const int size = std::max(1, int(std::ceil(2 * halfExtent / cell)));
+    PhysicsWorld* world = scene.findService<PhysicsWorld>();
+    const uint64_t version = world ? world->sceneryVersion() : 0;
+    Ahead& a = ahead_;
+    if (a.size != size || a.cell != cell || a.origin != -halfExtent || a.version != version) {
+        a.size = size;
+        a.cell = cell;
+        a.origin = -halfExtent;
+        a.version = version;
+        a.recast.assign(size_t(size) * size_t(size), 0);
+        a.solid.assign(a.recast.size(), 0);
+        a.next = 0;
+        // The cell geometry of the map to come, for listing and marking.
+        size_ = size;
+        cell_ = cell;
+        origin_ = -halfExtent;
+        std::vector<Piece> now;
+        listScenery(scene, now);
+        for (const Piece& p : now) markUnder(p, a.recast);
+    }
+    size_ = size;
+    cell_ = cell;
+    origin_ = -halfExtent;
+    for (; a.next < a.recast.size() && rays > 0; ++a.next) {
+        if (!a.recast[a.next]) continue;
+        a.solid[a.next] = castAt(scene, int(a.next));
+        --rays;
+    }
+    size_ = 0;  // still not built: only `build` makes the map
+}
+
 void NavGrid::build(Scene& scene, float halfExtent, float cell, int clearance) {
     const int size = std::max(1, int(std::ceil(2 * halfExtent / cell)));
     PhysicsWorld* world = scene.findService<PhysicsWorld>();
@@ -70,9 +111,16 @@ void NavGrid::build(Scene& scene, float halfExtent, float cell, int clearance) {
     std::vector<Piece> now;
     listScenery(scene, now);
     std::vector<uint8_t> recast(size_t(size_) * size_t(size_), 0);
+    size_t first = 0;  // the cells before it were cast ahead
     if (fresh) {
         solid_.assign(recast.size(), 0);
         for (const Piece& p : now) markUnder(p, recast);
+        const Ahead& a = ahead_;
+        if (a.size == size_ && a.cell == cell_ && a.origin == origin_ && a.version == version) {
+            solid_ = a.solid;
+            first = a.next;
+        }
+        ahead_ = Ahead{};
     } else {
         // Only under what joined, left or moved since the last look.
         size_t i = 0, j = 0;
@@ -92,16 +140,8 @@ void NavGrid::build(Scene& scene, float halfExtent, float cell, int clearance) {
         }
     }
     pieces_ = std::move(now);
-    const RayOptions sceneryOnly{.hitTriggers = false, .ignore = nullptr, .hitBodies = false};
-    for (int z = 0; z < size_; ++z)
-        for (int x = 0; x < size_; ++x) {
-            const size_t i = size_t(index(x, z));
-            if (!recast[i]) continue;
-            RayHit hit;
-            solid_[i] = physics::rayCast(scene, centre(x, z) + Vec3{0, 60, 0}, Vec3::down(), 120,
-                                         hit, sceneryOnly) &&
-                        hit.collider && !isGround(*hit.collider) && hit.point.y > kLowestObstacle;
-        }
+    for (size_t i = first; i < recast.size(); ++i)
+        if (recast[i]) solid_[i] = castAt(scene, int(i));
     widen();
 }
 

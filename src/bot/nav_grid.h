@@ -23,6 +23,10 @@ class NavGrid {
     /// Maps a square `2 * halfExtent` wide around the origin; `clearance` cells around each
     /// blocked one are blocked too. Called again, it brings the map up to date.
     void build(Scene& scene, float halfExtent = 150, float cell = 2, int clearance = 1);
+    /// Casts up to `rays` rays of the first map ahead of time, spread over frames, so that the
+    /// first `build` with the same arguments finds them cast and does not stall its frame. The
+    /// map reads as not built until that `build`; scenery that changed meanwhile starts it over.
+    void prepare(Scene& scene, int rays, float halfExtent = 150, float cell = 2, int clearance = 1);
     bool built() const { return size_ > 0; }
     /// The way from `from` to `to` as points on the ground, `from` left out; empty when there
     /// is none (or the grid is not built). Ends that lie in blocked cells start and end at the
@@ -47,6 +51,8 @@ class NavGrid {
     void listScenery(Scene& scene, std::vector<Piece>& out) const;
     void markUnder(const Piece& p, std::vector<uint8_t>& mark) const;
     void widen();
+    /// Whether the cell at `i` is blocked by scenery, by a ray from high above.
+    bool castAt(Scene& scene, int i) const;
 
     int size_ = 0;
     float cell_ = 2;
@@ -56,6 +62,16 @@ class NavGrid {
     std::vector<Piece> pieces_;   // sorted by collider and part
     std::vector<uint8_t> solid_;  // cells whose ray met scenery, before widening
     std::vector<uint8_t> blocked_;
+
+    // The first map being cast ahead (prepare): its rays for cells before `next` are in
+    // `solid`, cast with the scenery at `version`.
+    struct Ahead {
+        int size = 0;
+        float cell = 0, origin = 0;
+        uint64_t version = 0;
+        std::vector<uint8_t> recast, solid;
+        size_t next = 0;
+    } ahead_;
 
     // Reused by every search.
     mutable std::vector<float> cost_;

@@ -38,13 +38,7 @@ Button* button(const Scene& scene, std::string_view name) {
 }
 
 std::optional<Vec2> tapPoint(Scene& scene, Button& button) {
-    const UiRect* rect = button.object().get<UiRect>();
-    if (!rect) return std::nullopt;
-    std::optional<ScreenRect> r = rect->screenRect();
-    if (!r) return std::nullopt;
-    const Vec2 centre = r->center();
-    if (scene.service<UiSystem>().widgetAt(centre) != &button) return std::nullopt;
-    return centre;
+    return scene.service<UiSystem>().tapPoint(button);
 }
 
 }  // namespace iron::screen

@@ -132,5 +132,20 @@ TEST_F(ShippedMenu, EachHouseAdShowingShowsItsOwnPictureAndOpensItsLink) {
     EXPECT_NE(houseAds.AdsSprite[0].file(), houseAds.AdsSprite[1].file());
 }
 
+TEST_F(ShippedMenu, TheLoadingScreensContinueIsTheOnlyButtonKeysCanReach) {
+    open(false);
+    h.stepSeconds(MainMenuController::kSplashSeconds);
+    h.step();
+    // As the loading controller leaves it once the battle is nearly loaded.
+    h.scene().findPath("/Canvas/LoadingImage")->setActive(true);
+    SceneObject* next = h.scene().findPath("/Canvas/LoadingImage/StartToContinueBtn");
+    next->setActive(true);
+    const std::vector<Component*> reachable = ui().focusable();
+    ASSERT_EQ(reachable.size(), 1u) << "the menu under the loading screen is out of reach";
+    EXPECT_EQ(&reachable.front()->object(), next);
+    EXPECT_TRUE(ui().pressFocused(false)) << "Space and Enter press it without a focus first";
+    EXPECT_EQ(ui().pendingCount(), 1u);
+}
+
 }  // namespace
 }  // namespace iron

@@ -1,5 +1,5 @@
 // NavGrid: the way round a wall, ends inside blocked cells, the ground and moving bodies not in the
-// way, and a later build that follows the scenery.
+// way, a later build that follows the scenery, and a first map cast ahead over frames.
 #include <gtest/gtest.h>
 
 #include "bot/nav_grid.h"
@@ -113,6 +113,45 @@ TEST_F(NavGridTest, BuildingAgainFollowsScenery) {
     grid.build(h.scene(), 30, 1, 1);
     EXPECT_FALSE(grid.blockedAt({0, 0, -20})) << "what left";
     EXPECT_TRUE(grid.blockedAt({0, 0, 10}));
+}
+
+/// Every cell's blocked state, row by row, for comparing two maps.
+std::vector<bool> cellsOf(const NavGrid& grid, float halfExtent, float cell) {
+    std::vector<bool> out;
+    for (float z = -halfExtent + cell / 2; z < halfExtent; z += cell)
+        for (float x = -halfExtent + cell / 2; x < halfExtent; x += cell)
+            out.push_back(grid.blockedAt({x, 0, z}));
+    return out;
+}
+
+TEST_F(NavGridTest, AMapCastAheadIsTheMapBuiltAtOnceEvenWhenTheSceneryChangesHalfWay) {
+    wall(-5, 5, 0);
+    wall(-20, -10, 15);
+    h.step();
+    NavGrid whole;
+    whole.build(h.scene(), 30, 1, 1);
+
+    grid.prepare(h.scene(), 10, 30, 1, 1);
+    EXPECT_FALSE(grid.built()) << "only build makes the map";
+    for (int i = 0; i < 100; ++i) grid.prepare(h.scene(), 10, 30, 1, 1);
+    grid.build(h.scene(), 30, 1, 1);
+    ASSERT_TRUE(grid.built());
+    EXPECT_EQ(cellsOf(grid, 30, 1), cellsOf(whole, 30, 1));
+
+    // Half cast, then the wall moves: the rays cast before it moved are not kept.
+    NavGrid half;
+    half.prepare(h.scene(), 10, 30, 1, 1);
+    SceneObject* moved = h.scene().find("Wall");
+    ASSERT_NE(moved, nullptr);
+    moved->setPosition({0, 1.5f, -20});
+    h.step();
+    half.prepare(h.scene(), 10, 30, 1, 1);
+    half.build(h.scene(), 30, 1, 1);
+    NavGrid after;
+    after.build(h.scene(), 30, 1, 1);
+    EXPECT_TRUE(half.blockedAt({0, 0, -20}));
+    EXPECT_FALSE(half.blockedAt({0, 0, 0}));
+    EXPECT_EQ(cellsOf(half, 30, 1), cellsOf(after, 30, 1));
 }
 
 TEST(NavGrid, WithoutAMapThereIsNoWay) {

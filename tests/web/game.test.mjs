@@ -1,5 +1,6 @@
-// The game in a phone's browser: the menu by touch, a battle through the page's command line,
-// progress kept across reloads, a damaged store kept aside, and the game offline.
+// The game in a phone's browser: the menu by touch, a hidden page pausing a battle, a battle
+// through the page's command line, progress kept across reloads, a damaged store kept aside,
+// and the game offline.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { framesDrawn, launch, phonePage, runCommand, serve, waitForColours } from './browser.mjs';
@@ -75,6 +76,33 @@ describe('the page plays the game', () => {
     assert.equal(await flat.$eval('#nogl', (n) => n.hidden), false);
     assert.equal(await flat.evaluate(() => typeof window.Module === 'undefined' || !Module.ironFrames), true);
     await flat.close();
+  });
+});
+
+describe('pause', () => {
+  test('a hidden page pauses the battle through its own pause button, ad and all', async () => {
+    const page = await phonePage(browser);
+    await page.goto(server.url + '?args=play+--mode+1+--level+1', { waitUntil: 'load' });
+    // The mission text types itself out, then its OK waits: Enter presses it (its lone button).
+    await framesDrawn(page, 240, 120000);
+    await page.keyboard.press('Enter');
+    const drawn = await page.evaluate(() => Module.ironFrames);
+    await framesDrawn(page, drawn + 30);
+    const adShown = () => page.logs.filter((l) => /ad shown: interstitial/.test(l)).length;
+    assert.equal(adShown(), 0, 'no ad while playing');
+
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await setHidden(false);
+    const back = await page.evaluate(() => Module.ironFrames);
+    await framesDrawn(page, back + 30);
+    assert.equal(adShown(), 1, `the pause's interstitial, once (${page.logs.join(' | ')})`);
+    assert.deepEqual(page.logs.filter((l) => /error/i.test(l)), []);
+    await page.close();
   });
 });
 

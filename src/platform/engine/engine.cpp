@@ -143,18 +143,42 @@ void Engine::applySceneChange() {
     }
 }
 
-void Engine::runTicks(Scene& s, TickBits bit, void (Component::*tick)(), const char* name) {
+namespace {
+
+// Each tick's own loop, so the call in it is a plain virtual call rather than one through a
+// member pointer.
+struct PhysicsTick {
+    static constexpr const char* kName = "onPhysicsTick";
+    static void run(Component& c) { c.onPhysicsTick(); }
+};
+struct FrameTick {
+    static constexpr const char* kName = "onFrame";
+    static void run(Component& c) { c.onFrame(); }
+};
+struct LateFrameTick {
+    static constexpr const char* kName = "onLateFrame";
+    static void run(Component& c) { c.onLateFrame(); }
+};
+
+}  // namespace
+
+void Engine::logTickError(Component& c, const char* tick, const std::exception& e) {
+    log::error(c.typeName() + "." + tick + " on " + c.object().path() + ": " + e.what());
+}
+
+template <class Tick>
+void Engine::runTicks(const std::vector<Component*>& list) {
     // Only the components whose type overrides this tick: most (renderers, colliders) do not.
-    const std::vector<Component*>& list = s.tickList(bit);
-    // The list stays as it is for this pass; a component switched off meanwhile is skipped,
-    // and one removed is still in memory until the end of the frame.
-    for (size_t i = 0, n = list.size(); i < n; ++i) {
-        Component* c = list[i];
-        if (!c->activeState_ || !c->hadFirstFrame_) continue;
+    // The list stays as it is for this pass (it is rebuilt only when the frame loop asks for it
+    // between passes); a component switched off meanwhile is skipped, and one removed is still
+    // in memory until the end of the frame.
+    for (Component* c : list) {
+        // One test for both: switched on, and had its first frame.
+        if (!(c->activeState_ & c->hadFirstFrame_)) continue;
         try {
-            (c->*tick)();
+            Tick::run(*c);
         } catch (const std::exception& e) {
-            log::error(c->typeName() + "." + name + " on " + c->object().path() + ": " + e.what());
+            logTickError(*c, Tick::kName, e);
         }
     }
 }
@@ -178,7 +202,7 @@ void Engine::runPhysics(Scene& s) {
     int ticks = 0;
     while (time_.physicsAccumulator + FrameTime::kSlack >= step && ticks < FrameTime::kMaxPhysicsTicksPerFrame) {
         time_.setInPhysicsTick(true);
-        runTicks(s, kPhysicsTickBit, &Component::onPhysicsTick, "onPhysicsTick");
+        runTicks<PhysicsTick>(s.tickList(kPhysicsTickBit));
         if (PhysicsStepper* p = s.physicsStepper()) {
             p->step(float(step));
             p->dispatchContacts();
@@ -201,11 +225,11 @@ void Engine::frame(float realStep) {
     if (s) {
         runFirstFrames(*s);                  // 3
         runPhysics(*s);                      // 4
-        runTicks(*s, kFrameTickBit, &Component::onFrame, "onFrame");  // 5
+        runTicks<FrameTick>(s->tickList(kFrameTickBit));  // 5
         delayed_.runDue(time_.gameClock());  // 6
         s->dueRemovals(time_.gameClock());
         routines_.runDue(time_);
-        runTicks(*s, kLateFrameTickBit, &Component::onLateFrame, "onLateFrame");  // 7
+        runTicks<LateFrameTick>(s->tickList(kLateFrameTickBit));  // 7
     }
     runPhase(FramePhase::Draw);              // 8
     if (s) s->processRemovals();             // 9

@@ -7,6 +7,7 @@
 // One Engine exists at a time; components reach it through `engine()`.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -98,7 +99,9 @@ private:
     void drainQueue();
     void runFirstFrames(Scene& s);
     void runPhysics(Scene& s);
-    void runTicks(Scene& s, TickBits bit, void (Component::*tick)(), const char* name);
+    template <class Tick>
+    void runTicks(const std::vector<Component*>& list);
+    static void logTickError(Component& c, const char* tick, const std::exception& e);
 
     EngineConfig config_;
     FrameTime time_;

@@ -7,9 +7,11 @@
 //   }
 //   startRoutine(fade());
 //
-// The coroutine frame is allocated once when the routine is made; resuming allocates nothing.
+// The coroutine frame comes from a pool of frames kept from routines that ended, so starting a
+// routine in a steady game allocates nothing once the pool holds its size; resuming never does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -19,12 +21,21 @@ namespace iron {
 
 using RoutineId = uint64_t;
 
-enum class RoutineWait : uint8_t { None, Frame, ScaledSeconds, RealSeconds };
+/// What a routine waits for; `Ended` once it has returned or failed.
+enum class RoutineWait : uint8_t { None, Frame, ScaledSeconds, RealSeconds, Ended };
+
+namespace detail {
+/// Memory for coroutine frames, reused by size class (main thread's routines only).
+void* takeRoutineFrame(std::size_t size);
+void giveBackRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 class Routine {
 public:
     struct promise_type {
-        RoutineWait wait = RoutineWait::None;
+        // A frame wait writes nothing: the scheduler puts this back to Frame after any other
+        // wait, so the commonest suspension costs the coroutine no store at all.
+        RoutineWait wait = RoutineWait::Frame;
         double seconds = 0;
         std::exception_ptr error;
 
@@ -32,9 +43,17 @@ public:
             return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
         co::suspend_always initial_suspend() noexcept { return {}; }
-        co::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept {
+            wait = RoutineWait::Ended;
+            return {};
+        }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+
+        static void* operator new(std::size_t size) { return detail::takeRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::giveBackRoutineFrame(frame, size);
+        }
     };
     using Handle = co::coroutine_handle<promise_type>;
 
@@ -59,7 +78,13 @@ private:
 };
 
 namespace detail {
-struct WaitAwaiter {
+// The frame wait is the promise's resting state, so suspending on it stores nothing.
+struct FrameAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle) const noexcept {}
+    void await_resume() const noexcept {}
+};
+struct TimeAwaiter {
     RoutineWait kind;
     double seconds;
     bool await_ready() const noexcept { return false; }
@@ -72,10 +97,16 @@ struct WaitAwaiter {
 }  // namespace detail
 
 /// Resumes in the next frame's routine step.
-inline detail::WaitAwaiter nextFrame() { return {RoutineWait::Frame, 0}; }
+inline detail::FrameAwaiter nextFrame() {
+    return {};
+}
 /// Resumes once `s` seconds of scaled time have passed (never while the time scale is 0).
-inline detail::WaitAwaiter seconds(double s) { return {RoutineWait::ScaledSeconds, s}; }
+inline detail::TimeAwaiter seconds(double s) {
+    return {RoutineWait::ScaledSeconds, s};
+}
 /// Resumes once `s` seconds of real time have passed, whatever the time scale.
-inline detail::WaitAwaiter realSeconds(double s) { return {RoutineWait::RealSeconds, s}; }
+inline detail::TimeAwaiter realSeconds(double s) {
+    return {RoutineWait::RealSeconds, s};
+}
 
 }  // namespace iron

@@ -21,26 +21,15 @@ void RoutineScheduler::clear() {
     for (auto& e : entries_)
         if (e.handle) e.handle.destroy();
     entries_.clear();
+    anyEnded_ = false;
+    lastRunFrame_ = ~uint64_t(0);
 }
 
-void RoutineScheduler::arm(Entry& e, const FrameTime& time) {
-    const auto& p = e.handle.promise();
-    e.waitFrame = time.frameCount();
-    e.wait = p.wait;
-    switch (p.wait) {
-        case RoutineWait::ScaledSeconds: e.due = time.gameClock() + p.seconds; break;
-        case RoutineWait::RealSeconds: e.due = time.realClock() + p.seconds; break;
-        default: e.due = 0; break;
-    }
-}
-
-bool RoutineScheduler::resume(Routine::Handle h, Component* owner) {
-    h.resume();
-    if (h.promise().error || h.done()) {
-        resumeEnded(h, owner);
-        return false;
-    }
-    return true;
+void RoutineScheduler::end(Entry& e) {
+    e.wait = RoutineWait::Ended;
+    e.readyAfter = kParked;
+    e.owner = nullptr;
+    anyEnded_ = true;
 }
 
 void RoutineScheduler::resumeEnded(Routine::Handle h, Component* owner) {
@@ -68,88 +57,101 @@ RoutineId RoutineScheduler::start(Component& owner, Routine routine, const Frame
     RoutineId id = nextId_++;
     Routine::Handle h = routine.release();
     ++owner.routineCount_;
-    entries_.push_back({h, &owner, id, time.frameCount(), 0, RoutineWait::None, false});
-    size_t index = entries_.size() - 1;
+    const uint64_t frame = time.frameCount();
+    entries_.push_back({h, frame, frame, 0, &owner, id, RoutineWait::None});
     // A routine runs at once until its first wait.
-    bool alive = resume(h, &owner);
-    Entry& e = entries_[index];
-    if (e.cancelled) return id;  // it switched its own object off meanwhile
-    if (!alive) {
-        e.cancelled = true;
-        if (owner.routineCount_ > 0) --owner.routineCount_;
-        e.owner = nullptr;
-        return id;
-    }
-    arm(e, time);
+    h.resume();
+    afterResume(entries_.size() - 1, time);
     return id;
+}
+
+void RoutineScheduler::afterResume(size_t index, const FrameTime& time) {
+    Entry& e = entries_[index];  // looked up again: the step may have started other routines
+    if (e.ended()) return;       // it stopped itself (or switched its object off) meanwhile
+    auto& p = e.handle.promise();
+    if (p.wait == RoutineWait::Ended) {
+        Component* owner = e.owner;
+        resumeEnded(e.handle, owner);
+        if (owner->routineCount_ > 0) --owner->routineCount_;
+        end(e);
+        return;
+    }
+    const uint64_t frame = time.frameCount();
+    e.armedFrame = frame;
+    e.wait = p.wait;
+    switch (p.wait) {
+        case RoutineWait::ScaledSeconds:
+            e.due = time.gameClock() + p.seconds;
+            e.readyAfter = kParked;
+            break;
+        case RoutineWait::RealSeconds:
+            e.due = time.realClock() + p.seconds;
+            e.readyAfter = kParked;
+            break;
+        default:
+            e.due = 0;
+            e.readyAfter = frame;
+            break;
+    }
+    p.wait = RoutineWait::Frame;  // the state a frame wait leaves untouched
 }
 
 void RoutineScheduler::stop(Component& owner, RoutineId id) {
     for (auto& e : entries_)
-        if (e.id == id && e.owner == &owner && !e.cancelled) {
-            e.cancelled = true;
+        if (e.id == id && e.owner == &owner) {
             if (owner.routineCount_ > 0) --owner.routineCount_;
-            e.owner = nullptr;
+            end(e);
         }
 }
 
 void RoutineScheduler::stopAll(Component& owner) {
     for (auto& e : entries_)
-        if (e.owner == &owner && !e.cancelled) {
-            e.cancelled = true;
-            e.owner = nullptr;
-        }
+        if (e.owner == &owner) end(e);
     owner.routineCount_ = 0;
 }
 
+bool RoutineScheduler::timeIsUp(const Entry& e, uint64_t frame, const FrameTime& time) {
+    if (e.armedFrame >= frame) return false;
+    switch (e.wait) {
+        case RoutineWait::ScaledSeconds:
+            return time.gameClock() + kSlack >= e.due;
+        case RoutineWait::RealSeconds:
+            return time.realClock() + kSlack >= e.due;
+        default:
+            return false;
+    }
+}
+
 void RoutineScheduler::runDue(const FrameTime& time) {
-    // Index loop: routines started while this runs are appended and wait for a later frame.
+    // Once a frame: a routine resumed here waits for a later frame, and one started this frame
+    // (its entry says so) waits too.
     const uint64_t frame = time.frameCount();
-    const double scaledNow = time.gameClock() + kSlack;
-    const double realNow = time.realClock() + kSlack;
-    bool anyEnded = false;
+    if (frame == lastRunFrame_) return;
+    lastRunFrame_ = frame;
+    // Index loop: routines started while this runs are appended and wait for a later frame.
     for (size_t i = 0, count = entries_.size(); i < count; ++i) {
-        Entry& e = entries_[i];
-        if (e.cancelled) {
-            anyEnded = true;
-            continue;
-        }
-        if (e.waitFrame >= frame) continue;
-        if (e.wait == RoutineWait::ScaledSeconds ? scaledNow < e.due
-            : e.wait == RoutineWait::RealSeconds ? realNow < e.due
-                                                 : false)
-            continue;
-        Component* owner = e.owner;
+        const Entry& e = entries_[i];
+        if (e.readyAfter >= frame) [[unlikely]]
+            if (!timeIsUp(e, frame, time)) continue;
         Routine::Handle h = e.handle;
         h.resume();
-        Entry& again = entries_[i];  // the routine may have started others and moved the vector
-        const auto& p = h.promise();
-        if (p.error || h.done()) [[unlikely]] {
-            anyEnded = true;
-            if (again.cancelled) continue;
-            resumeEnded(h, owner);
-            again.cancelled = true;
-            if (owner->routineCount_ > 0) --owner->routineCount_;
-            again.owner = nullptr;
-            continue;
-        }
-        if (again.cancelled) {
-            anyEnded = true;
-            continue;
-        }
-        again.waitFrame = frame;
-        again.wait = p.wait;
-        if (p.wait == RoutineWait::ScaledSeconds) again.due = time.gameClock() + p.seconds;
-        else if (p.wait == RoutineWait::RealSeconds) again.due = time.realClock() + p.seconds;
+        // Anything but another frame wait (an end, a timed wait) goes the slow way; a routine
+        // stopped from inside its own step is parked already and needs nothing more.
+        if (h.promise().wait != RoutineWait::Frame) [[unlikely]]
+            afterResume(i, time);
     }
-    if (!anyEnded) return;
-    // Sweep what ended; destroying a finished coroutine frame is safe here, outside of it.
+    if (anyEnded_) sweep();
+}
+
+void RoutineScheduler::sweep() {
+    // Destroying a finished coroutine frame is safe here, outside of it.
     auto end = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
-        if (!e.cancelled) return false;
+        if (!e.ended()) return false;
         if (e.handle) e.handle.destroy();
         return true;
     });
     entries_.erase(end, entries_.end());
+    anyEnded_ = false;
 }
 
 void DelayedCalls::schedule(Component& owner, const MethodInfo& method, double due) {
@@ -170,7 +172,9 @@ bool DelayedCalls::pending(const Component& owner, std::string_view method) cons
 
 void DelayedCalls::runDue(double scaledClock) {
     if (calls_.empty()) return;
-    std::vector<Call> due;
+    // The due list keeps its storage from frame to frame.
+    std::vector<Call>& due = due_;
+    due.clear();
     std::erase_if(calls_, [&](const Call& c) {
         if (c.life.expired()) return true;
         if (scaledClock + kSlack >= c.due) {
@@ -191,6 +195,7 @@ void DelayedCalls::runDue(double scaledClock) {
                        ": " + ex.what());
         }
     }
+    due.clear();  // let go of the handles now
 }
 
 }  // namespace iron

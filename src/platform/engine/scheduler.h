@@ -1,6 +1,7 @@
 // Timers of the frame loop: routines and delayed calls, each owned by a component.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,24 +28,36 @@ public:
     void clear();
 
 private:
-    // The owner pointer stays valid while the entry is not cancelled: removing a component
-    // or switching its object off cancels its routines before its memory can go.
-    struct Entry {
-        Routine::Handle handle;
-        Component* owner;
-        RoutineId id;
-        uint64_t waitFrame;
-        double due;
-        RoutineWait wait;
-        bool cancelled;
-    };
-    /// Runs the routine until its next wait; false when it has finished (or failed).
-    bool resume(Routine::Handle h, Component* owner);
+  // The owner pointer stays valid while the entry is live: removing a component or switching
+  // its object off ends its routines before its memory can go.
+  //
+  // The resume loop makes one test per routine in the common case: a frame wait resumes in any
+  // frame after `readyAfter`. Timed waits and ended routines are parked behind a readyAfter
+  // that is never reached and take the slower look at their clock or their end.
+  static constexpr uint64_t kParked = ~uint64_t(0);
+  struct Entry {
+      Routine::Handle handle;
+      uint64_t readyAfter;
+      uint64_t armedFrame;  // the frame it last suspended in: a timed wait resumes only later
+      double due;           // a timed wait resumes once its clock reaches this
+      Component* owner;
+      RoutineId id;
+      RoutineWait wait;  // what it waits for; Ended once it has ended or been stopped
+      bool ended() const { return wait == RoutineWait::Ended; }
+  };
     /// Logs what a routine that just finished raised, if anything.
     void resumeEnded(Routine::Handle h, Component* owner);
-    void arm(Entry& e, const FrameTime& time);
+    /// A parked entry whose wait is over (its clock reached the due time, in a later frame).
+    static bool timeIsUp(const Entry& e, uint64_t frame, const FrameTime& time);
+    /// After a step that did not end in a plain frame wait: the routine ended, was stopped,
+    /// or waits for time now.
+    void afterResume(size_t index, const FrameTime& time);
+    void end(Entry& e);
+    void sweep();
     std::vector<Entry> entries_;
     RoutineId nextId_ = 1;
+    uint64_t lastRunFrame_ = ~uint64_t(0);
+    bool anyEnded_ = false;
 };
 
 class DelayedCalls {
@@ -65,6 +78,7 @@ private:
         uint64_t sequence;
     };
     std::vector<Call> calls_;
+    std::vector<Call> due_;
     uint64_t sequence_ = 0;
 };
 

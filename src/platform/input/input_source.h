@@ -5,7 +5,9 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/engine/handle.h"
@@ -37,8 +39,13 @@ class InputContext {
     bool pressAt(Vec2 point);
     /// A press of the button whose object is called `nameOrPath` (a path from the scene root
     /// when it starts with '/'), the first shown one in scene order. False, with an error
-    /// line, when there is none or it is not interactable.
+    /// line, when there is none or a tap could not reach it (not interactable, or a blocking
+    /// panel over it).
     bool pressButton(std::string_view nameOrPath);
+    /// A key's press of a button by name: the first button a tap could reach whose object has
+    /// one of `names`, tried in that order. False, quietly, when none can be reached: a key
+    /// does nothing under a panel that would stop a finger.
+    bool pressReachable(const std::vector<std::string>& names);
     /// The first active joystick in scene order (on an object of that name, when given).
     Joystick* joystick(std::string_view objectName = {});
     /// Sets the deflection of that joystick; false, with an error line, when there is none.

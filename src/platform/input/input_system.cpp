@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/engine/component_roster.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/input/joystick.h"
@@ -34,15 +35,19 @@ void InputContext::touchDown(int finger, Vec2 point) {
     if (!s) return;
     touchUp(finger);  // a finger that comes down again has lifted first
     Joystick* taken = nullptr;
+    UiSystem& ui = s->service<UiSystem>();
     s->forEachObject([&](SceneObject& o) {
         if (taken || !o.isActive()) return;
-        if (auto* j = o.get<Joystick>(); j && !j->isHeld() && j->touchDown(point)) taken = j;
+        // A panel over the joystick takes the finger, as it does from the buttons under it.
+        if (auto* j = o.get<Joystick>();
+            j && !j->isHeld() && !ui.blockedAbove(o, point) && j->touchDown(point))
+            taken = j;
     });
     if (taken) {
         fingers_[finger] = Ref<Joystick>(taken);
         return;
     }
-    s->service<UiSystem>().touchDown(finger, point);
+    ui.touchDown(finger, point);
 }
 
 void InputContext::touchMove(int finger, Vec2 point) {
@@ -95,21 +100,37 @@ bool InputContext::pressButton(std::string_view nameOrPath) {
     }
     if (!s->service<UiSystem>().pressButton(*found)) {
         log::error("input: the button " + found->object().path() +
-                   " is hidden or not interactable");
+                   " is hidden, covered or not interactable");
         return false;
     }
     return true;
 }
 
+bool InputContext::pressReachable(const std::vector<std::string>& names) {
+    Scene* s = scene();
+    if (!s) return false;
+    UiSystem& ui = s->service<UiSystem>();
+    for (const std::string& name : names) {
+        Button* found = nullptr;
+        s->forEachObject([&](SceneObject& o) {
+            if (found || o.name() != name) return;
+            if (auto* b = o.get<Button>(); b && ui.reachable(*b)) found = b;
+        });
+        if (found && ui.pressButton(*found)) return true;
+    }
+    return false;
+}
+
 Joystick* InputContext::joystick(std::string_view objectName) {
     Scene* s = scene();
     if (!s) return nullptr;
-    Joystick* found = nullptr;
-    s->forEachObject([&](SceneObject& o) {
-        if (found || !o.isActive() || (!objectName.empty() && o.name() != objectName)) return;
-        if (auto* j = o.get<Joystick>(); j && j->isActive()) found = j;
-    });
-    return found;
+    for (Joystick* j : ComponentRoster<Joystick>::inSceneOrder(*s)) {
+        const SceneObject& o = j->object();
+        if (!o.isActive() || (!objectName.empty() && o.name() != objectName)) continue;
+        // An object's first stick answers for it.
+        if (o.get<Joystick>() == j && j->isActive()) return j;
+    }
+    return nullptr;
 }
 
 bool InputContext::setJoystick(Vec2 deflection, std::string_view objectName) {

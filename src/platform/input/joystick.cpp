@@ -3,11 +3,16 @@
 
 #include <cmath>
 
+#include "platform/engine/component_roster.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
 
 namespace iron {
+
+void Joystick::onCreate() {
+    ComponentRoster<Joystick>::join(*this);
+}
 
 Vec2 Joystick::inputVector() const {
     float len = knob_.length();

@@ -39,6 +39,7 @@ class Joystick : public Component {
 
     /// The switched-off stick lets go: a hidden stick must not keep walking the robot.
     void onDeactivate() override { release(); }
+    void onCreate() override;
 
   private:
     Vec2 knob_;

@@ -20,23 +20,26 @@ Ref<Body> bodyRef(const ColliderSlot& s) {
     return s.owner ? Ref<Body>(s.owner->body) : Ref<Body>();
 }
 
+using TellList = std::vector<std::pair<Component*, LifeWatch>>;
+
+// `list` is the world's own, kept from call to call (telling never nests).
 template <class Call>
-void tellObject(SceneObject& o, const Call& call) {
+void tellObject(SceneObject& o, TellList& list, const Call& call) {
     if (o.isRemoved()) return;
     // A callback may add or remove components; each is checked before it is called.
-    std::vector<std::pair<Component*, LifeWatch>> list;
-    list.reserve(o.components().size());
+    list.clear();
     for (const auto& c : o.components()) list.emplace_back(c.get(), c->life());
     for (auto& [c, watch] : list)
         if (!watch.expired() && c->isActive()) call(*c);
+    list.clear();
 }
 
 // The object that owns `own`'s body, then the collider's own object when that differs.
 template <class Call>
-void tellSide(Collider& own, Body* ownBody, const Call& call) {
+void tellSide(Collider& own, Body* ownBody, TellList& list, const Call& call) {
     SceneObject& root = ownBody ? ownBody->object() : own.object();
-    tellObject(root, call);
-    if (&own.object() != &root) tellObject(own.object(), call);
+    tellObject(root, list, call);
+    if (&own.object() != &root) tellObject(own.object(), list, call);
 }
 
 // Everything the event names is still there (a callback may have removed some of it).
@@ -85,6 +88,10 @@ void WorldImpl::scanContacts() {
                 e.trigger = ca->trigger || cb->trigger;
                 e.velocityA = ca->owner ? ca->owner->preStepVelocity : Vec3();
                 e.velocityB = cb->owner ? cb->owner->preStepVelocity : Vec3();
+                if (!sparePoints.empty()) {
+                    e.points = std::move(sparePoints.back());
+                    sparePoints.pop_back();
+                }
                 eventOfPair.insert(key, uint32_t(events.size()));
                 events.push_back(std::move(e));
             }
@@ -116,25 +123,29 @@ void WorldImpl::dispatch() {
             SceneObject* otherObject = otherBody ? &otherBody->object() : &other.object();
             if (e.trigger) {
                 TriggerEntry t{&other, otherBody, otherObject, &own};
-                tellSide(own, ownBody, [&](Component& c) {
+                tellSide(own, ownBody, tellList, [&](Component& c) {
                     runGuarded(c, "onTriggerEntry", [&] { c.onTriggerEntry(t); });
                 });
             } else {
-                Contact contact;
+                Contact& contact = told;  // its point list keeps its storage
                 contact.otherCollider = &other;
                 contact.otherBody = otherBody;
                 contact.otherObject = otherObject;
                 contact.ownCollider = &own;
-                contact.points = e.points;
+                contact.points.assign(e.points.begin(), e.points.end());
                 if (side == 1)
                     for (auto& p : contact.points) p.normal = -p.normal;
                 contact.relativeVelocity =
                     side == 0 ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
-                tellSide(own, ownBody, [&](Component& c) {
+                tellSide(own, ownBody, tellList, [&](Component& c) {
                     runGuarded(c, "onContact", [&] { c.onContact(contact); });
                 });
             }
         }
+    }
+    for (PendingEvent& e : pending) {
+        e.points.clear();
+        sparePoints.push_back(std::move(e.points));
     }
     pending.clear();
 }

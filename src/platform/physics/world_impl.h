@@ -183,6 +183,11 @@ struct WorldImpl {
     PairTable eventOfPair;
     std::vector<PendingEvent> events;
     std::vector<PendingEvent> telling;  // the events being told, while new ones may be noted
+    // Storage kept from step to step for telling: point lists of told events, the contact
+    // handed to callbacks, and the components of the object being told.
+    std::vector<std::vector<ContactPoint>> sparePoints;
+    Contact told;
+    std::vector<std::pair<Component*, LifeWatch>> tellList;
     uint32_t nextId = 1;
     uint64_t sceneryVersion = 0;  // see PhysicsWorld::sceneryVersion
     bool anyDirty = false;

@@ -281,7 +281,18 @@ void UiPass::drawMinimap(const MinimapView& view, const ScreenRect& area) {
 
 void UiPass::draw(Scene& scene, Vec2 screen) {
     begin(screen);
-    for (SceneObject* o : scene.service<UiSystem>().drawOrder()) drawObject(*o, screen);
+    UiSystem& ui = scene.service<UiSystem>();
+    for (SceneObject* o : ui.drawOrder()) drawObject(*o, screen);
+    // The keys' focus: a frame around the focused widget, drawn above everything.
+    if (Component* focus = ui.focused(screen))
+        if (auto area = screenRectOf(focus->object(), screen)) {
+            const float t = std::max(3.0f, std::min(area->width, area->height) * 0.06f);
+            const Color ring(1, 0.85f, 0.25f, 1);
+            rect(area->x - t, area->y - t, area->width + 2 * t, t, ring);
+            rect(area->x - t, area->y + area->height, area->width + 2 * t, t, ring);
+            rect(area->x - t, area->y, t, area->height, ring);
+            rect(area->x + area->width, area->y, t, area->height, ring);
+        }
     end();
 }
 

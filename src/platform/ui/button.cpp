@@ -28,13 +28,16 @@ void Button::release() {
 
 ButtonLook Button::look() const {
     if (!interactable) return ButtonLook::Disabled;
-    return isHeld() || realNow() < pressedUntil_ ? ButtonLook::Pressed : ButtonLook::Normal;
+    if (isHeld() || realNow() < pressedUntil_) return ButtonLook::Pressed;
+    return highlighted_ ? ButtonLook::Highlighted : ButtonLook::Normal;
 }
 
 Color Button::tint() const {
     switch (look()) {
         case ButtonLook::Pressed:
             return pressedColor;
+        case ButtonLook::Highlighted:
+            return highlightedColor;
         case ButtonLook::Disabled:
             return disabledColor;
         default:

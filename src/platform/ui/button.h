@@ -14,7 +14,7 @@
 
 namespace iron {
 
-enum class ButtonLook { Normal, Pressed, Disabled };
+enum class ButtonLook { Normal, Highlighted, Pressed, Disabled };
 
 class Button : public Component {
   public:
@@ -28,6 +28,8 @@ class Button : public Component {
     Color normalColor = Color::white();
     Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1);
     Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
+    /// Under the mouse or holding the keys' focus: a little brighter.
+    Color highlightedColor = Color(1.25f, 1.25f, 1.25f, 1);
 
     /// Runs the press handlers now and shows the pressed look for a moment. Does nothing and
     /// returns false when the button is not interactable. Presses from the screen come
@@ -42,6 +44,8 @@ class Button : public Component {
     /// UiSystem counts the fingers on the button.
     void addHolder() { ++holders_; }
     void removeHolder() { holders_ = holders_ > 0 ? holders_ - 1 : 0; }
+    /// UiSystem marks the button the mouse is over or the focus is on.
+    void setHighlighted(bool on) { highlighted_ = on; }
     ButtonLook look() const;
     Color tint() const;
 
@@ -51,6 +55,7 @@ class Button : public Component {
   private:
     double pressedUntil_ = -1;
     int holders_ = 0;
+    bool highlighted_ = false;
 };
 
 }  // namespace iron

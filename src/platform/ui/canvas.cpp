@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/component_roster.h"
+
 namespace iron {
 
 float Canvas::scaleFor(Vec2 screen, Vec2 safe) const {
@@ -17,6 +19,10 @@ float Canvas::scaleFor(Vec2 screen, Vec2 safe) const {
     float byWidth = std::log2(screen.x / referenceWidth);
     float byHeight = std::log2(screen.y / referenceHeight);
     return std::exp2(math::lerpUnclamped(byWidth, byHeight, math::clamp01(matchHeight)));
+}
+
+void Canvas::onCreate() {
+    ComponentRoster<Canvas>::join(*this);
 }
 
 }  // namespace iron

@@ -20,11 +20,16 @@ class Canvas : public Component {
     bool fitInside = false;
     /// Canvases with a higher order are drawn later, above the others.
     int32_t sortOrder = 0;
+    /// Its buttons and toggles take the keyboard's and pads' focus. Off for a battle's
+    /// controls, whose keys steer and fire instead.
+    bool focusable = true;
 
     /// Screen pixels per canvas unit on a screen of `screen` pixels whose safe area is
     /// `safe` pixels (the whole screen when left out), before the player's interface scale.
     float scaleFor(Vec2 screen) const { return scaleFor(screen, screen); }
     float scaleFor(Vec2 screen, Vec2 safe) const;
+
+    void onCreate() override;
 };
 
 }  // namespace iron

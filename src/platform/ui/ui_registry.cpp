@@ -11,6 +11,7 @@ void registerUiComponents() {
         t.field("matchHeight", &Canvas::matchHeight);
         t.field("fitInside", &Canvas::fitInside);
         t.field("sortOrder", &Canvas::sortOrder);
+        t.field("focusable", &Canvas::focusable);
     });
     registry().add<UiRect>("UiRect", [](TypeBuilder<UiRect>& t) {
         t.field("anchorMin", &UiRect::anchorMin);
@@ -35,6 +36,7 @@ void registerUiComponents() {
         t.field("normalColor", &Button::normalColor);
         t.field("pressedColor", &Button::pressedColor);
         t.field("disabledColor", &Button::disabledColor);
+        t.field("highlightedColor", &Button::highlightedColor);
     });
     registry().add<Slider>("Slider", &Slider::describe);
     registry().add<Toggle>("Toggle", &Toggle::describe);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/component_roster.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/button.h"
@@ -51,18 +52,13 @@ std::vector<SceneObject*> UiSystem::drawOrder() const {
         SceneObject* object;
         int32_t order;
     };
-    // Looked for again only when objects or components came, went or were switched.
-    if (canvasesVersion_ != scene_.structureVersion()) {
-        canvases_.clear();
-        scene_.forEachObject([&](SceneObject& o) {
-            if (o.get<Canvas>()) canvases_.push_back(&o);
-        });
-        canvasesVersion_ = scene_.structureVersion();
-    }
     std::vector<Root> roots;
-    for (SceneObject* o : canvases_)
-        if (const Canvas* c = o->get<Canvas>(); c && !hasCanvasAbove(*o) && isShown(*o))
-            roots.push_back({o, c->sortOrder});
+    for (Canvas* canvas : ComponentRoster<Canvas>::inSceneOrder(scene_)) {
+        SceneObject& o = canvas->object();
+        // An object's first canvas stands for it, as the drawing reads that one.
+        if (o.get<Canvas>() == canvas && !hasCanvasAbove(o) && isShown(o))
+            roots.push_back({&o, canvas->sortOrder});
+    }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Root& a, const Root& b) { return a.order < b.order; });
     std::vector<SceneObject*> out;
@@ -78,8 +74,8 @@ bool UiSystem::takesPresses(const Component& c) {
     return false;
 }
 
-Component* UiSystem::widgetAt(Vec2 point, Vec2 screen) const {
-    Component* top = nullptr;
+UiSystem::Hit UiSystem::hitAt(Vec2 point, Vec2 screen) const {
+    Hit top;
     for (SceneObject* o : drawOrder()) {
         Component* taker = nullptr;
         bool blocks = false;
@@ -95,9 +91,56 @@ Component* UiSystem::widgetAt(Vec2 point, Vec2 screen) const {
         if (!taker && !blocks) continue;
         auto rect = screenRectOf(*o, screen);
         if (!rect || !rect->contains(point)) continue;
-        top = taker;  // a blocking image leaves null: the press stops there
+        top = {taker, taker == nullptr};  // a blocking image: the press stops there
     }
     return top;
+}
+
+Component* UiSystem::widgetAt(Vec2 point, Vec2 screen) const {
+    return hitAt(point, screen).widget;
+}
+
+bool UiSystem::blockedAbove(const SceneObject& object, Vec2 point, Vec2 screen) const {
+    bool above = false;
+    for (SceneObject* o : drawOrder()) {
+        if (o == &object) {
+            above = true;
+            continue;
+        }
+        if (!above) continue;
+        const Image* img = o->get<Image>();
+        if (!img || !img->enabled() || !img->blocksPresses) continue;
+        if (auto rect = screenRectOf(*o, screen); rect && rect->contains(point)) return true;
+    }
+    return false;
+}
+
+std::optional<Vec2> UiSystem::tapPoint(const Component& widget, Vec2 screen) const {
+    if (!isShown(widget) || !takesPresses(widget)) return std::nullopt;
+    auto rect = screenRectOf(widget.object(), screen);
+    if (!rect) return std::nullopt;
+    const Vec2 centre = rect->center();
+    if (widgetAt(centre, screen) != &widget) return std::nullopt;
+    return centre;
+}
+
+bool UiSystem::reachable(const Component& widget, Vec2 screen) const {
+    if (!screenRectOf(widget.object(), screen)) return isShown(widget) && takesPresses(widget);
+    return tapPoint(widget, screen).has_value();
+}
+
+bool UiSystem::covered(Vec2 screen) const {
+    for (SceneObject* o : drawOrder()) {
+        const Image* img = o->get<Image>();
+        if (!img || !img->enabled() || !img->blocksPresses) continue;
+        auto rect = screenRectOf(*o, screen);
+        // Half a pixel in from each corner: a panel stretched over the screen covers it all.
+        if (rect && rect->contains({0.5f, 0.5f}) && rect->contains({screen.x - 0.5f, 0.5f}) &&
+            rect->contains({0.5f, screen.y - 0.5f}) &&
+            rect->contains({screen.x - 0.5f, screen.y - 0.5f}))
+            return true;
+    }
+    return false;
 }
 
 Component* UiSystem::press(Vec2 point, Vec2 screen) {
@@ -108,6 +151,7 @@ Component* UiSystem::press(Vec2 point, Vec2 screen) {
 
 Component* UiSystem::touchDown(int finger, Vec2 point, Vec2 screen) {
     letGo(finger);  // a finger that comes down again has lifted first
+    clearFocus();   // the player took to the screen: the keys' focus goes
     Component* w = press(point, screen);
     if (auto* b = dynamic_cast<Button*>(w)) hold(finger, *b);
     return w;
@@ -160,14 +204,14 @@ void UiSystem::letGo(int finger) {
 }
 
 bool UiSystem::pressButton(Button& button) {
-    if (!isShown(button) || !button.interactable) return false;
-    queue({ComponentHandle(&button), false, false, {}, {}, 0});
+    if (!reachable(button)) return false;
+    queue({ComponentHandle(&button), false, false, {}, {}, 0, true});
     return true;
 }
 
 bool UiSystem::pressToggle(Toggle& toggle) {
-    if (!isShown(toggle) || !toggle.interactable) return false;
-    queue({ComponentHandle(&toggle), false, false, {}, {}, 0});
+    if (!reachable(toggle)) return false;
+    queue({ComponentHandle(&toggle), false, false, {}, {}, 0, true});
     return true;
 }
 
@@ -185,17 +229,30 @@ void UiSystem::queue(Pending p) {
 void UiSystem::runPending() {
     // A hold control that disappears under the finger is let go: a drive pad hidden by a
     // transformation must not keep the tank driving.
-    std::vector<int> gone;
+    std::vector<int>& gone = gone_;
+    gone.clear();
     for (const auto& [finger, handle] : holds_)
         if (Component* c = handle.getComponent(); !c || !isShown(*c) || !takesPresses(*c))
             gone.push_back(finger);
     for (int finger : gone) letGo(finger);
+    // A focused widget that went out of reach (its panel closed or covered) loses the focus.
+    if (focus_.getComponent() && !focused()) setFocus(nullptr);
 
     Engine* e = Engine::currentOrNull();
     const uint64_t frame = e ? e->time().frameCount() : 0;
-    std::vector<Pending> now, later;
-    for (Pending& p : pending_) (p.notBefore <= frame ? now : later).push_back(std::move(p));
-    pending_ = std::move(later);
+    // The due presses move to `now`; the others close up in place, in their order.
+    std::vector<Pending>& now = runningNow_;
+    now.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i].notBefore <= frame) {
+            now.push_back(std::move(pending_[i]));
+        } else {
+            if (kept != i) pending_[kept] = std::move(pending_[i]);
+            ++kept;
+        }
+    }
+    pending_.erase(pending_.begin() + std::ptrdiff_t(kept), pending_.end());
     running_ = true;
     for (const Pending& p : now) {
         Component* c = p.widget.getComponent();
@@ -204,6 +261,7 @@ void UiSystem::runPending() {
             continue;
         }
         if (!c || !isShown(*c) || !takesPresses(*c)) continue;
+        if (p.named && !reachable(*c)) continue;
         if (auto* b = dynamic_cast<Button*>(c)) {
             b->press();
         } else if (auto* t = dynamic_cast<Toggle*>(c)) {
@@ -228,6 +286,7 @@ void UiSystem::runPending() {
             }
         }
     }
+    now.clear();  // let go of the handles now
     running_ = false;
 }
 

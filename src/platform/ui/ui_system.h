@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -16,6 +17,10 @@ class Button;
 class Toggle;
 class Component;
 class Engine;
+
+/// Where the keyboard or a pad moves the focus: towards a side of the screen, or on to the next
+/// or previous widget in reading order (Tab, Shift+Tab).
+enum class FocusMove { Up, Down, Left, Right, Next, Previous };
 
 /// Per-scene service. Presses are routed when they happen, against the screen as it is then,
 /// and the widget acts in the next input step of the frame loop (step 2), never in the
@@ -38,6 +43,27 @@ class UiSystem : public SceneService {
     /// shown, enabled, interactable button, toggle or slider under it, unless a blocking image
     /// drawn above it is in the way. Null when nothing takes it.
     Component* widgetAt(Vec2 point, Vec2 screen = uiScreenSize()) const;
+    /// What a press at `point` meets: the widget that takes it, or a blocking image drawn above
+    /// every widget there (`blocked`), or nothing at all (both empty: the bare scene).
+    struct Hit {
+        Component* widget = nullptr;
+        bool blocked = false;
+    };
+    Hit hitAt(Vec2 point, Vec2 screen = uiScreenSize()) const;
+    /// Where a tap reaches `widget`: the middle of its rectangle, when it is shown, takes presses
+    /// and nothing drawn above it covers that spot. This is the one rule for every press that
+    /// names its widget (keys, pad buttons, the focus, bots): what a blocking panel keeps from
+    /// a finger, it keeps from them too.
+    std::optional<Vec2> tapPoint(const Component& widget, Vec2 screen = uiScreenSize()) const;
+    /// A press by name can reach `widget`: where a tap could, and also a shown, interactable
+    /// widget with no place on the screen (not under a canvas), which nothing can cover.
+    bool reachable(const Component& widget, Vec2 screen = uiScreenSize()) const;
+    /// A shown blocking image covers the whole screen (a pause or end panel): the controls
+    /// under it, keys and sticks included, act on nothing.
+    bool covered(Vec2 screen = uiScreenSize()) const;
+    /// A shown blocking image drawn above `object` lies under `point` (a finger there is the
+    /// panel's, not the object's; for controls that are not widgets, like the joystick).
+    bool blockedAbove(const SceneObject& object, Vec2 point, Vec2 screen = uiScreenSize()) const;
 
     /// A tap at `point`: finds the widget now, queues its action for the input step and
     /// returns it (null when the tap hits nothing that acts).
@@ -55,9 +81,31 @@ class UiSystem : public SceneService {
     Button* heldBy(int finger) const;
 
     /// Queues a press of `button` as if it were tapped (bots, keyboard shortcuts). False, with
-    /// nothing queued, when it is not shown or not interactable.
+    /// nothing queued, when a tap could not reach it (hidden, not interactable, or covered).
+    /// It is checked again when it runs: two presses of "pause" in one frame pause once.
     bool pressButton(Button& button);
     bool pressToggle(Toggle& toggle);
+
+    /// The widgets the keyboard and pads move the focus over: the buttons and toggles a
+    /// tap could reach on canvases that take the focus, in reading order (top row first, then
+    /// left to right).
+    std::vector<Component*> focusable(Vec2 screen = uiScreenSize()) const;
+    /// The focused widget while it is still reachable, else null.
+    Component* focused(Vec2 screen = uiScreenSize()) const;
+    /// Moves the focus (the first widget in reading order takes it when none has it). False
+    /// when there is nothing to focus.
+    bool moveFocus(FocusMove move, Vec2 screen = uiScreenSize());
+    /// Enter: queues a press of the focused widget. With nothing focused, a lone widget is
+    /// pressed at once (the loading screen's continue); among several, the first in reading
+    /// order takes the focus when `focusFirst` (Enter), and nothing happens otherwise (Space
+    /// and a pad's A, which fire in a battle: mashed under a panel they must not press one of
+    /// its buttons unasked). False when nothing was pressed or focused.
+    bool pressFocused(bool focusFirst = true, Vec2 screen = uiScreenSize());
+    /// The focus goes (a finger or the mouse took over).
+    void clearFocus();
+    /// The mouse pointer hovers at `point` (none: it left the window or a finger took over); the
+    /// button under it shows its highlighted look.
+    void hoverAt(std::optional<Vec2> point, Vec2 screen = uiScreenSize());
 
     /// Lets go of held buttons that were hidden or made not interactable, then runs the queued
     /// presses and releases; each pressed widget is checked again first (still there, shown
@@ -74,19 +122,23 @@ class UiSystem : public SceneService {
         bool release = false;
         Vec2 point, screen;
         uint64_t notBefore = 0;  // frame number
+        bool named = false;      // pressed by name: must still be reachable when it runs
     };
     void queue(Pending p);
     static bool takesPresses(const Component& c);
     void hold(int finger, Button& button);
     void letGo(int finger);
+    void setFocus(Component* widget);
+    static void highlight(const ComponentHandle& handle, bool on);
 
     Scene& scene_;
-    // The objects holding a canvas, in scene order, as of the scene's structure version.
-    mutable std::vector<SceneObject*> canvases_;
-    mutable uint64_t canvasesVersion_ = ~uint64_t(0);
     std::vector<Pending> pending_;
     std::map<int, ComponentHandle> holds_;  // finger → the button it holds
+    ComponentHandle focus_, hover_;
     bool running_ = false;
+    // Storage kept from run to run: the presses being run, and the fingers let go.
+    std::vector<Pending> runningNow_;
+    std::vector<int> gone_;
     Engine* hookEngine_ = nullptr;
     int hookId_ = 0;
 };

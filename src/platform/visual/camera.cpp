@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "platform/core/log.h"
+#include "platform/engine/component_roster.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
@@ -15,28 +15,9 @@ namespace iron {
 namespace {
 float gAspect = Camera::kDefaultAspect;
 
-/// A scene's cameras in scene order, looked for again only after its structure changed:
-/// the main camera is asked for every frame, and a battle has thousands of objects.
-class SceneCameras : public SceneService {
-  public:
-    explicit SceneCameras(Scene& scene) : scene_(scene) {}
-    const std::vector<Camera*>& all() {
-        if (version_ != scene_.structureVersion()) {
-            cameras_.clear();
-            scene_.forEachObject([&](SceneObject& o) {
-                for (const auto& c : o.components())
-                    if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
-            });
-            version_ = scene_.structureVersion();
-        }
-        return cameras_;
-    }
-
-  private:
-    Scene& scene_;
-    std::vector<Camera*> cameras_;
-    uint64_t version_ = ~uint64_t(0);
-};
+bool isMainCandidate(const Camera& cam) {
+    return cam.object().isActive() && cam.isMain && cam.isActive();
+}
 }  // namespace
 
 float Camera::viewportAspect() {
@@ -52,9 +33,13 @@ void Camera::setViewportAspect(float aspect) {
     gAspect = aspect;
 }
 
+void Camera::onCreate() {
+    ComponentRoster<Camera>::join(*this);
+}
+
 Camera* Camera::main(Scene& scene) {
-    for (Camera* cam : scene.service<SceneCameras>().all())
-        if (cam->object().isActive() && cam->isMain && cam->isActive()) return cam;
+    for (Camera* cam : ComponentRoster<Camera>::inSceneOrder(scene))
+        if (isMainCandidate(*cam)) return cam;
     return nullptr;
 }
 

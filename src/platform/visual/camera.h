@@ -37,6 +37,8 @@ class Camera : public Component {
     /// Refuses (with an error line) anything that is not a positive finite number.
     static void setViewportAspect(float aspect);
     static constexpr float kDefaultAspect = 16.0f / 9.0f;
+
+    void onCreate() override;
 };
 
 }  // namespace iron

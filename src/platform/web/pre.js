@@ -112,15 +112,28 @@
     window.addEventListener(name, resumeSound, { capture: true, passive: true });
   });
 
-  // A page put away: keep the store, and hush the sound until the page is back.
+  // What the page tells the game, taken once a frame (web::nextPageEvent): "hidden" and
+  // "shown" as the page is put away and comes back. (The browser's back reaches the game as
+  // an Esc key, from index.html.)
+  Module.ironPageEvents = [];
+  function tellGame(what) {
+    var events = Module.ironPageEvents;
+    if (events.length < 64) events.push(what);
+  }
+
+  // A page put away: keep the store, hush the sound until the page is back, and let the game
+  // pause its battle (it runs no frame while hidden, so it hears this when the page is back).
   document.addEventListener('visibilitychange', function () {
     var sdl = Module.SDL2;
     if (document.hidden) {
       storage.flush();
       if (sdl && sdl.audioContext && sdl.audioContext.state === 'running') sdl.audioContext.suspend();
+      tellGame('hidden');
     } else {
       resumeSound();
+      tellGame('shown');
     }
   });
+
   window.addEventListener('pagehide', function () { storage.flush(); });
 })();

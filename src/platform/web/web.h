@@ -3,7 +3,8 @@
 //
 // What it offers: `keepStoreInBrowser` (the preferences store's folder copied into IndexedDB
 // after every committed write), `storageAvailable`, `reportExit` (the page learns a command's
-// exit status once its writes are kept), `showNotice`, `WebPlatform`, `runMainLoop`.
+// exit status once its writes are kept), `showNotice`, `nextPageEvent` (page hidden or shown),
+// `WebPlatform`, `runMainLoop`.
 //
 // Who calls it, when: the app's main and its window runner, on the main thread. The page's
 // own script (web/index.html with pre.js) mounts the kept folder and reads it back from
@@ -48,6 +49,11 @@ void frameDrawn();
 /// The screen's safe area as the page measures it (CSS safe-area insets times the device pixel
 /// ratio): left, top, right, bottom, in the canvas's pixels.
 UiInsets safeArea();
+
+/// What the page told the game since it last asked: the page was hidden, or shown again.
+enum class PageEvent { None, Hidden, Shown };
+/// The oldest event not yet taken, or None.
+PageEvent nextPageEvent();
 
 /// Runs `frame` once per display refresh until it returns false. Never returns: the stack of
 /// the caller stays as it is for the frames (nothing after the call runs).

@@ -36,6 +36,12 @@ EM_JS(void, ironSafeArea, (float* out), {
     var s = Module.ironSafeArea || [0, 0, 0, 0];
     for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = s[i];
 });
+// The page's events as numbers: 0 none, then PageEvent's order.
+EM_JS(int, ironNextPageEvent, (), {
+    var events = Module.ironPageEvents;
+    if (!events || !events.length) return 0;
+    return {hidden: 1, shown: 2}[events.shift()] | 0;
+});
 // clang-format on
 
 void callFrame(void* frame) {
@@ -64,6 +70,17 @@ void reportExit(int status) {
 
 void showNotice(const std::string& text) {
     ironNotice(text.c_str());
+}
+
+PageEvent nextPageEvent() {
+    switch (ironNextPageEvent()) {
+        case 1:
+            return PageEvent::Hidden;
+        case 2:
+            return PageEvent::Shown;
+        default:
+            return PageEvent::None;
+    }
 }
 
 UiInsets safeArea() {

@@ -31,6 +31,7 @@ static_assert(keycode::Left == SDLK_LEFT && keycode::Right == SDLK_RIGHT &&
 static_assert(keycode::LeftCtrl == SDLK_LCTRL && keycode::LeftShift == SDLK_LSHIFT);
 
 constexpr int kMouseFinger = -1;
+const std::vector<std::string> kNoButtons;
 constexpr float kStickDeadZone = 0.15f;
 
 float stickValue(Sint16 raw) {
@@ -77,6 +78,47 @@ Vec2 DesktopInput::keyWalk() const {
     return v;
 }
 
+void DesktopInput::press(const std::vector<std::string>& names, Action::Otherwise otherwise,
+                         FocusMove move) {
+    Action a{Action::Press, 0, {}, &names};
+    a.otherwise = otherwise;
+    a.move = move;
+    actions_.push_back(a);
+}
+
+void DesktopInput::focus(FocusMove move) {
+    Action a{Action::Focus, 0, {}};
+    a.move = move;
+    actions_.push_back(a);
+}
+
+void DesktopInput::stickFocus(Vec2 before, Vec2 now) {
+    // A stick pushed past half way moves the focus once, as a d-pad press would.
+    constexpr float kPush = 0.5f;
+    if (now.x > kPush && before.x <= kPush) focus(FocusMove::Right);
+    if (now.x < -kPush && before.x >= -kPush) focus(FocusMove::Left);
+    if (now.y > kPush && before.y <= kPush) focus(FocusMove::Up);
+    if (now.y < -kPush && before.y >= -kPush) focus(FocusMove::Down);
+}
+
+void DesktopInput::focusLost() {
+    if (!hasFocus_) return;
+    hasFocus_ = false;
+    actions_.push_back({Action::LetGoOfAll, 0, {}});
+    press(bindings_.pauseButtons);
+    if (onFocusChange) onFocusChange(false);
+}
+
+void DesktopInput::focusGained() {
+    if (hasFocus_) return;
+    hasFocus_ = true;
+    if (onFocusChange) onFocusChange(true);
+}
+
+void DesktopInput::back() {
+    press(bindings_.backButtons);
+}
+
 void DesktopInput::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -87,15 +129,36 @@ void DesktopInput::handle(const SDL_Event& e) {
             // else, neither now nor while it is held.
             if (down && !e.key.repeat && KeyMap::shared().offerKey(int32_t(k))) break;
             keys_[k] = down;
-            if (!down || e.key.repeat) break;
+            if (!down) break;
+            // The arrows move the focus whatever else they are bound to; held, they walk it on
+            // like a held key types on.
+            if (k == SDLK_UP)
+                focus(FocusMove::Up);
+            else if (k == SDLK_DOWN)
+                focus(FocusMove::Down);
+            else if (k == SDLK_LEFT)
+                focus(FocusMove::Left);
+            else if (k == SDLK_RIGHT)
+                focus(FocusMove::Right);
+            if (e.key.repeat) break;
+            if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+                press(kNoButtons, Action::Confirm);
+                break;
+            }
             std::optional<KeyAction> action = KeyMap::shared().actionOf(int32_t(k));
             if (!action) break;
+            const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
             if (*action == KeyAction::Fire)
-                actions_.push_back({Action::Press, 0, {}, &bindings_.fireButtons});
+                // Space also presses the focused button where there is no fire button to reach.
+                press(bindings_.fireButtons,
+                      k == SDLK_SPACE ? Action::PressFocused : Action::Nothing);
             else if (*action == KeyAction::Transform)
-                actions_.push_back({Action::Press, 0, {}, &bindings_.transformButtons});
+                // Tab moves the focus where there is nothing to transform.
+                press(bindings_.transformButtons,
+                      k == SDLK_TAB ? Action::MoveFocus : Action::Nothing,
+                      shift ? FocusMove::Previous : FocusMove::Next);
             else if (*action == KeyAction::Pause)
-                actions_.push_back({Action::Press, 0, {}, &bindings_.backButtons});
+                back();
             else if (*action == KeyAction::Fullscreen && onToggleFullscreen)
                 onToggleFullscreen();
             else if (*action == KeyAction::Help && onToggleHelp)
@@ -107,7 +170,9 @@ void DesktopInput::handle(const SDL_Event& e) {
                 actions_.push_back({Action::Down, kMouseFinger, toScreen(float(e.button.x), float(e.button.y))});
             break;
         case SDL_MOUSEMOTION:
-            if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            hover_ = toScreen(float(e.motion.x), float(e.motion.y));
+            if (e.motion.state & SDL_BUTTON_LMASK)
                 actions_.push_back({Action::Move, kMouseFinger, toScreen(float(e.motion.x), float(e.motion.y))});
             break;
         case SDL_MOUSEBUTTONUP:
@@ -124,13 +189,18 @@ void DesktopInput::handle(const SDL_Event& e) {
                                 : e.type == SDL_FINGERUP ? Action::Up
                                                          : Action::Move;
             actions_.push_back({kind, finger, p});
+            hover_.reset();  // a finger has no hover
             break;
         }
         case SDL_WINDOWEVENT:
             // The window lost the keyboard and the fingers (another app, a notification): what
-            // was held is let go, so the tank does not drive on by itself.
+            // was held is let go, so the tank does not drive on by itself, and a battle pauses.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                actions_.push_back({Action::LetGoOfAll, 0, {}});
+                focusLost();
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                focusGained();
+            else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+                hover_.reset();
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_IsGameController(e.cdevice.which)) {
@@ -150,6 +220,7 @@ void DesktopInput::handle(const SDL_Event& e) {
         }
         case SDL_CONTROLLERAXISMOTION: {
             float v = stickValue(e.caxis.value);
+            const Vec2 before = leftStick_;
             switch (e.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX: leftStick_.x = v; break;
                 case SDL_CONTROLLER_AXIS_LEFTY: leftStick_.y = -v; break;  // stick up is negative
@@ -158,20 +229,39 @@ void DesktopInput::handle(const SDL_Event& e) {
                 case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
                     rightTrigger_ = std::max(0.0f, v);
                     bool held = rightTrigger_ > 0.5f;
-                    if (held && !triggerHeld_) actions_.push_back({Action::Press, 0, {}, &bindings_.fireButtons});
+                    if (held && !triggerHeld_) press(bindings_.fireButtons);
                     triggerHeld_ = held;
                     break;
                 }
                 default: break;
             }
+            stickFocus(before, leftStick_);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: actions_.push_back({Action::Press, 0, {}, &bindings_.fireButtons}); break;
-                case SDL_CONTROLLER_BUTTON_Y: actions_.push_back({Action::Press, 0, {}, &bindings_.transformButtons}); break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    press(bindings_.fireButtons, Action::PressFocused);
+                    break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    press(bindings_.transformButtons);
+                    break;
                 case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_START: actions_.push_back({Action::Press, 0, {}, &bindings_.backButtons}); break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    back();
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    focus(FocusMove::Up);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    focus(FocusMove::Down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    focus(FocusMove::Left);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    focus(FocusMove::Right);
+                    break;
                 default: break;
             }
             break;
@@ -193,22 +283,8 @@ DriveInput DesktopInput::drive() const {
     return d;
 }
 
-void DesktopInput::pressFirstShown(InputContext& input, const std::vector<std::string>& names) {
-    Scene* scene = input.scene();
-    if (!scene) return;
-    UiSystem& ui = scene->service<UiSystem>();
-    for (const auto& name : names) {
-        SceneObject* o = scene->find(name);
-        if (!o) continue;
-        auto* b = o->get<Button>();
-        if (b && b->interactable && UiSystem::isShown(*b)) {
-            ui.pressButton(*b);
-            return;
-        }
-    }
-}
-
 void DesktopInput::poll(InputContext& input) {
+    Scene* scene = input.scene();
     for (const Action& a : actions_) {
         bool blocked = overlayBlocks && overlayBlocks();
         // A finger that lifts while something covers the game still lets go of what it held.
@@ -219,14 +295,15 @@ void DesktopInput::poll(InputContext& input) {
         }
         switch (a.kind) {
             case Action::Down: {
-                // Anywhere off the widgets and the joystick drags the camera.
-                Scene* scene = input.scene();
-                bool onWidget = scene && scene->service<UiSystem>().widgetAt(a.point) != nullptr;
+                // Anywhere off the widgets, the joystick and the panels drags the camera.
+                UiSystem::Hit hit;
+                if (scene) hit = scene->service<UiSystem>().hitAt(a.point);
                 Joystick* stick = input.joystick();
                 std::optional<ScreenRect> stickRect;
                 if (stick) stickRect = screenRectOf(stick->object(), drawablePixels_);
-                bool onStick = stickRect && stickRect->contains(a.point);
-                if (!onStick && !onWidget) {
+                bool onStick = stickRect && stickRect->contains(a.point) &&
+                               !scene->service<UiSystem>().blockedAbove(stick->object(), a.point);
+                if (!onStick && !hit.widget && !hit.blocked) {
                     cameraDrags_[a.finger] = a.point;
                 } else {
                     if (onStick) stickFingers_.insert(a.finger);
@@ -249,7 +326,15 @@ void DesktopInput::poll(InputContext& input) {
                 if (!cameraDrags_.erase(a.finger)) input.touchUp(a.finger);
                 break;
             case Action::Press:
-                if (a.buttons) pressFirstShown(input, *a.buttons);
+                if (a.buttons && input.pressReachable(*a.buttons)) break;
+                if (!scene || a.otherwise == Action::Nothing) break;
+                if (a.otherwise == Action::MoveFocus)
+                    scene->service<UiSystem>().moveFocus(a.move);
+                else
+                    scene->service<UiSystem>().pressFocused(a.otherwise == Action::Confirm);
+                break;
+            case Action::Focus:
+                if (scene) scene->service<UiSystem>().moveFocus(a.move);
                 break;
             case Action::LetGoOfAll:
                 input.releaseAllFingers();
@@ -260,11 +345,16 @@ void DesktopInput::poll(InputContext& input) {
         }
     }
     actions_.clear();
+    if (scene) scene->service<UiSystem>().hoverAt(hover_);
+
+    // Under a panel over the whole screen (paused, a battle's end) the keys and sticks steer
+    // nothing: the joystick lets go, the camera holds still, the tank gets no drive.
+    const bool covered = scene && scene->service<UiSystem>().covered();
 
     // The robot's joystick follows the walking keys and the left stick while it is shown.
     Joystick* stick = input.joystick();
     joystickShown_ = stick != nullptr;
-    Vec2 walk = keyWalk() + leftStick_;
+    Vec2 walk = covered ? Vec2() : keyWalk() + leftStick_;
     if (stick && stickFingers_.empty()) {
         if (walk.lengthSq() > 0) {
             if (walk.lengthSq() > 1) walk = walk * (1.0f / walk.length());
@@ -280,13 +370,13 @@ void DesktopInput::poll(InputContext& input) {
     // far it went.
     Vec2 look{float(key(KeyAction::LookRight)) - float(key(KeyAction::LookLeft)),
               float(key(KeyAction::LookUp)) - float(key(KeyAction::LookDown))};
-    look = look + rightStick_;
+    look = covered ? Vec2() : look + rightStick_;
     lookDrag().set(dragThisFrame_);
     dragThisFrame_ = Vec2();
     input.touchAxes().setAxisValue("Horizontal", std::clamp(look.x, -1.0f, 1.0f));
     input.touchAxes().setAxisValue("Vertical", std::clamp(look.y, -1.0f, 1.0f));
 
-    if (onDrive) onDrive(drive());
+    if (onDrive) onDrive(covered ? DriveInput{} : drive());
 }
 
 }  // namespace iron

@@ -50,4 +50,8 @@ void SdlAudioOutput::fill(void* self, uint8_t* stream, int bytes) {
     else SDL_memset(stream, 0, size_t(bytes));
 }
 
+void SdlAudioOutput::setPaused(bool paused) {
+    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 }  // namespace iron

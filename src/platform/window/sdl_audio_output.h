@@ -16,8 +16,10 @@ public:
     bool start(Mixer& mixer, std::string* error) override;
     void stop() override;
     bool isRunning() const { return device_ != 0; }
+    /// Holds the sound where it is (the window lost the focus) and lets it go on again.
+    void setPaused(bool paused);
 
-private:
+  private:
     static void fill(void* self, uint8_t* stream, int bytes);
     Mixer* mixer_ = nullptr;
     uint32_t device_ = 0;

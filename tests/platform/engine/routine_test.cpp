@@ -1,6 +1,10 @@
 // Routines: run at once until the first wait, resume frame by frame, end with their object.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "testkit/harness.h"
 
 namespace iron {
@@ -102,6 +106,90 @@ TEST(Routine, SwitchingItsOwnObjectOffEndsIt) {
     h.step(5);
     EXPECT_EQ(s.steps, 2);
     EXPECT_EQ(h.engine().routines().size(), 0u);
+}
+
+// Each wait in turn, every step noted with the frame it ran in: a timed wait that follows a
+// frame wait (or one of zero seconds) must keep its own rules, and the frame wait after it too.
+class Stepper : public Component {
+  public:
+    std::vector<uint64_t> frames;
+    void note() { frames.push_back(frameTime().frameCount()); }
+    Routine everyWait() {
+        note();
+        co_await seconds(0);  // still the next frame, never the same one
+        note();
+        co_await nextFrame();
+        note();
+        co_await seconds(0.1);  // five frames of 0.02 s
+        note();
+        co_await nextFrame();
+        note();
+        co_await realSeconds(0.04);  // two frames
+        note();
+        co_await nextFrame();
+        note();
+    }
+    std::string* log = nullptr;
+    Routine say(char c, bool timed) {
+        for (;;) {
+            *log += c;
+            if (timed)
+                co_await seconds(0.02);
+            else
+                co_await nextFrame();
+        }
+    }
+    Routine failAfter(int waits, bool throws) {
+        for (int i = 0; i < waits; ++i) co_await nextFrame();
+        if (throws) throw std::runtime_error("out of fuel");
+    }
+};
+
+TEST(Routine, EachWaitResumesInItsOwnFrame) {
+    Harness h(0.02f);
+    auto& s = h.make("S").add<Stepper>();
+    h.step();
+    s.startRoutine(s.everyWait());
+    h.step(3);
+    h.engine().time().setTimeScale(0);
+    h.step(7);
+    h.engine().time().setTimeScale(1);
+    h.step(8);
+    ASSERT_EQ(s.frames.size(), 7u);
+    std::vector<uint64_t> gaps;
+    for (size_t i = 1; i < s.frames.size(); ++i) gaps.push_back(s.frames[i] - s.frames[i - 1]);
+    // seconds(0.1) had one frame before the freeze and its other four after the thaw.
+    EXPECT_EQ(gaps, (std::vector<uint64_t>{1, 1, 5 + 7, 1, 2, 1}));
+}
+
+TEST(Routine, DueRoutinesResumeInTheOrderTheyStarted) {
+    Harness h(0.02f);
+    auto& s = h.make("S").add<Stepper>();
+    std::string log;
+    s.log = &log;
+    h.step();
+    s.startRoutine(s.say('a', false));
+    s.startRoutine(s.say('b', true));
+    s.startRoutine(s.say('c', false));
+    h.step(2);
+    EXPECT_EQ(log, "abcabcabc");
+}
+
+TEST(Routine, OneThatEndsOrFailsGoesAndTheOthersGoOn) {
+    Harness h;
+    auto& s = h.make("S").add<Stepper>();
+    std::string log;
+    s.log = &log;
+    h.step();
+    s.startRoutine(s.failAfter(1, true));
+    s.startRoutine(s.say('a', false));
+    s.startRoutine(s.failAfter(2, false));
+    s.startRoutine(s.failAfter(0, true));  // fails inside startRoutine
+    h.step(3);
+    EXPECT_EQ(log, "aaaa");
+    EXPECT_EQ(h.engine().routines().size(), 1u);
+    EXPECT_EQ(h.log().texts(LogLevel::Error).size(), 2u);
+    EXPECT_TRUE(h.log().contains("routine on /S: out of fuel"));
 }
 
 }  // namespace

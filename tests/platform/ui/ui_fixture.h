@@ -20,6 +20,19 @@ class UiProbe : public Component {
     void noteInt(int value) { calls.push_back(std::to_string(value)); }
 };
 
+/// A panel stretched over all of `parent` that stops presses (a pause or end panel's dimmer),
+/// switched off at first.
+inline SceneObject& blockingPanel(Harness& h, const std::string& name, SceneObject& parent) {
+    auto& o = h.make(name, &parent);
+    auto& r = o.add<UiRect>();
+    r.anchorMin = {0, 0, 0};
+    r.anchorMax = {1, 1, 0};
+    r.size = {0, 0, 0};
+    o.add<Image>().blocksPresses = true;
+    o.setActive(false);
+    return o;
+}
+
 class UiTest : public ::testing::Test {
   public:
     void SetUp() override {

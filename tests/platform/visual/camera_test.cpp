@@ -83,5 +83,30 @@ TEST_F(CameraTest, MainCameraIsTheFirstActiveOneMarkedMain) {
     (void)plain;
 }
 
+TEST_F(CameraTest, MainCameraFollowsSceneOrderNotCreationOrderAndForgetsRemovedOnes) {
+    auto& first = h.make("First");
+    auto& second = h.make("Second");
+    // Made last, but under the first root object: it comes before the second in scene order.
+    auto& late = h.make("Late camera", &first).add<Camera>();
+    auto& other = second.add<Camera>();
+    auto& sameObjectLater = second.add<Camera>();
+    late.isMain = other.isMain = sameObjectLater.isMain = true;
+    EXPECT_EQ(Camera::main(h.scene()), &late);
+    h.scene().remove(late.object());
+    EXPECT_EQ(Camera::main(h.scene()), &other);
+    second.removeComponent(other);
+    EXPECT_EQ(Camera::main(h.scene()), &sameObjectLater);
+    h.scene().remove(second);
+    EXPECT_EQ(Camera::main(h.scene()), nullptr);
+    // A copy of a switched-off template brings a camera of its own once it is created.
+    auto& original = h.make("Camera template");
+    original.add<Camera>().isMain = true;
+    original.setActive(false);
+    EXPECT_EQ(Camera::main(h.scene()), nullptr);
+    SceneObject& copy = h.scene().copy(original);
+    copy.setActive(true);
+    EXPECT_EQ(Camera::main(h.scene()), copy.get<Camera>());
+}
+
 }  // namespace
 }  // namespace iron

@@ -9,42 +9,15 @@
 #include "platform/input/touch_axes.h"
 #include "platform/ui/ui.h"
 #include "platform/window/desktop_input.h"
+#include "platform/window/sdl_events.h"
 #include "testkit/harness.h"
 
 namespace iron {
 namespace {
 
-SDL_Event keyEvent(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    return e;
-}
-
-SDL_Event mouseEvent(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
-
-/// A finger event at window point (x, y) of a 1280 x 720 window (SDL gives fractions).
-SDL_Event fingerEvent(Uint32 type, SDL_FingerID finger, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = x / 1280;
-    e.tfinger.y = y / 720;
-    return e;
-}
+using test::fingerEvent;
+using test::keyEvent;
+using test::mouseEvent;
 
 struct Counter : Component {
     int presses = 0;
