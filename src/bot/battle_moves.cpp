@@ -29,13 +29,26 @@ namespace iron {
 
 namespace {
 
-/// Distance at which the tank stops to shoot, and the robot stops walking.
+/// Distance within which an enemy counts as near: the tank turns into the robot for a shot it
+/// cannot get, and leaves coins alone.
 constexpr float kTankFireRange = 45;
-constexpr float kRobotFireRange = 30;
+/// An enemy nearer than this is too close for the robot's shot.
+constexpr float kTooCloseToFire = 6;
+/// The robot the tank turned into for a shot it could not get walks this near to fire.
+constexpr float kRobotCloseRange = 30;
+/// Both forms open fire from as far as this on whatever they have in their sight, standing:
+/// enemy guns reach less far than the player's, so a long shot is a shot nobody answers.
+constexpr float kSightRange = 62;
 /// Metres a coin may add to the way to the goal while the clock has plenty left; coins
 /// farther than the reach are not seen.
 constexpr float kCoinDetour = 30;
 constexpr float kCoinReach = 45;
+/// With the save zone open: an enemy this near the bot, and nearer the zone than the bot, is
+/// fought before it drives on, unless the countdown is down to the seconds given or the zone is
+/// this near.
+constexpr float kGuardsTheWay = 55;
+constexpr float kZoneRushSeconds = 40;
+constexpr float kZoneRushMetres = 15;
 /// A coin this near an enemy still standing is under its guns.
 constexpr float kCoinGuard = 70;
 /// A target this much higher or lower than the tank is out of its level gun's reach.
@@ -150,12 +163,15 @@ bool PlayerBot::panels(Scene& scene, InputContext& input) {
             complain("the battle's end panel shows no \"next\"");
         return true;
     }
+    // The objective panel covers the controls from the moment it shows, while its text is still
+    // being typed and before its OK button comes up: hands off until it is gone.
     if (ObjectivePanelController* obj = ObjectivePanelController::instance.get();
-        obj && screen::shown(obj->OKButton.get())) {
+        obj && (screen::shown(obj->ObjPanel.get()) || screen::shown(obj->OKButton.get()))) {
         drive(input, 0, 0, 0);
         stick(input, {});
         look(input, {});
-        if (Button* ok = obj->OKButton->get<Button>()) {
+        if (Button* ok =
+                screen::shown(obj->OKButton.get()) ? obj->OKButton->get<Button>() : nullptr) {
             if (frame_ >= nextTapFrame_) {
                 if (auto point = screen::tapPoint(scene, *ok)) {
                     act(BotAction::press(*point, ok->object().name()), input);
@@ -248,18 +264,29 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
         coins_.clear();
         for (SceneObject* c : scene.findAllWithTag("Coin")) coins_.emplace_back(c);
     }
-    // What to go for: the save zone once it is open, else the nearest enemy still standing.
+    // What to go for: the nearest enemy still standing; once the save zone is open, the zone,
+    // but an enemy near the bot and ahead of it is fought first (one left standing by the zone
+    // shoots at a tank driving past it) while the clock allows and the zone is not a few metres
+    // off.
     SceneObject* zone = nullptr;
     for (const ObjectRef& z : zones_)
         if (!zone && z.get() && z->isActive()) zone = z.get();
+    const TimerController* timer = TimerController::instance.get();
+    const bool fightOnTheWay = zone && timer && timer->time > kZoneRushSeconds &&
+                               distance(flat(zone->position()), flat(me)) > kZoneRushMetres;
     SceneObject* enemy = nullptr;
     float enemyDistance = 1e9f;
-    if (!zone)
+    if (!zone || fightOnTheWay)
         for (const ObjectRef& ref : enemies_) {
             SceneObject* e = ref.get();
             if (!e || !e->isActive()) continue;
             if (healthOf(*e) <= 0) continue;
             float d = distance(flat(e->position()), flat(me));
+            // With the zone open, only one near the bot and nearer the zone than it: ahead.
+            if (zone &&
+                (d > kGuardsTheWay || distance(flat(e->position()), flat(zone->position())) >
+                                          distance(flat(me), flat(zone->position()))))
+                continue;
             // One it could not hit from several spots waits while the others are fought.
             if (e == leftAlone_ && frame_ < leftAloneUntil_) d += kLeaveAloneMetres;
             if (d < enemyDistance) {
@@ -282,8 +309,8 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
         spotsTried_ = 0;
     }
 
-    Vec3 goal = zone ? zone->position() : enemy ? enemy->position() : me;
-    const SceneObject* goalObject = zone ? zone : enemy;
+    Vec3 goal = enemy ? enemy->position() : zone ? zone->position() : me;
+    const SceneObject* goalObject = enemy ? enemy : zone;
     if (std::getenv("IRONSHIFT_BOT_TRACE") && frame_ % 60 == 0) {
         std::ostringstream t;
         t << "bot: frame " << frame_ << " form " << form << " at " << me << " facing "
@@ -294,7 +321,7 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
         log::plain(t.str());
     }
     bool engage = enemy != nullptr;
-    if (SceneObject* coin = coinOnTheWay(me, goal, zone != nullptr, enemyDistance)) {
+    if (SceneObject* coin = coinOnTheWay(me, goal, zone && !enemy, enemyDistance)) {
         goal = coin->position();
         goalObject = coin;
         engage = false;
@@ -488,19 +515,20 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     TankGun* gun = dash ? dash->gun() : nullptr;
     SceneObject* muzzle =
         gun ? (gun->muzzle.get() ? gun->muzzle.get() : gun->mainGun.get()) : nullptr;
-    if (engage && dist < kTankFireRange && muzzle && frame_ >= repositionUntil_ &&
+    // Long shots that keep missing (a wall's edge, a ledge takes them): it closes in instead.
+    const float fireRange = shotsAtTarget_ < kMissesBeforeRobot ? kSightRange : kTankFireRange;
+    if (engage && dist < fireRange && muzzle && frame_ >= repositionUntil_ &&
         lineToEnemy(scene, muzzle->position(), goal + Vec3::up() * 1.0f, body)) {
         // In sight and in range: stand, turn the hull onto it, fire when the sight is on an enemy.
         const bool aligned = std::fabs(turn) < 8;
         float steer = math::clamp(turn / 20.0f, -1.0f, 1.0f);
         if (std::fabs(turn) > 1.5f && std::fabs(steer) < 0.3f) steer = turn > 0 ? 0.3f : -0.3f;
-        drive(input, quantised(dist > 30 && aligned ? 0.4f : 0.0f), quantised(steer),
-              aligned && dist <= 30 ? 1.0f : 0.0f);
+        drive(input, 0, quantised(steer), aligned ? 1.0f : 0.0f);
         RayHit hit;
         RayOptions options;
         options.ignore = &body;
         const bool onEnemy = physics::rayCast(scene, muzzle->position(), muzzle->forward(),
-                                              kTankFireRange + 10, hit, options) &&
+                                              kSightRange + 10, hit, options) &&
                              isEnemy(hit.collider ? &hit.collider->object() : hit.object);
         if (onEnemy && gun && !gun->isReloading() && frame_ >= nextFireFrame_) {
             if (tap(scene, input, "TankFireButton")) {
@@ -592,10 +620,24 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     }
     const Vec3 eye = orbit->object().position() + Vec3::up();
     const float dist = distance(flat(goal), flat(me));
+    // A mech that has walked right up to the robot the tank turned into is under its cannon and
+    // out of its crosshair: it steps away to a firing spot. (Fighting as the robot by choice it
+    // stands its ground: stepping away there cost more battles than it won.)
+    if (engage && !goal_.robotFights && !firingSpot_ && dist < kTooCloseToFire) {
+        firingSpot_ = firingSpot(scene, body, goal);
+        if (firingSpot_) {
+            triedSpots_.push_back(*firingSpot_);
+            firingSpotUntil_ = frame_ + 60 * 10;
+            pathFrame_ = -1000;
+        }
+    }
     // In sight when both the cannon and the crosshair would see the target: the camera looks
     // over the robot's shoulder from behind, so a corner can hide from it what the robot sees.
     const Vec3 aimPoint = goal + Vec3::up();
-    const bool inSight = engage && !firingSpot_ && dist < kRobotFireRange + 15 &&
+    // Fighting as the robot by choice, it fires from as far as the tank would. Turned into the
+    // robot because the tank could not get its shot from there, it closes in for a sure one.
+    const float sightRange = goal_.robotFights ? kSightRange : kRobotCloseRange + 15;
+    const bool inSight = engage && !firingSpot_ && dist < sightRange &&
                          lineToEnemy(scene, me + Vec3::up() * 1.5f, aimPoint, body) &&
                          lineToEnemy(scene, crosshairOrigin(body, me, aimPoint), aimPoint, body);
     Vec3 aimAt = aimPoint;
@@ -622,7 +664,7 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     };
     look(input, {axis(yawError, 20), -axis(pitchError, 12)});
 
-    const bool walk = !inSight || dist > kRobotFireRange;
+    const bool walk = !inSight || (!goal_.robotFights && dist > kRobotCloseRange);
     stick(input, walk && std::fabs(yawError) < 45 ? Vec2{0, 1} : Vec2{});
 
     if (!inSight) return;

@@ -26,7 +26,8 @@ TEST_P(FirstRun, TheBotWinsLevelOneAndTheStoreHoldsThePayoutAndTheUnlock) {
     ASSERT_TRUE(result) << r.out;
     // A win comes only from the save zone, inside the countdown: otherwise time runs out.
     EXPECT_EQ(result->outcome, "win") << r.out;
-    EXPECT_EQ(result->kills, result->total);
+    // The target at least: enemies still standing on the way to the save zone are fought too.
+    EXPECT_GE(result->kills, result->total);
     EXPECT_EQ(result->cash, result->kills * 200);
     EXPECT_EQ(result->coinsAdded, result->coins * 100 + 100);
     EXPECT_EQ(lineAfter(r.out, "level screen: "), "levels 1-2 open") << r.out;
