@@ -15,18 +15,21 @@ battle manager); the layouts differ. A layout gives, in metres on the map (x eas
 The menu's level screen has as many level buttons as this table has levels.
 """
 
-# Kill target, time limit (s), enemy health (times the templates' own). The times are set from
-# the bot's battles (every environment, vehicle and seeds 1-3): its median time margin falls
-# from about 78 % of the limit in level 1 to 57 % in level 8, and no win leaves less than 15 %.
+# Kill target, time limit (s), enemy health (times the templates' own). The work rises with the
+# kill target; the health only a little, so the first vehicle needs as many shots on level 8 as
+# on level 1 and can still win it in either form. The times come from `ironshift balance` (every
+# environment, vehicle and seeds 1-3 in tank form; vehicles 0 and 1, seeds 1-10, in robot form):
+# each is at least the slowest tank win over 0.84 and the slowest robot win over 0.97, and the
+# median margin falls from level to level in every environment (docs/scenes.md, "Balance").
 CURVE = [
-    (4, 285, 1.0),
-    (5, 290, 1.05),
-    (6, 270, 1.1),
-    (7, 305, 1.15),
-    (8, 285, 1.2),
-    (9, 345, 1.25),
-    (10, 295, 1.3),
-    (11, 280, 1.3),
+    (4, 365, 1.0),
+    (5, 340, 1.02),
+    (6, 330, 1.04),
+    (7, 400, 1.06),
+    (8, 330, 1.08),
+    (9, 400, 1.1),
+    (10, 330, 1.12),
+    (11, 275, 1.15),
 ]
 
 DESERT = [
@@ -74,27 +77,27 @@ DESERT = [
     {   # 6: round the ring road from the south-west to the east, bunkers on both yards
         "start": (-60, -128, 0), "zone": (118, 60),
         "tanks": [(-90, -30, 0), (90, -60, 0), (0, -90, 90), (30, 90, 90)],
-        "turrets": [(50, -50, 315), (50, 50, 225), (104, 36, 270)],
+        "turrets": [(50, -50, 315), (50, 50, 225), (-40, -80, 30)],
         "mechs": [(118, 30, 270), (70, 118, 200)], "hunters": [(-60, -50)],
-        "spawns": [(118, 96, 225), (80, 80, 225)],
-        "props": [("sandbags", 60, -40, 90, 3.2), ("sandbags", 40, 60, 0, 3.2), ("barrier", 70, 30, 0, 2),
+        "spawns": [(80, 80, 225)],
+        "props": [("sandbags", 60, -40, 90, 3.2), ("sandbags", 40, 60, 0, 3.2), ("barrier", 30, -60, 90, 2),
                   ("tanktrap", -75, -90, 0, 1.2), ("crate", 102, 24, 0, 1), ("barrel", 100, 22, 0, 0.6)],
     },
     {   # 7: from the north down to a fortified south-west corner
         "start": (0, 128, 180), "zone": (-118, -118),
         "tanks": [(30, 30, 225), (-40, 40, 135), (-90, 30, 180), (30, -90, 270)],
-        "turrets": [(-50, -50, 45), (-90, -90, 45), (-13, -13, 45)],
+        "turrets": [(-50, -50, 45), (40, 80, 200), (-13, -13, 45)],
         "mechs": [(-70, -118, 90), (-118, -70, 0)], "hunters": [(0, 40)],
-        "spawns": [(-100, -40, 180), (-40, -100, 90), (0, -60, 180)],
+        "spawns": [(-100, -40, 180), (0, -60, 180)],
         "props": [("sandbags", -60, -36, 0, 3.2), ("sandbags", -36, -60, 90, 3.2), ("tanktrap", -75, -75, 0, 1.2),
                   ("crate", -22, -36, 0, 1)],
     },
-    {   # 8: the fortress: bunkers on the crossroads and on the ring, reinforcements at the zone
+    {   # 8: the fortress: bunkers on the crossroads and on the ring, reinforcements on the way in
         "start": (-128, 60, 90), "zone": (128, -60),
         "tanks": [(-50, 50, 90), (50, 50, 180), (-50, -50, 45), (50, -50, 300), (90, 0, 270)],
         "turrets": [(13, -13, 315), (-13, 13, 135), (90, -90, 315)],
-        "mechs": [(104, -40, 270), (70, -118, 0), (0, 90, 180)], "hunters": [(-60, 62), (-90, 100)],
-        "spawns": [(118, -100, 315), (45, -90, 0), (0, 60, 180)],
+        "mechs": [(-60, -110, 45), (70, -118, 0), (0, 90, 180)], "hunters": [(-60, 62), (-90, 100)],
+        "spawns": [(45, -90, 0)],
         "props": [("sandbags", 60, 40, 0, 3.2), ("sandbags", -60, -40, 0, 3.2), ("barrier", 100, -20, 90, 2),
                   ("tanktrap", 30, -30, 0, 1.2), ("tanktrap", -30, 30, 0, 1.2),
                   ("crate", 80, -20, 0, 1)],
@@ -128,10 +131,10 @@ INDUSTRIAL = [
     },
     {   # 4: west to east down the main street; a gun on the ring road covers the zone
         "start": (-128, 0, 90), "zone": (128, 0),
-        "tanks": [(48, 46, 270), (48, -46, 270), (-48, -46, 90)],
+        "tanks": [(48, 46, 270), (48, -46, 270), (-60, -110, 90)],
         "turrets": [(13, 13, 270), (13, -13, 270), (90, 0, 270)],
-        "mechs": [(110, 60, 200), (110, -60, 340)], "hunters": [(-40, 0)],
-        "spawns": [(118, 40, 270), (118, -40, 270)],
+        "mechs": [(110, 60, 200), (-90, -60, 20)], "hunters": [(-40, 0)],
+        "spawns": [(118, 40, 270)],
         "props": [("barrier", 80, 10, 0, 2), ("barrier", 80, -10, 0, 2), ("tanktrap", -75, 8, 0, 1.2),
                   ("crate", 30, 30, 0, 1), ("barrel", 32, 27, 0, 0.6)],
     },
@@ -146,28 +149,28 @@ INDUSTRIAL = [
     },
     {   # 6: from the south-west corner to the east gate, across the yards
         "start": (-118, -118, 45), "zone": (122, 40),
-        "tanks": [(-48, -46, 45), (48, -46, 0), (0, -60, 90), (60, 60, 180), (90, -60, 0)],
-        "turrets": [(50, 0, 90), (104, 0, 270), (90, 60, 225)],
-        "mechs": [(110, 10, 270), (100, 80, 200)], "hunters": [(-70, -70)],
-        "spawns": [(110, 60, 225), (80, 20, 270)],
+        "tanks": [(-110, 20, 45), (48, -46, 0), (60, 60, 180), (90, -60, 0)],
+        "turrets": [(50, 0, 90), (-60, -90, 45), (90, 60, 225)],
+        "mechs": [(0, -100, 90), (100, 80, 200)], "hunters": [(-70, -70)],
+        "spawns": [(80, 20, 270)],
         "props": [("barrier", 70, -8, 0, 2), ("tanktrap", -75, -80, 0, 1.2),
                   ("crate", 30, -30, 0, 1)],
     },
     {   # 7: from the north-west to a fortified south-east
         "start": (-40, 126, 160), "zone": (110, -120),
         "tanks": [(-48, 46, 135), (0, 60, 180), (48, 46, 180), (-48, -46, 90), (60, -100, 315)],
-        "turrets": [(90, -90, 315), (48, -46, 315), (104, -60, 290)],
-        "mechs": [(120, -60, 180), (60, -118, 90)], "hunters": [(-40, 70)],
-        "spawns": [(110, -80, 270), (80, -100, 315), (40, -110, 0)],
+        "turrets": [(90, -90, 315), (13, 13, 315), (-90, 60, 120)],
+        "mechs": [(-100, 0, 90), (60, -118, 90)], "hunters": [(-40, 70)],
+        "spawns": [(110, -80, 270)],
         "props": [("barrier", 76, -86, 0, 2), ("tanktrap", 70, -75, 0, 1.2),
                   ("crate", -30, 30, 0, 1), ("barrel", 30, 30, 0, 0.6)],
     },
     {   # 8: the fortress: gates on the crossroads and on the ring, the zone guarded
         "start": (-118, 50, 90), "zone": (118, -50),
-        "tanks": [(48, 46, 225), (-48, -46, 45), (48, -46, 300), (-48, 46, 90), (90, 30, 270)],
+        "tanks": [(48, 46, 225), (-48, -46, 45), (48, -46, 300), (100, -100, 135), (90, 30, 270)],
         "turrets": [(13, 13, 225), (-13, -13, 45), (60, -100, 315)],
-        "mechs": [(80, 10, 270), (60, -118, 0), (0, 90, 180)], "hunters": [(-60, 50), (-90, 10)],
-        "spawns": [(60, -60, 315), (0, -60, 0), (60, 60, 225)],
+        "mechs": [(-100, -90, 45), (60, -118, 0), (0, 90, 180)], "hunters": [(-60, 50), (-30, -90)],
+        "spawns": [(0, -60, 0)],
         "props": [("tanktrap", 30, -30, 0, 1.2),
                   ("tanktrap", -30, 30, 0, 1.2), ("crate", 70, -30, 0, 1)],
     },

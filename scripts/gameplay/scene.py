@@ -1,7 +1,7 @@
 """The "GamePlay" scene: managers, the player's vehicles, cameras, interface, environments, levels."""
 
 from common import (r as r_, audio, binding, box_collider, button, clip, comp, grey, image, inst, label, obj,
-                    part, text, track_colliders, ui, ui_stretch, vec)
+                    part, rect, text, track_colliders, ui, ui_stretch, vec)
 import levels
 import models
 from vehicles import SHELL_LIFETIME, VEHICLES as VEHICLE_TABLE
@@ -122,6 +122,10 @@ def hud():
                 comp("Slider", interactable=False, minValue=0, maxValue=PLAYER_HEALTH, value=PLAYER_HEALTH),
                 image([0.35, 0.85, 0.35, 1])]),
         ]),
+        ui("CoinCounter", (0, 1), (172, -106), (120, 40), [image([0, 0, 0, 0.45])], children=[
+            ui("CoinIcon", (0, 0.5), (22, 0), (18, 18), [image(GOLD)]),
+            label("CoinsText", "0", (1, 0.5), (-44, 0), (76, 32), 26, GOLD),
+        ]),
         ui("TimerObject", (0.5, 1), (0, -40), (170, 58), [image([0, 0, 0, 0.55])], children=[
             ui_stretch("TimerText", [text("00:00", 42),
                                      comp("AnimationController", enabled=False,
@@ -186,6 +190,28 @@ def hud():
                children=[top, transform, tank_controls, robot_controls])
 
 
+def hit_feedback():
+    """The red screen edge of a hit and of low armour, and the marker toward the shooter."""
+    red = [0.9, 0.05, 0.02, 0]
+    edges = []
+    # (name, anchor min, anchor max, pivot, size): bars along the four sides of the screen.
+    for name, amin, amax, pivot, size in [("Top", (0, 1), (1, 1), (0.5, 1), (0, 40)),
+                                          ("Bottom", (0, 0), (1, 0), (0.5, 0), (0, 40)),
+                                          ("Left", (0, 0), (0, 1), (0, 0.5), (40, 0)),
+                                          ("Right", (1, 0), (1, 1), (1, 0.5), (40, 0))]:
+        edges.append(obj(name, comps=[rect(amin, size, pivot, amax), image(red)]))
+    marker = ui("HitMarker", (0.5, 0.5), (0, 0), (34, 34), [image([1, 0.15, 0.05, 0.9])], active=False, children=[
+        ui("Core", (0.5, 0.5), (0, 0), (14, 14), [image([1, 0.85, 0.6, 0.95])]),
+    ])
+    # A canvas of its own that spans the whole screen, whatever room the HUD's leaves at the sides.
+    return obj("HitFeedback", comps=[comp("Canvas", referenceWidth=1280, referenceHeight=720, matchHeight=0.5,
+                                          sortOrder=1),
+                                     comp("PlayerHitFeedback", EdgeFlash="/HitFeedback/EdgeFlash",
+                                          HitMarker="/HitFeedback/HitMarker", WarningClip=clip("warning_beep.wav")),
+                                     audio()],
+               children=[ui_stretch("EdgeFlash", children=edges), marker])
+
+
 def pop_up_canvas():
     """Copied for each damage or coin pop-up; the copy carries the label's text and colour."""
     return obj("PopUpCanvas", active=False, comps=[comp("Canvas", fitInside=True, sortOrder=5)], children=[
@@ -239,7 +265,9 @@ def panels():
                                                title_color=(0.55, 1, 0.6, 1))]),
         dimmer("GameOverPanel", [panel_box("MISSION FAILED", "Your vehicle was destroyed", [restart, nxt, home],
                                            title_color=(1, 0.45, 0.4, 1))],
-               extra=[comp("PanelSoundCheck"), audio("game_over.wav", music=True)]),
+               # The player's vehicle explodes first: the panel waits until it has been seen.
+               extra=[comp("PanelSoundCheck"), audio("game_over.wav", music=True),
+                      comp("PanelReveal", together=["/Panels/RewardBlock"])]),
         dimmer("TimeUpPanel", [panel_box("TIME UP", "The enemy holds the field", [restart, nxt, home],
                                          title_color=(1, 0.8, 0.3, 1))],
                extra=[comp("PanelSoundCheck"), audio("warning_beep.wav", music=True)]),
@@ -329,6 +357,7 @@ def managers():
         CoinsRewardText="/Panels/RewardBlock/CoinsRewardText",
         ProgressNotSavedText="/Panels/RewardBlock/ProgressNotSavedText",
         TargetsRemaining="/HUD/TopBar/KillCounter/TargetsRemaining",
+        CoinsText="/HUD/TopBar/CoinCounter/CoinsText", CoinPickUpClip=clip("coin_pickup.wav"),
         TankFireButton="/HUD/TankControls/TankFireButton",
         EnemyDamage="/PopUpCanvas/EnemyDamage", OtherCanvas="/PopUpCanvas",
         DeadReplacement="Wreck.json",
@@ -398,6 +427,7 @@ def gameplay():
         player(),
         cameras(),
         hud(),
+        hit_feedback(),
         pop_up_canvas(),
         panels(),
         fade(),

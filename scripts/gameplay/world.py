@@ -314,7 +314,8 @@ def desert_spots(theme):
     for (x, z) in [(11, 25), (-11, -25), (25, -11), (-25, 11)]:
         spots.append(("scenery/%s/sign.json" % theme, x, z, 0, 0.4))
     if not desert:
-        for (x, z) in [(34, 45), (-34, -45), (108, -70), (-70, 108)]:
+        # Out on the edges: a snowman by the yards would stand where the levels' fights are.
+        for (x, z) in [(128, 40), (-128, -40), (108, -70), (-70, 108)]:
             spots.append(("scenery/snow/snowman.json", x, z, (x * 5) % 360, 0.9))
     return spots
 

@@ -42,6 +42,7 @@ void registerAllComponents() {
 void openSharedPrefs(const CommandContext& ctx) {
     std::filesystem::path path = resolvePrefsPath(ctx.prefsPath, ctx.getEnv);
     PrefsStore::setShared(PrefsStore::openOrInMemory(path));
+    progress::applySoundSettings();
 #ifdef __EMSCRIPTEN__
     tellAboutStore();
 #endif
@@ -59,7 +60,8 @@ void writeBattleChoice(int32_t mode, int32_t level, std::optional<int32_t> vehic
 std::string assetsFolder(CommandContext& ctx, const std::string& overrideDir) {
     std::string dir = findAssetsDir(ctx.argv0, overrideDir);
     if (dir.empty() || !std::filesystem::is_directory(dir)) {
-        ctx.err << "ironshift: no assets folder found" << (overrideDir.empty() ? "" : " at " + overrideDir)
+        ctx.err << "ironshift: no assets folder found"
+                << (overrideDir.empty() ? "" : " at " + overrideDir)
                 << "; give one with --assets DIR\n";
         return {};
     }

@@ -8,6 +8,7 @@
 #include "battle/game_manager.h"
 #include "battle/loading_controller.h"
 #include "battle/objective_panel_controller.h"
+#include "battle/panel_reveal.h"
 #include "battle/panel_sound_check.h"
 #include "battle/player_health_controller.h"
 #include "battle/timer_controller.h"
@@ -38,6 +39,7 @@ void registerBattleComponents() {
                                            &PlayerHealthController::describe);
     registry().add<FadeInOutScript>("FadeInOutScript", &FadeInOutScript::describe);
     registry().add<PanelSoundCheck>("PanelSoundCheck", &PanelSoundCheck::describe);
+    registry().add<PanelReveal>("PanelReveal", &PanelReveal::describe);
     registry().add<CollisionDetection>("CollisionDetection", &CollisionDetection::describe);
     registry().add<EndPointAction>("EndPointAction", &EndPointAction::describe);
     registry().add<LoadingController>("LoadingController", &LoadingController::describe);
@@ -67,6 +69,7 @@ void resetBattleState() {
     TimerController::instance = nullptr;
     ObjectivePanelController::instance = nullptr;
     PlayerHealthController::PlayerHealth = 500;
+    PlayerHealthController::StartHealth = 500;
     LoadingController::instance = nullptr;
 }
 

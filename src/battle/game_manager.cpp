@@ -82,6 +82,7 @@ void GameManager::onFirstFrame() {
         timer->isTime = true;
     }
     showKills();
+    showCoins();
     if (ObjectivePanelController* panel = ObjectivePanelController::instance.get())
         panel->ShowObjectivePanel(kOpeningObjective);
     battle_setup::scatterCoins(*this);
@@ -104,6 +105,10 @@ void GameManager::onFrame() {
 void GameManager::showKills() {
     if (Text* t = TargetsRemaining.get())
         t->setText(std::to_string(Kills) + " / " + std::to_string(TotalKills));
+}
+
+void GameManager::showCoins() {
+    if (Text* t = CoinsText.get()) t->setText(std::to_string(CoinsCollected));
 }
 
 void GameManager::KillsIncrement() {
@@ -129,6 +134,9 @@ bool GameManager::TakeCoin(SceneObject& vehicle, SceneObject& other) {
 void GameManager::CountCoin(SceneObject& coin) {
     coin.setActive(false);
     ++CoinsCollected;
+    showCoins();
+    if (AudioSource* effects = source(1); effects && CoinPickUpClip && progress::soundOn())
+        effects->playOneShot(CoinPickUpClip);
     CoinPickUp();
 }
 
@@ -333,6 +341,8 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
     t.field("CoinsForWin", &GameManager::CoinsForWin);
     t.field("FireRefillSeconds", &GameManager::FireRefillSeconds);
     t.field("ProgressNotSavedText", &GameManager::ProgressNotSavedText);
+    t.field("CoinsText", &GameManager::CoinsText);
+    t.field("CoinPickUpClip", &GameManager::CoinPickUpClip);
     t.method("KillsIncrement", &GameManager::KillsIncrement);
     t.method("EnemyDamagePopUp", &GameManager::EnemyDamagePopUp);
     t.method("CoinPickUp", &GameManager::CoinPickUp);

@@ -120,6 +120,10 @@ class GameManager : public Component {
     /// stand-in that keeps nothing of this run (optional; its object is
     /// switched off in the scene).
     Ref<Text> ProgressNotSavedText;
+    /// The battle screen's coin counter: the coins picked up so far (optional).
+    Ref<Text> CoinsText;
+    /// Heard on source 1 for each coin picked up, when "Sound" is 1 (optional).
+    Media<AudioClip> CoinPickUpClip;
 
     // ---- frame loop
     void onCreate() override;
@@ -177,6 +181,7 @@ class GameManager : public Component {
 
   private:
     void showKills();
+    void showCoins();
     void showPayout(const BattlePayout& pay);
     AudioSource* source(size_t index) const;
 };

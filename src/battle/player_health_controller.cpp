@@ -5,6 +5,7 @@ namespace iron {
 
 void PlayerHealthController::onFirstFrame() {
     PlayerHealth = Health;
+    StartHealth = Health;
 }
 
 void PlayerHealthController::describe(TypeBuilder<PlayerHealthController>& t) {

@@ -16,6 +16,8 @@ class PlayerHealthController : public Component {
     float Health = 500;
     /// The player's current health.
     static inline float PlayerHealth = 500;
+    /// What the battle started with (its `Health`), for the armour's share; 500 before any.
+    static inline float StartHealth = 500;
 
     void onFirstFrame() override;
 

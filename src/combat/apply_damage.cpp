@@ -43,6 +43,11 @@ void retireSpent(SceneObject& bullet) {
 
 }  // namespace
 
+void ApplyDamage::onCreate() {
+    // Copies come into the scene at the muzzle: this is where the shot came from.
+    firedFrom_ = object().position();
+}
+
 void ApplyDamage::onFirstFrame() {
     thisSource = object().get<AudioSource>();
     if (lifetime > 0) scene()->removeAfter(object(), lifetime);
@@ -73,7 +78,7 @@ void ApplyDamage::onContact(const Contact& contact) {
     }
     if (enemy) return enemy->ApplyDamage(damage * enemyDamageMultiplier(scene()));
     if (mech) return mech->ApplyDamage(damage * enemyDamageMultiplier(scene()));
-    if (player) return player->ApplyDamage(damage);
+    if (player) return player->ApplyDamageFrom(damage, firedFrom_);
     if (!other || other->name() != "Terrain") {
         Vec3 at = contact.points.empty() ? object().position() : contact.points.front().point;
         scene()->copy(IRON_REQUIRED(BurnEffect), at, Quat::identity());

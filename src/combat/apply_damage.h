@@ -23,6 +23,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/math.h"
 #include "platform/engine/component.h"
 #include "platform/engine/contact.h"
 #include "platform/engine/handle.h"
@@ -53,6 +54,7 @@ class ApplyDamage : public Component {
     /// Removed this many seconds of scaled time after its first frame; 0 or less: never.
     float lifetime = 0;
 
+    void onCreate() override;
     void onFirstFrame() override;
     void onContact(const Contact& contact) override;
 
@@ -66,6 +68,8 @@ class ApplyDamage : public Component {
 
   private:
     bool spent_ = false;
+    /// Where the projectile came into the scene: its shooter's muzzle.
+    Vec3 firedFrom_;
 };
 
 }  // namespace iron

@@ -40,4 +40,8 @@ float& playerHealth() {
     return PlayerHealthController::PlayerHealth;
 }
 
+float playerStartHealth() {
+    return PlayerHealthController::StartHealth;
+}
+
 }  // namespace iron::battle_link

@@ -21,6 +21,8 @@ void killsIncrement();
 const SceneObject* deadReplacement();
 /// The one health of the player's vehicle, shared by the tank and the robot form.
 float& playerHealth();
+/// The health the player's vehicle started the battle with.
+float playerStartHealth();
 
 }  // namespace battle_link
 }  // namespace iron

@@ -25,6 +25,7 @@
 #include "combat/heli_fan_rotation.h"
 #include "combat/lerp_testing.h"
 #include "combat/mech_ai_controller.h"
+#include "combat/player_hit_feedback.h"
 #include "combat/rotate_flare_holder.h"
 #include "combat/shake_camera.h"
 

@@ -42,6 +42,7 @@ void registerCombatComponents() {
     add<ShakeCamera>("ShakeCamera");
     add<Disabler>("Disabler");
     add<LerpTesting>("LerpTesting");
+    add<PlayerHitFeedback>("PlayerHitFeedback");
     registerCombatChecks();
 
     // The robot's shells carry an ApplyDamage: gone at their first contact or in their time.

@@ -1,13 +1,17 @@
 // DamageController: one hit on the player or an enemy, the destruction sequence and the wreck.
 #include "combat/damage_controller.h"
 
+#include <vector>
+
 #include "combat/battle_link.h"
 #include "combat/enemy_tank_ai.h"
 #include "combat/hit_mechanics.h"
+#include "combat/player_hit_feedback.h"
 #include "combat/vehicle_link.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/tracks/tank_gun.h"
+#include "platform/visual/particle_renderer.h"
 
 namespace iron {
 
@@ -27,6 +31,12 @@ void DamageController::ApplyDamage(float damage) {
         enemyHit(damage);
 }
 
+void DamageController::ApplyDamageFrom(float damage, Vec3 from) {
+    shotFrom_ = from;
+    ApplyDamage(damage);
+    shotFrom_.reset();
+}
+
 void DamageController::hitFeedback(float damage) {
     hits::playClip(*this, thisSource, "thisSource", DamageClip);
     if (Slider* bar = HealthSilder.get()) bar->setValue(bar->value() - damage);
@@ -36,10 +46,16 @@ void DamageController::playerHit(float damage) {
     const hits::Hit hit = hits::take(battle_link::playerHealth(), damage);
     if (hit == hits::Hit::Ignored) return;
     hitFeedback(damage);
+    if (PlayerHitFeedback* feedback = PlayerHitFeedback::instance.get())
+        feedback->playerHit(shotFrom_.value_or(object().position()));
     if (hit != hits::Hit::Destroyed) return;
     // The form that was hit loses its controls; the battle manager sees the health and ends
-    // the battle on its next frame tick.
-    hits::attachExplosion(*this, ExplosionEffect, "ExplosionEffect");
+    // the battle on its next frame tick, which freezes the game: the explosion plays on in
+    // real time, and the game-over panel shows once it has been seen.
+    SceneObject& explosion = hits::attachExplosion(*this, ExplosionEffect, "ExplosionEffect");
+    std::vector<ParticleRenderer*> effects;
+    explosion.getAllInChildren(effects, true);
+    for (ParticleRenderer* effect : effects) effect->realTime = true;
     if (object().get<TankGun>())
         hits::switchOffGunAndDrive(object());
     else

@@ -12,8 +12,11 @@
 // (GameManager::DeadReplacement) in its place and removes the tank. Later hits do nothing.
 #pragma once
 
+#include <optional>
+
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/math.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/registry.h"
@@ -48,6 +51,9 @@ class DamageController : public Component {
 
     /// One hit of `damage`. Called by the projectiles' ApplyDamage on contact.
     void ApplyDamage(float damage);
+    /// The same hit from a shot that came from `from` (world position): a hit on the player
+    /// also shows where it came from.
+    void ApplyDamageFrom(float damage, Vec3 from);
     /// Replaces a destroyed enemy by the wreck and removes it at the end of the frame. Reached
     /// as a delayed call by name, five seconds after the destruction.
     void EnableDeadReplacement();
@@ -62,6 +68,8 @@ class DamageController : public Component {
     void playerHit(float damage);
     void enemyHit(float damage);
     void destroy();
+
+    std::optional<Vec3> shotFrom_;
 };
 
 }  // namespace iron

@@ -21,9 +21,9 @@ void playClip(const Component& owner, const Ref<AudioSource>& source, const char
     if (clip && progress::soundOn()) owner.required(source, sourceField).playOneShot(clip);
 }
 
-void attachExplosion(Component& owner, const TemplateRef& effect, const char* effectField) {
+SceneObject& attachExplosion(Component& owner, const TemplateRef& effect, const char* effectField) {
     SceneObject& o = owner.object();
-    owner.scene()->copy(owner.required(effect, effectField), o.position(), o.rotation(), &o);
+    return owner.scene()->copy(owner.required(effect, effectField), o.position(), o.rotation(), &o);
 }
 
 void switchOffGunAndDrive(SceneObject& object) {

@@ -24,7 +24,7 @@ Hit take(float& health, float damage);
 void playClip(const Component& owner, const Ref<AudioSource>& source, const char* sourceField,
               const Media<AudioClip>& clip);
 /// A copy of `effect` (required) attached to the owner's object, at its pose.
-void attachExplosion(Component& owner, const TemplateRef& effect, const char* effectField);
+SceneObject& attachExplosion(Component& owner, const TemplateRef& effect, const char* effectField);
 /// The tracked-vehicle gun and drive of `object` switched off, those it carries.
 void switchOffGunAndDrive(SceneObject& object);
 /// The battle's pop-up of a hit on an enemy: its damage while it stands, "Destroyed" at the end.

@@ -148,6 +148,11 @@ void MechAIController::playSound(const Media<AudioClip>& clip) {
     source->play();
 }
 
+void MechAIController::playHitSound() {
+    AudioSource* source = ThisSource.get();
+    if (source && DamageClip && progress::soundOn()) source->playOneShot(DamageClip);
+}
+
 void MechAIController::setLight(Color color) {
     if (Light* light = StatusLight.get()) light->color = color;
 }
@@ -196,23 +201,21 @@ void MechAIController::ApplyDamage(float damage) {
     const hits::Hit hit = hits::take(HitPoints, damage);
     if (hit == hits::Hit::Ignored) return;
     KillPlayerDown = true;
-    // The hit is always heard, whatever the sound setting.
-    if (AudioSource* s = ThisSource.get()) {
-        s->setClip(DamageClip);
-        s->play();
-    }
     hits::showEnemyHit(hit, damage);
-    if (hit != hits::Hit::Destroyed) return;
+    if (hit != hits::Hit::Destroyed) {
+        // Heard once over the footsteps or the cannon, which go on: as the source's own clip
+        // the hit would loop with them.
+        playHitSound();
+        return;
+    }
     isDead = true;
     holdStill();
     playClip("Hit");
     scene()->removeAfter(object(), kRemoveDelay);
     showMuzzleFlash(false);
-    if (AudioSource* s = ThisSource.get()) {
-        s->stop();
-        s->setClip(DamageClip);
-        s->play();
-    }
+    // The dead mech falls silent but for the last hit.
+    if (AudioSource* s = ThisSource.get()) s->stop();
+    playHitSound();
     battle_link::killsIncrement();
     hits::dropReward(*this, KillReward);
 }

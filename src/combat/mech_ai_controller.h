@@ -96,7 +96,8 @@ class MechAIController : public Component {
     void onPhysicsTick() override;
 
     /// One hit of `damage` (the projectile's damage × ("Equiped" + 1)). Provokes the mech and
-    /// plays DamageClip whatever the sound setting; the lethal hit kills it once.
+    /// plays DamageClip once over its other sounds when "Sound" is 1; the lethal hit kills it
+    /// once.
     void ApplyDamage(float damage);
     /// One volley: a bullet from each muzzle toward the player, and the muzzle flashes.
     void Shoot();
@@ -112,6 +113,7 @@ class MechAIController : public Component {
     void holdStill();
     void playClip(const char* clip);
     void playSound(const Media<AudioClip>& clip);
+    void playHitSound();
     void setLight(Color color);
     void showMuzzleFlash(bool on);
     SceneObject& fireBullet(SceneObject& muzzle);

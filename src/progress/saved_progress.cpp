@@ -1,6 +1,7 @@
 // Saved progress: typed reads and writes of the game's stored keys.
 #include "progress/saved_progress.h"
 
+#include "platform/audio/mixer.h"
 #include "platform/prefs/prefs.h"
 
 namespace iron::progress {
@@ -59,6 +60,7 @@ bool soundOn() {
 
 void setSound(bool on) {
     write(keys::Sound, on ? 1 : 0);
+    applySoundSettings();
 }
 
 int32_t music() {
@@ -71,6 +73,13 @@ bool musicOn() {
 
 void setMusic(bool on) {
     write(keys::Music, on ? 1 : 0);
+    applySoundSettings();
+}
+
+void applySoundSettings() {
+    Mixer& mixer = Mixer::shared();
+    mixer.setEffectsOn(soundOn());
+    mixer.setMusicOn(musicOn());
 }
 
 bool rated() {

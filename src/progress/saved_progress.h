@@ -70,6 +70,10 @@ void setSound(bool on);
 int32_t music();
 bool musicOn();
 void setMusic(bool on);
+/// Gives the mixer's effects and music groups the stored settings: a group plays only while
+/// its key holds exactly 1, so "Sound" off silences loops already running (engines, tracks)
+/// as well as new effects. The setters call it; start-up calls it once the store is open.
+void applySoundSettings();
 bool rated();
 void setRated();
 

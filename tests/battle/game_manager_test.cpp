@@ -7,6 +7,7 @@
 #include <set>
 
 #include "battle_fixture.h"
+#include "platform/audio/audio.h"
 #include "platform/prefs/prefs.h"
 #include "platform/visual/sky.h"
 
@@ -290,6 +291,41 @@ TEST(GameManager, TheTankTakesCoinsAndEnemiesDoNot) {
     EXPECT_EQ(shown[1]->text, "+100");
     EXPECT_EQ(shown[1]->color, Color(1, 235.0f / 255.0f, 4.0f / 255.0f, 1));
 }
+
+struct CoinSoundCase {
+    int sound;
+    size_t heard;
+};
+
+class CoinPickUp : public testing::TestWithParam<CoinSoundCase> {};
+
+TEST_P(CoinPickUp, CountsOnTheBattleScreenAndIsHeardOncePerCoinWithSoundOn) {
+    BattleHarness run(BattleOptions{.stored = {{"Sound", GetParam().sound}}});
+    Mixer::shared().reset();
+    NullAudioOutput out;
+    out.start(Mixer::shared(), nullptr);
+    Text& counter = run.h.make("CoinsText").add<Text>();
+    run.b.manager->CoinsText = &counter;
+    run.b.manager->CoinPickUpClip =
+        Media<AudioClip>(AudioClip::fromFloats("coin", 44100, 1, std::vector<float>(441, 0.25f)));
+    run.h.step();
+    EXPECT_EQ(counter.text, "0");
+    auto coins = run.b.coins(run.h.scene());
+    ASSERT_GE(coins.size(), 2u);
+    run.b.manager->TakeCoin(*run.b.trucks[0], *coins[0]);
+    run.b.manager->CountCoin(*coins[1]);  // the robot's way
+    EXPECT_EQ(counter.text, "2");
+    out.pull(735);
+    auto heard = out.playedClip("coin");
+    EXPECT_EQ(heard.size(), GetParam().heard);
+    for (const PlayedSound& p : heard) {
+        EXPECT_TRUE(p.oneShot);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, CoinPickUp,
+                         testing::Values(CoinSoundCase{1, 2}, CoinSoundCase{0, 0},
+                                         CoinSoundCase{2, 0}));
 
 TEST(GameManager, StoredIndicesPastTheArraysFallBackToTheDefaults) {
     BattleHarness run(BattleOptions{.stored = {{"LevelNo", 11}, {"Equiped", 3}}});

@@ -221,15 +221,45 @@ TEST_F(MechTest, AProvokedWokenMechRushesWhileItStandsGuard) {
     EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_F(MechTest, ItsHitIsHeardWithSoundOffButItsStepsAndShotsAreNot) {
+// The hit used to become the source's looping clip: heard over and over while the mech
+// hunted, and with effects off too.
+TEST_F(MechTest, EachHitIsHeardOnceOverItsStepsWhichGoOn) {
+    source->loop = true;  // as in the battle: the steps loop
+    // Kept 30 units away: it chases to its steps all along.
+    auto chase = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            playerAt(self->position() + Vec3(0, 0, 30));
+            h.step(1);
+        }
+    };
+    chase(2);
+    mech->ApplyDamage(10);
+    chase(50);  // a second: longer than the hit clip
+    mech->ApplyDamage(10);
+    chase(50);
+    std::vector<PlayedSound> hits = out.playedClip("ouch");
+    ASSERT_EQ(hits.size(), 2u);
+    for (const PlayedSound& hit : hits) {
+        EXPECT_TRUE(hit.oneShot);
+        EXPECT_FALSE(hit.loop);
+        EXPECT_TRUE(hit.ended);
+    }
+    EXPECT_EQ(clip(), "steps");
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(out.playedClip("steps").size(), 1u);  // never restarted by a hit
+}
+
+TEST_F(MechTest, WithSoundOffItsHitsStepsAndShotsAreSilent) {
     setPref("Sound", 0);
     playerAt({0, 0, 30});
     h.step(2);
-    EXPECT_EQ(clip(), "");
     mech->ApplyDamage(10);
-    EXPECT_EQ(clip(), "ouch");
-    EXPECT_TRUE(source->isPlaying());
-    EXPECT_EQ(popUps(), std::vector<std::string>{"-10"});
+    h.step(2);
+    mech->ApplyDamage(200);
+    h.step(2);
+    EXPECT_EQ(out.played().size(), 0u);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(popUps(), (std::vector<std::string>{"-10", "Destroyed"}));
 }
 
 TEST_F(MechTest, ALethalHitKillsItOnceAndItIsRemovedThreeSecondsLater) {
@@ -239,7 +269,7 @@ TEST_F(MechTest, ALethalHitKillsItOnceAndItIsRemovedThreeSecondsLater) {
     EXPECT_TRUE(mech->isDead);
     EXPECT_EQ(anim->currentClip(), "Hit");
     EXPECT_FALSE(flash->activeSelf());
-    EXPECT_EQ(clip(), "ouch");
+    EXPECT_FALSE(source->isPlaying());  // no more cannon, only the last hit
     EXPECT_EQ(manager->Kills, 1);
     EXPECT_NE(h.scene().find("Reward"), nullptr);
     mech->ApplyDamage(50);
@@ -248,6 +278,7 @@ TEST_F(MechTest, ALethalHitKillsItOnceAndItIsRemovedThreeSecondsLater) {
     EXPECT_EQ(manager->Kills, 1);
     h.step(1);
     EXPECT_EQ(popUps(), std::vector<std::string>{"Destroyed"});
+    EXPECT_EQ(out.playedClip("ouch").size(), 1u);  // the lethal hit, once
     h.step(147);
     EXPECT_NE(h.scene().find("Mech"), nullptr);
     EXPECT_EQ(bullets(), 0);  // a dead mech neither moves nor fires

@@ -3,9 +3,9 @@
 // What it offers: `AudioClip` (16-bit PCM WAV files, mono or stereo, loaded as media of kind
 // "audio"), the `AudioSource` component (clip, volume, pitch, loop, play on activate; play,
 // stop, one-shot, is playing), the process-wide `Mixer` that mixes every playing sound with
-// pitch into stereo frames, and the `AudioOutput` interface with `NullAudioOutput`, which
-// records what played for tests and headless runs. The sound device of the desktop plugs in
-// as another AudioOutput.
+// pitch into stereo frames (with a gain per sound group: effects and music), and the `AudioOutput`
+// interface with `NullAudioOutput`, which records what played for tests and headless runs. The
+// sound device of the desktop plugs in as another AudioOutput.
 //
 // Who calls it, when: game components call sources on the main thread, in any callback. An
 // output pulls frames from the mixer on its own thread (the device) or in the draw phase of

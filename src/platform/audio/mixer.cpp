@@ -30,6 +30,7 @@ void Mixer::reset() {
     spare_.clear();
     stopped_.clear();
     masterVolume_ = musicVolume_ = effectsVolume_ = 1;
+    musicOn_ = effectsOn_ = true;
     sampleRate_ = kDefaultSampleRate;
 }
 
@@ -72,6 +73,26 @@ float Mixer::effectsVolume() const {
 void Mixer::setEffectsVolume(float volume) {
     std::lock_guard lock(mutex_);
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+bool Mixer::musicOn() const {
+    std::lock_guard lock(mutex_);
+    return musicOn_;
+}
+
+void Mixer::setMusicOn(bool on) {
+    std::lock_guard lock(mutex_);
+    musicOn_ = on;
+}
+
+bool Mixer::effectsOn() const {
+    std::lock_guard lock(mutex_);
+    return effectsOn_;
+}
+
+void Mixer::setEffectsOn(bool on) {
+    std::lock_guard lock(mutex_);
+    effectsOn_ = on;
 }
 
 void Mixer::reportAllStopped(const Source& s) {
@@ -213,7 +234,7 @@ bool Mixer::mixVoice(Voice& v, const Source& s, float* out, int frames,
     // Resampling to the output rate is folded into the step, so a 22050 Hz clip at pitch 1
     // moves half a clip frame per output frame.
     const double step = double(s.pitch) * c.sampleRate() / sampleRate_;
-    const float group = s.music ? musicVolume_ : effectsVolume_;
+    const float group = s.music ? (musicOn_ ? musicVolume_ : 0) : (effectsOn_ ? effectsVolume_ : 0);
     const float gain = masterVolume_ * group * s.volume * v.volumeScale;
     const bool stereo = c.channels() == 2;
     int played = 0;

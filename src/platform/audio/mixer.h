@@ -60,6 +60,12 @@ class Mixer {
     void setMusicVolume(float volume);
     float effectsVolume() const;
     void setEffectsVolume(float volume);
+    /// The player's switches for music and for everything else: a group switched off is
+    /// silent whatever its volume, while its sounds go on (a loop comes back in step).
+    bool musicOn() const;
+    void setMusicOn(bool on);
+    bool effectsOn() const;
+    void setEffectsOn(bool on);
 
     SourceId addSource();
     /// Stops its sounds and forgets it; unknown ids are ignored everywhere.
@@ -121,6 +127,8 @@ class Mixer {
     float masterVolume_ = 1;
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
+    bool musicOn_ = true;
+    bool effectsOn_ = true;
     SourceId nextSource_ = 1;
     uint64_t nextPlay_ = 1;
     std::map<SourceId, Source> sources_;  // ordered, so a render's report reads the same every run

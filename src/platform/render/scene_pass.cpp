@@ -1,5 +1,5 @@
-// Drawing the scene: sky gradient, meshes under one directional light with ambient and fog,
-// particle effects as camera-facing soft discs.
+// Drawing the scene: sky gradient, meshes under one directional light, the nearest point lights,
+// ambient and fog, lamps in their light's colour, particle effects as camera-facing soft discs.
 #include "platform/render/scene_pass.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "platform/engine/scene.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/render/mesh_pose.h"
+#include "platform/render/point_lights.h"
 #include "platform/ui/picture.h"
 #include "platform/visual/camera.h"
 #include "platform/visual/light.h"
@@ -58,6 +59,12 @@ uniform vec2 uFog;
 uniform vec3 uCamera;
 uniform sampler2D uTexture;
 uniform int uTextured;
+// Point lights: position and reach, and the colour each casts.
+uniform int uPointCount;
+uniform vec4 uPointAt[8];
+uniform vec3 uPointColor[8];
+// 1: a lamp, drawn in its own colour whatever lights it.
+uniform int uEmissive;
 out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -70,7 +77,16 @@ void main() {
         vec2 uv = a.y > 0.5 ? vWorld.xz : (a.x > a.z ? vWorld.zy : vWorld.xy);
         base *= texture(uTexture, uv * 0.25);
     }
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    vec3 light = uAmbient + uLightColor * diffuse;
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointAt[i].xyz - vWorld;
+        float reach = max(uPointAt[i].w, 0.001);
+        // Full at the light, nothing at its range, smooth on the way.
+        float fall = clamp(1.0 - length(d) / reach, 0.0, 1.0);
+        float facing = max(dot(n, normalize(d + vec3(0.0, 0.0001, 0.0))), 0.0);
+        light += uPointColor[i] * (fall * fall * (0.35 + 0.65 * facing));
+    }
+    vec3 lit = uEmissive == 1 ? base.rgb : base.rgb * light;
     float dist = length(vWorld - uCamera);
     float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     outColor = vec4(mix(lit, uFogColor, fog), base.a);
@@ -298,24 +314,35 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
     glUniform2f(mesh_.uniform("uFog"), fogStart, fogEnd);
     glUniform3f(mesh_.uniform("uCamera"), eye.x, eye.y, eye.z);
     glUniform1i(mesh_.uniform("uTexture"), 0);
+    glUniform1i(mesh_.uniform("uEmissive"), 0);
+    setPointLights(scene, eye);
 
     std::vector<MeshRenderer*> renderers;
     for (const auto& r : scene.roots()) r->getAllInChildren<MeshRenderer>(renderers);
     auto textureOf = [&](const MeshRenderer& m) {
         return m.material ? textureFor(m.material->texture) : 0;
     };
+    auto drawShape = [&](MeshRenderer* m, Color color, GLuint texture) {
+        ShapeMesh shape = shapeMeshOf(*m);
+        glm::mat4 model = smoothed(m->object(), modelMatrix(m->object(), shape.scale));
+        drawMesh(meshes_.get(shape.shape, shape.param), model, color, texture);
+    };
     auto drawOne = [&](MeshRenderer* m) {
         if (m->shape == MeshShape::Terrain) {
             drawTerrain(*m, textureOf(*m));
             return;
         }
-        ShapeMesh shape = shapeMeshOf(*m);
-        glm::mat4 model = smoothed(m->object(), modelMatrix(m->object(), shape.scale));
-        drawMesh(meshes_.get(shape.shape, shape.param), model, m->surfaceColor(), textureOf(*m));
+        drawShape(m, m->surfaceColor(), textureOf(*m));
     };
     std::vector<MeshRenderer*> alone, transparent;
+    std::vector<std::pair<MeshRenderer*, Color>> lamps;
     for (MeshRenderer* m : renderers) {
         if (!m->isActive()) continue;
+        // A lamp changes colour with its light: never baked into a batch.
+        if (auto lamp = lampColor(*m); lamp && m->shape != MeshShape::Terrain) {
+            lamps.emplace_back(m, *lamp);
+            continue;
+        }
         Color c = m->surfaceColor();
         if (c.a < 0.999f) {
             transparent.push_back(m);
@@ -330,6 +357,11 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
     // batches, whose vertex arrays carry colours, have drawn).
     glVertexAttrib4f(kVertexColorAttribute, 1, 1, 1, 1);
     for (MeshRenderer* m : alone) drawOne(m);
+    if (!lamps.empty()) {
+        glUniform1i(mesh_.uniform("uEmissive"), 1);
+        for (auto& [m, color] : lamps) drawShape(m, color, 0);
+        glUniform1i(mesh_.uniform("uEmissive"), 0);
+    }
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -339,6 +371,25 @@ void ScenePass::draw(Scene& scene, Vec2 screen) {
     }
     glBindVertexArray(0);
     drawParticles(scene, glm::value_ptr(viewProj), co.right(), co.up());
+}
+
+void ScenePass::setPointLights(Scene& scene, Vec3 eye) {
+    gatherPointLights(scene, eye, pointLights_);
+    float at[4 * kMaxPointLights] = {};
+    float color[3 * kMaxPointLights] = {};
+    for (size_t i = 0; i < pointLights_.size(); ++i) {
+        const PointLight& p = pointLights_[i];
+        at[4 * i] = p.position.x;
+        at[4 * i + 1] = p.position.y;
+        at[4 * i + 2] = p.position.z;
+        at[4 * i + 3] = p.range;
+        color[3 * i] = p.color.r;
+        color[3 * i + 1] = p.color.g;
+        color[3 * i + 2] = p.color.b;
+    }
+    glUniform1i(mesh_.uniform("uPointCount"), GLint(pointLights_.size()));
+    glUniform4fv(mesh_.uniform("uPointAt"), kMaxPointLights, at);
+    glUniform3fv(mesh_.uniform("uPointColor"), kMaxPointLights, color);
 }
 
 void ScenePass::drawParticles(Scene& scene, const float* viewProj, Vec3 camRight, Vec3 camUp) {

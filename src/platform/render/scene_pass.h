@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -12,6 +13,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/mesh_batches.h"
 #include "platform/render/meshes.h"
+#include "platform/render/point_lights.h"
 
 namespace iron {
 class Scene;
@@ -27,7 +29,7 @@ namespace iron::render {
 using TerrainHeights = std::function<float(const SceneObject& terrain, float u, float v)>;
 
 class ScenePass {
-public:
+  public:
     /// `assetsDir` is where material textures are found.
     bool init(const std::string& assetsDir, std::string& error);
     ~ScenePass();
@@ -48,6 +50,8 @@ public:
 
   private:
     void drawSky(Scene& scene);
+    /// Hands the mesh shader the point lights nearest `eye` (the mesh program in use).
+    void setPointLights(Scene& scene, Vec3 eye);
     void drawParticles(Scene& scene, const float* viewProj, Vec3 camRight, Vec3 camUp);
     GLuint textureFor(const std::string& file);
     void drawMesh(const GpuMesh& g, const glm::mat4& model, Color c, GLuint texture);
@@ -59,6 +63,7 @@ public:
     MeshCache meshes_;
     MeshBatches batches_;
     TerrainHeights terrainHeights_;
+    std::vector<PointLight> pointLights_;
     DrawStats stats_;
 };
 

@@ -46,7 +46,7 @@ void ParticleRenderer::onActivate() {
 }
 
 void ParticleRenderer::onFrame() {
-    if (playing_) time_ += frameTime().frameStep();
+    if (playing_) time_ += realTime ? frameTime().realFrameStep() : frameTime().frameStep();
 }
 
 }  // namespace iron

@@ -1,6 +1,7 @@
 // ParticleRenderer: an effect (explosion, smoke, muzzle flash, burn mark) and its emission in time.
 //
-// The emission runs headless in scaled time, so a frozen game freezes its effects; drawing
+// The emission runs headless in scaled time, so a frozen game freezes its effects (unless the
+// effect is set to real time: the player's own explosion plays out over the end screen); drawing
 // reads `time()`, `particleCount()` and `maxParticleSize` and makes up the particles itself.
 #pragma once
 
@@ -23,12 +24,14 @@ class ParticleRenderer : public Component {
     float emissionRate = 30;     // particles per second while emitting
     float particleLifetime = 1;  // seconds each particle lives
     bool playOnActivate = true;
+    /// Runs in real time: it plays on while the game is frozen.
+    bool realTime = false;
 
     /// Starts the emission from the beginning.
     void play();
     /// Ends the emission; particles already out live their lifetime.
     void stop();
-    /// Seconds since the emission started (scaled time).
+    /// Seconds since the emission started (scaled time, or real time with `realTime`).
     float time() const { return time_; }
     bool isEmitting() const;
     /// Emitting, or still showing particles.

@@ -36,6 +36,7 @@ void registerVisualComponents() {
         t.field("emissionRate", &ParticleRenderer::emissionRate);
         t.field("particleLifetime", &ParticleRenderer::particleLifetime);
         t.field("playOnActivate", &ParticleRenderer::playOnActivate);
+        t.field("realTime", &ParticleRenderer::realTime);
         t.method("play", &ParticleRenderer::play);
         t.method("stop", &ParticleRenderer::stop);
     });
