@@ -41,6 +41,17 @@ struct HeadlessGame {
     bool quiet = false;
     /// Called once after the battle's first frame.
     std::function<void(Scene&)> atBattleStart;
+
+    /// Plays `recording` back: its battle, its seed, and from the menu when it was recorded
+    /// there. The recording must outlive the run.
+    void replayOf(const Recording& recording) {
+        mode = recording.mode;
+        level = recording.level;
+        vehicle = recording.vehicle;
+        seed = recording.seed;
+        bot = recording.fromMenu;
+        replay = &recording;
+    }
 };
 
 /// What a headless run did: its battle's end (none when no battle ended), its track when

@@ -217,12 +217,7 @@ int playCommand(CommandContext& ctx) {
         if (replay) {
             ctx.err << "ironshift: " << why << "; the replay runs headless instead\n";
             HeadlessGame game;
-            game.mode = replay->mode;
-            game.level = replay->level;
-            game.vehicle = replay->vehicle;
-            game.seed = replay->seed;
-            game.bot = replay->fromMenu;
-            game.replay = &*replay;
+            game.replayOf(*replay);
             game.hash = o.hash;
             return runHeadlessGame(ctx, engine, game);
         }

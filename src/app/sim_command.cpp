@@ -105,12 +105,7 @@ int simCommand(CommandContext& ctx) {
         std::string error;
         replay = readRecordingFile(o.replayFile, error);
         if (!replay) return usageError(ctx, error);
-        game.mode = replay->mode;
-        game.level = replay->level;
-        game.vehicle = replay->vehicle;
-        game.seed = replay->seed;
-        game.bot = replay->fromMenu;
-        game.replay = &*replay;
+        game.replayOf(*replay);
     } else {
         game.mode = *o.mode;
         game.level = *o.level;

@@ -81,9 +81,8 @@ void NavGrid::prepare(Scene& scene, int rays, float halfExtent, float cell, int)
         size_ = size;
         cell_ = cell;
         origin_ = -halfExtent;
-        std::vector<Piece> now;
-        listScenery(scene, now);
-        for (const Piece& p : now) markUnder(p, a.recast);
+        listScenery(scene, listed_);
+        for (const Piece& p : listed_) markUnder(p, a.recast);
     }
     size_ = size;
     cell_ = cell;
@@ -108,9 +107,10 @@ void NavGrid::build(Scene& scene, float halfExtent, float cell, int clearance) {
     clearance_ = clearance;
     sceneryVersion_ = version;
 
-    std::vector<Piece> now;
+    std::vector<Piece>& now = listed_;
     listScenery(scene, now);
-    std::vector<uint8_t> recast(size_t(size_) * size_t(size_), 0);
+    std::vector<uint8_t>& recast = recast_;
+    recast.assign(size_t(size_) * size_t(size_), 0);
     size_t first = 0;  // the cells before it were cast ahead
     if (fresh) {
         solid_.assign(recast.size(), 0);
@@ -139,7 +139,7 @@ void NavGrid::build(Scene& scene, float halfExtent, float cell, int clearance) {
             }
         }
     }
-    pieces_ = std::move(now);
+    std::swap(pieces_, now);
     for (size_t i = first; i < recast.size(); ++i)
         if (recast[i]) solid_[i] = castAt(scene, int(i));
     widen();

@@ -59,7 +59,11 @@ class NavGrid {
     float origin_ = 0;  // world x and z of the grid's corner
     int clearance_ = 1;
     uint64_t sceneryVersion_ = 0;
-    std::vector<Piece> pieces_;   // sorted by collider and part
+    std::vector<Piece> pieces_;  // sorted by collider and part
+    // Storage kept from build to build: the scenery listed now (it trades places with
+    // `pieces_`), and the cells to cast again.
+    std::vector<Piece> listed_;
+    std::vector<uint8_t> recast_;
     std::vector<uint8_t> solid_;  // cells whose ray met scenery, before widening
     std::vector<uint8_t> blocked_;
 

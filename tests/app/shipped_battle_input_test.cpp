@@ -23,6 +23,7 @@
 #include "platform/ui/ui.h"
 #include "platform/window/desktop_input.h"
 #include "platform/window/sdl_events.h"
+#include "shipped_game.h"
 #include "testkit/harness.h"
 
 namespace iron {
@@ -38,33 +39,18 @@ using test::keyEvent;
 using test::padButtonEvent;
 using test::windowEvent;
 
-class ShippedBattleInput : public testing::Test {
+class ShippedBattleInput : public test::ShippedGame {
   protected:
     ShippedBattleInput() {
-        app::registerAllComponents();
         registry().add<PressCount>(
             "PressCount", [](TypeBuilder<PressCount>& t) { t.method("Hit", &PressCount::Hit); });
-        resetState();
-        PrefsStore::setShared(PrefsStore::inMemory());
-        installAdNetworks(asAdNetworks(ads));
-        installSceneFiles(std::string(IRON_SOURCE_DIR) + "/assets", h.engine());
+        installShippedScenes();
         setUiScreenSize({1280, 720});
         input = std::make_unique<InputSystem>(h.engine());
         desktop = &input->add(std::make_unique<DesktopInput>());
         desktop->setSurface({1280, 720}, {1280, 720});
     }
-    ~ShippedBattleInput() override {
-        input.reset();
-        resetState();
-        resetUiState();
-    }
-
-    static void resetState() {
-        resetAdsState();
-        resetAdNetworks();
-        resetMenusState();
-        resetBattleState();
-    }
+    ~ShippedBattleInput() override { input.reset(); }
 
     /// Loads the battle and waits for its opening mission text to stop the game.
     void openBattle() {
@@ -92,8 +78,6 @@ class ShippedBattleInput : public testing::Test {
 
     bool paused() { return h.scene().findPath("/Panels/GamePausePanel")->isActive(); }
 
-    ScriptedAdNetworks ads;
-    test::Harness h;
     std::unique_ptr<InputSystem> input;
     DesktopInput* desktop = nullptr;
     Button* fire = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/ui/display_mode.h"
 #include "platform/ui/layout_check.h"
 #include "platform/ui/ui.h"
+#include "shipped_game.h"
 #include "testkit/harness.h"
 
 namespace iron {
@@ -37,29 +38,14 @@ const ScreenCase kScreens[] = {
     {"phone", {2532, 1170}, {141, 0, 141, 63}},
 };
 
-class ShippedLayout : public testing::Test {
+class ShippedLayout : public test::ShippedGame {
   protected:
     ShippedLayout() {
-        app::registerAllComponents();
-        resetState();
-        PrefsStore::setShared(PrefsStore::inMemory());
-        installAdNetworks(asAdNetworks(ads));
-        installSceneFiles(std::string(IRON_SOURCE_DIR) + "/assets", h.engine());
+        installShippedScenes();
         // As in a desktop window: the settings show their fullscreen and window rows too.
         setDisplayModeHook([](const DisplayMode&) {});
     }
-    ~ShippedLayout() override {
-        setDisplayModeHook(nullptr);
-        resetState();
-        resetUiState();
-    }
-    static void resetState() {
-        resetAdsState();
-        resetAdNetworks();
-        resetMenusState();
-        resetBattleState();
-    }
-
+    ~ShippedLayout() override { setDisplayModeHook(nullptr); }
     /// Shows exactly `shown` among the children of `root` (paths below it).
     void showOnly(const std::string& root, const std::vector<std::string>& shown) {
         for (const auto& child : h.scene().findPath(root)->children()) {
@@ -80,9 +66,6 @@ class ShippedLayout : public testing::Test {
         setUiSafeArea({});
         return all;
     }
-
-    ScriptedAdNetworks ads;
-    test::Harness h;
 };
 
 using Problems = std::vector<std::string>;

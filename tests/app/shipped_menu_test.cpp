@@ -18,30 +18,19 @@
 #include "platform/engine/scene_object.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
+#include "shipped_game.h"
 #include "testkit/harness.h"
 
 namespace iron {
 namespace {
 
-class ShippedMenu : public testing::Test {
+class ShippedMenu : public test::ShippedGame {
   protected:
     ShippedMenu() {
-        app::registerAllComponents();
-        resetState();
-        PrefsStore::setShared(PrefsStore::inMemory());
-        installAdNetworks(asAdNetworks(ads));
         auto platform = std::make_unique<HeadlessPlatform>();
         browser = platform.get();
         h.engine().setPlatform(std::move(platform));
-        installSceneFiles(std::string(IRON_SOURCE_DIR) + "/assets", h.engine());
-    }
-    ~ShippedMenu() override { resetState(); }
-
-    static void resetState() {
-        resetAdsState();
-        resetAdNetworks();
-        resetMenusState();
-        resetBattleState();
+        installShippedScenes();
     }
 
     /// Loads "MainMenuNew" as a battle's "next" (or a fresh start) leaves it, and runs its
@@ -75,8 +64,6 @@ class ShippedMenu : public testing::Test {
         return top;
     }
 
-    ScriptedAdNetworks ads;
-    test::Harness h;
     HeadlessPlatform* browser = nullptr;
 };
 

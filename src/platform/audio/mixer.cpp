@@ -27,6 +27,7 @@ Mixer& Mixer::shared() {
 void Mixer::reset() {
     std::lock_guard lock(mutex_);
     sources_.clear();
+    spare_.clear();
     stopped_.clear();
     masterVolume_ = musicVolume_ = effectsVolume_ = 1;
     musicOn_ = effectsOn_ = true;
@@ -102,7 +103,14 @@ void Mixer::reportAllStopped(const Source& s) {
 Mixer::SourceId Mixer::addSource() {
     std::lock_guard lock(mutex_);
     SourceId id = nextSource_++;
-    sources_.emplace(id, Source{});
+    if (spare_.empty()) {
+        sources_.emplace(id, Source{});
+        return id;
+    }
+    auto entry = std::move(spare_.back());
+    spare_.pop_back();
+    entry.key() = id;
+    sources_.insert(std::move(entry));
     return id;
 }
 
@@ -111,7 +119,17 @@ void Mixer::removeSource(SourceId id) {
     auto it = sources_.find(id);
     if (it == sources_.end()) return;
     reportAllStopped(it->second);
-    sources_.erase(it);
+    if (spare_.size() >= kMaxSpareSources) {
+        sources_.erase(it);
+        return;
+    }
+    auto entry = sources_.extract(it);
+    // Back to a new source's state, keeping only the room for one-shots; the clips go now.
+    std::vector<Voice> shots = std::move(entry.mapped().oneShots);
+    shots.clear();
+    entry.mapped() = Source{};
+    entry.mapped().oneShots = std::move(shots);
+    spare_.push_back(std::move(entry));
 }
 
 void Mixer::setVolume(SourceId id, float volume) {
@@ -259,7 +277,8 @@ void Mixer::render(float* out, int frames, std::vector<VoiceReport>* report) {
     if (report) report->insert(report->end(), stopped_.begin(), stopped_.end());
     stopped_.clear();
     for (auto& entry : sources_) {
-        Source& s = entry.second;  // a named reference: lambdas may not capture structured bindings everywhere
+        Source& s = entry.second;  // a named reference: lambdas may not capture structured bindings
+                                   // everywhere
         if (s.hasMain && !mixVoice(s.main, s, out, frames, report)) {
             s.hasMain = false;
             s.main = Voice{};

@@ -36,6 +36,8 @@ class Mixer {
     /// A source keeps at most this many one-shots; a new one replaces the oldest. Without an
     /// output pulling frames nothing ever ends, and a long headless battle must not pile up.
     static constexpr size_t kMaxOneShotsPerSource = 16;
+    /// How many removed sources' entries are kept for reuse.
+    static constexpr size_t kMaxSpareSources = 256;
     static constexpr float kMaxPitch = 8;
 
     explicit Mixer(int sampleRate = kDefaultSampleRate);
@@ -130,6 +132,9 @@ class Mixer {
     SourceId nextSource_ = 1;
     uint64_t nextPlay_ = 1;
     std::map<SourceId, Source> sources_;  // ordered, so a render's report reads the same every run
+    // Entries of removed sources, kept for the next sources so that a shot or a wreck that
+    // starts a sound allocates nothing once the battle has warmed up.
+    std::vector<std::map<SourceId, Source>::node_type> spare_;
     std::vector<VoiceReport> stopped_;  // sounds stopped between renders, reported by the next one
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/small_sort.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/scene.h"
 
@@ -61,8 +62,8 @@ class ComponentRoster : public SceneService {
         if (members_.size() != before || version_ != scene_.structureVersion()) sorted_ = false;
         if (!sorted_) {
             for (Member& m : members_) scenePlaceOf(*m.component.get(), m.place);
-            std::stable_sort(members_.begin(), members_.end(),
-                             [](const Member& a, const Member& b) { return a.place < b.place; });
+            smallStableSort(members_.begin(), members_.end(),
+                            [](const Member& a, const Member& b) { return a.place < b.place; });
             version_ = scene_.structureVersion();
             sorted_ = true;
         }

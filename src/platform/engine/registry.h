@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/pointer_map.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/values.h"
@@ -40,8 +41,12 @@ enum class FieldFlag : uint8_t { None = 0, Required = 1 };
 
 /// Maps old objects and components of a copied tree to their copies.
 struct RemapTable {
-    std::unordered_map<const SceneObject*, SceneObject*> objects;
-    std::unordered_map<const Component*, Component*> components;
+    PointerMap<const SceneObject*, SceneObject*> objects;
+    PointerMap<const Component*, Component*> components;
+    void clear() {
+        objects.clear();
+        components.clear();
+    }
 };
 
 struct EnumInfo {

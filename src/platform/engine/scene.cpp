@@ -28,8 +28,10 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     SceneObject& root = *tree;
     root.parent_ = parent;
     root.setSceneRecursive(this);
-    if (parent) parent->children_.push_back(std::move(tree));
-    else roots_.push_back(std::move(tree));
+    if (parent)
+        parent->children_.push_back(std::move(tree));
+    else
+        roots_.push_back(std::move(tree));
     markDirty();
     if (live_) refreshActivation(root);
     return root;
@@ -104,7 +106,9 @@ void Scene::collectTagged(const SceneObject& o) const {
     for (const auto& c : o.children_) collectTagged(*c);
 }
 
-void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const { visit(roots_, fn); }
+void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const {
+    visit(roots_, fn);
+}
 
 // ---- activation
 
@@ -129,12 +133,13 @@ void Scene::collectSubtree(SceneObject& node, bool parentActive, std::vector<Sce
 
 void Scene::refreshActivation(SceneObject& object) {
     bool parentActive = object.parent_ ? object.parent_->activeInScene_ : true;
-    std::vector<SceneObject*> on, off;
-    collectSubtree(object, parentActive, on, off);
+    auto on = switchLists_.take();
+    auto off = switchLists_.take();
+    collectSubtree(object, parentActive, *on, *off);
     if (on.empty() && off.empty()) return;
     markDirty();
-    deactivateObjects(off);
-    activateObjects(on);
+    deactivateObjects(*off);
+    activateObjects(*on);
 }
 
 void Scene::deactivateObjects(const std::vector<SceneObject*>& objects) {
@@ -289,18 +294,38 @@ SceneObject& Scene::copy(const SceneObject& original, SceneObject* parent) {
     return copyTree(original, parent, nullptr, nullptr);
 }
 
-SceneObject& Scene::copy(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+SceneObject& Scene::copy(const SceneObject& original, Vec3 position, Quat rotation,
+                         SceneObject* parent) {
     return copyTree(original, parent, &position, &rotation);
 }
 
+namespace {
+// What a copy's originals became, and the components it made, kept from copy to copy (per
+// thread: a scene being loaded in the background copies too).
+thread_local RemapTable copyTable_;
+thread_local std::vector<Component*> copyMade_;
+thread_local bool copying_ = false;
+}  // namespace
+
 SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, const Vec3* position,
                              const Quat* rotation) {
-    RemapTable table;
-    std::vector<Component*> made;
+    // The table and the list are kept from copy to copy; nothing copies in between, but a
+    // copy made while they are in use gets its own.
+    RemapTable ownTable;
+    std::vector<Component*> ownMade;
+    const bool reuse = !copying_;
+    RemapTable& table = reuse ? copyTable_ : ownTable;
+    std::vector<Component*>& made = reuse ? copyMade_ : ownMade;
+    copying_ = true;
+    table.clear();
+    made.clear();
     auto tree = cloneTree(original, table, made);
     for (Component* c : made)
         for (const auto& f : c->type().fields())
             if (f.remap) f.remap(*c, table);
+    table.clear();
+    made.clear();
+    if (reuse) copying_ = false;
     SceneObject& root = *tree;
     // Place it before it joins the scene, so its onCreate already sees the final pose.
     root.parent_ = parent;
@@ -336,9 +361,10 @@ std::unique_ptr<SceneObject> Scene::detach(SceneObject& object) {
 void Scene::remove(SceneObject& object) {
     if (object.removed_ || object.scene_ != this) return;
     markRemoved(object);
-    std::vector<SceneObject*> on, off;
-    collectSubtree(object, false, on, off);
-    deactivateObjects(off);
+    auto on = switchLists_.take();
+    auto off = switchLists_.take();
+    collectSubtree(object, false, *on, *off);
+    deactivateObjects(*off);
     if (Engine* e = Engine::currentOrNull()) {
         forEachComponent(object, [e](Component& c) {
             if (c.routineCount_ > 0) e->routines().stopAll(c);
@@ -372,7 +398,9 @@ void Scene::forEachComponent(SceneObject& object, const std::function<void(Compo
     for (auto& ch : object.children_) forEachComponent(*ch, fn);
 }
 
-void Scene::removeAtEndOfFrame(SceneObject& object) { endOfFrameRemovals_.emplace_back(&object); }
+void Scene::removeAtEndOfFrame(SceneObject& object) {
+    endOfFrameRemovals_.emplace_back(&object);
+}
 
 void Scene::removeAfter(SceneObject& object, float seconds) {
     Engine* e = Engine::currentOrNull();

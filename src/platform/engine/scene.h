@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/scratch.h"
 #include "platform/engine/scene_object.h"
 
 namespace iron {
@@ -17,13 +18,13 @@ namespace iron {
 /// Something a scene keeps for its modules (the physics world, the interface, the mixer).
 /// Services are destroyed after every object of the scene.
 class SceneService {
-public:
+  public:
     virtual ~SceneService() = default;
 };
 
 /// The physics world's part in the frame loop, set by the physics module.
 class PhysicsStepper {
-public:
+  public:
     virtual ~PhysicsStepper() = default;
     /// Advances the world by one physics step.
     virtual void step(float dt) = 0;
@@ -32,7 +33,7 @@ public:
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name = "Scene");
     ~Scene();
     Scene(const Scene&) = delete;
@@ -114,7 +115,7 @@ public:
     void dueRemovals(double scaledClock);
     uint64_t structureVersion() const { return structureVersion_; }
 
-private:
+  private:
     void collectSubtree(SceneObject& root, bool parentActive, std::vector<SceneObject*>& on,
                         std::vector<SceneObject*>& off);
     void activateObjects(const std::vector<SceneObject*>& objects);
@@ -140,6 +141,10 @@ private:
 
     std::string name_;
     bool live_ = false;
+    // The objects a switch or a removal turns on and off, kept from call to call; a callback
+    // that switches more objects takes lists of its own. First here, so that it outlasts the
+    // objects when the scene goes.
+    ScratchLists<SceneObject*> switchLists_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
     PhysicsStepper* physics_ = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/tracks/tank_gun.h"
 
 #include "platform/core/log.h"
+#include "platform/core/scratch.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/tracks/track_drive.h"
@@ -18,6 +19,8 @@ double now() {
 }
 // How far a gun without ammunition kinds is taken to reach, for its aim mark.
 constexpr float kNoKindReach = 200;
+// The shell's and the hull's colliders, kept from shot to shot.
+ScratchLists<Collider*> gPartLists;
 }  // namespace
 
 void TankGun::onActivate() {
@@ -81,9 +84,10 @@ bool TankGun::fire() {
     SceneObject& shell = scene()->copy(*shellTemplate, from.position(), aim);
     shell.setActive(true);
     // The shell leaves through the barrel, not into the firing tank's own hull.
-    std::vector<Collider*> shellParts, hullParts;
-    shell.getAllInChildren(shellParts);
-    owner->getAllInChildren(hullParts);
+    auto shellParts = gPartLists.take();
+    auto hullParts = gPartLists.take();
+    shell.getAllInChildren(*shellParts);
+    owner->getAllInChildren(*hullParts);
     for (Collider* a : shellParts)
         for (Collider* b : hullParts) physics::ignoreCollision(*a, *b);
     shell.get<Body>()->setVelocity(aim.forward() * kind->speed);

@@ -1,6 +1,7 @@
 // Button: its press and its look.
 #include "platform/ui/button.h"
 
+#include "platform/core/scratch.h"
 #include "platform/engine/engine.h"
 
 namespace iron {
@@ -10,20 +11,28 @@ double realNow() {
     Engine* e = Engine::currentOrNull();
     return e ? e->time().realClock() : 0;
 }
+// The handler lists being run, kept from press to press. A handler that presses another
+// button (or this one again) runs that press from a list of its own.
+ScratchLists<Binding> gRunning;
+
+void runCopy(const std::vector<Binding>& handlers) {
+    auto copy = gRunning.take();
+    copy->assign(handlers.begin(), handlers.end());
+    for (const Binding& b : copy) b.invoke();
+}
 }  // namespace
 
 bool Button::press() {
     if (!interactable) return false;
     pressedUntil_ = realNow() + kPressedLookSeconds;
-    // A handler may switch the button off or remove it; the list is copied first.
-    const std::vector<Binding> handlers = onPress;
-    for (const Binding& b : handlers) b.invoke();
+    // A handler may switch the button off, remove it or change its handlers; the list is
+    // copied first.
+    runCopy(onPress);
     return true;
 }
 
 void Button::release() {
-    const std::vector<Binding> handlers = onRelease;
-    for (const Binding& b : handlers) b.invoke();
+    runCopy(onRelease);
 }
 
 ButtonLook Button::look() const {

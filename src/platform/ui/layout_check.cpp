@@ -68,7 +68,7 @@ std::vector<std::string> layoutProblems(Scene& scene, Vec2 screen) {
     const UiSystem* ui = &scene.service<UiSystem>();
     const ScreenRect safe = safeRectOf(screen);
     const ScreenRect whole{0, 0, screen.x, screen.y};
-    const std::vector<SceneObject*> order = ui->drawOrder();
+    const UiSystem::DrawOrder order = ui->drawOrder();
 
     struct Placed {
         SceneObject* object;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/small_sort.h"
 #include "platform/engine/component_roster.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -47,22 +48,19 @@ void collect(SceneObject& o, std::vector<SceneObject*>& out) {
 
 }  // namespace
 
-std::vector<SceneObject*> UiSystem::drawOrder() const {
-    struct Root {
-        SceneObject* object;
-        int32_t order;
-    };
-    std::vector<Root> roots;
+UiSystem::DrawOrder UiSystem::drawOrder() const {
+    std::vector<CanvasRoot>& roots = roots_;
+    roots.clear();
     for (Canvas* canvas : ComponentRoster<Canvas>::inSceneOrder(scene_)) {
         SceneObject& o = canvas->object();
         // An object's first canvas stands for it, as the drawing reads that one.
         if (o.get<Canvas>() == canvas && !hasCanvasAbove(o) && isShown(o))
             roots.push_back({&o, canvas->sortOrder});
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Root& a, const Root& b) { return a.order < b.order; });
-    std::vector<SceneObject*> out;
-    for (const Root& r : roots) collect(*r.object, out);
+    smallStableSort(roots.begin(), roots.end(),
+                    [](const CanvasRoot& a, const CanvasRoot& b) { return a.order < b.order; });
+    DrawOrder out = orders_.take();
+    for (const CanvasRoot& r : roots) collect(*r.object, out.list());
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/scratch.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/scene.h"
 #include "platform/ui/layout.h"
@@ -37,8 +38,10 @@ class UiSystem : public SceneService {
 
     /// The scene's shown interface objects in drawing order, first drawn first: canvases by
     /// sort order (then scene order), inside each a parent before its children and earlier
-    /// siblings before later ones. Later objects are drawn above earlier ones.
-    std::vector<SceneObject*> drawOrder() const;
+    /// siblings before later ones. Later objects are drawn above earlier ones. Worked out
+    /// afresh on each call into storage kept by the system; read it before the system goes.
+    using DrawOrder = ScratchLists<SceneObject*>::Lease;
+    DrawOrder drawOrder() const;
     /// The widget a press at `point` (screen pixels from the bottom-left) goes to: the topmost
     /// shown, enabled, interactable button, toggle or slider under it, unless a blocking image
     /// drawn above it is in the way. Null when nothing takes it.
@@ -139,6 +142,14 @@ class UiSystem : public SceneService {
     // Storage kept from run to run: the presses being run, and the fingers let go.
     std::vector<Pending> runningNow_;
     std::vector<int> gone_;
+    // Storage kept from call to call for the drawing order: its canvases, and its lists (one
+    // per call in progress, as a press check may ask for the order while reading it).
+    struct CanvasRoot {
+        SceneObject* object;
+        int32_t order;
+    };
+    mutable std::vector<CanvasRoot> roots_;
+    mutable ScratchLists<SceneObject*> orders_;
     Engine* hookEngine_ = nullptr;
     int hookId_ = 0;
 };

@@ -173,6 +173,41 @@ TEST(Mixer, StopPlayAgainAndRemoveAreReportedAsEnded) {
     EXPECT_EQ(b.left(5), 0.0f);
 }
 
+TEST(Mixer, ANewSourceStartsAfreshWhereARemovedOneWas) {
+    // Removed sources' entries are kept for new ones: nothing of the old one may carry over.
+    Mixer m(kRate);
+    std::weak_ptr<const AudioClip> oldClip;
+    for (int round = 0; round < 3; ++round) {
+        Mixer::SourceId old = m.addSource();
+        m.setVolume(old, 0.25f);
+        m.setPitch(old, 2);
+        m.setMusic(old, true);
+        auto clip = level(0.5f, 1000, "old");
+        oldClip = clip;
+        m.play(old, clip, true);
+        m.playOneShot(old, level(0.5f, 1000, "old shot"), 1.0f);
+        clip.reset();
+        render(m, 5);
+        m.removeSource(old);
+        EXPECT_TRUE(oldClip.expired()) << "a removed source lets go of its clips";
+
+        Mixer::SourceId fresh = m.addSource();
+        EXPECT_NE(fresh, old);
+        EXPECT_FALSE(m.hasSource(old));
+        EXPECT_FALSE(m.isPlaying(fresh));
+        EXPECT_EQ(m.oneShotsPlaying(fresh), 0);
+        m.setMusicVolume(0);  // the new source is no music: it is still heard
+        m.play(fresh, level(0.4f, 1000, "new"), false);
+        Block b = render(m, 4);
+        EXPECT_NEAR(b.left(0), 0.4f, 1e-5) << "full volume, no old sounds mixed in";
+        EXPECT_NEAR(b.left(3), 0.4f, 1e-5);
+        m.setMusicVolume(1);
+        m.removeSource(fresh);
+        render(m, 1);
+    }
+    EXPECT_EQ(m.sourceCount(), 0u);
+}
+
 TEST(Mixer, StereoKeepsItsSidesAndVolumesMultiply) {
     Mixer m(kRate);
     Mixer::SourceId s = m.addSource();
