@@ -515,8 +515,15 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     TankGun* gun = dash ? dash->gun() : nullptr;
     SceneObject* muzzle =
         gun ? (gun->muzzle.get() ? gun->muzzle.get() : gun->mainGun.get()) : nullptr;
-    // Long shots that keep missing (a wall's edge, a ledge takes them): it closes in instead.
-    const float fireRange = shotsAtTarget_ < kMissesBeforeRobot ? kSightRange : kTankFireRange;
+    // Long shots that keep missing (a wall's edge, a ledge takes them), or a sight that stayed
+    // off the target from afar (the hull tilted on a slope, something low in the way): it closes
+    // in instead, where the robot can take the shot. Aiming again from as far would only go round
+    // between standing to aim and moving off a little. The tank that fights itself gives the
+    // long shot a second try; the one that leaves the fighting to the robot closes in at once.
+    const int blockedFromAfar = goal_.robotFights ? 1 : 2;
+    const float fireRange = shotsAtTarget_ < kMissesBeforeRobot && blockedAims_ < blockedFromAfar
+                                ? kSightRange
+                                : kTankFireRange;
     if (engage && dist < fireRange && muzzle && frame_ >= repositionUntil_ &&
         lineToEnemy(scene, muzzle->position(), goal + Vec3::up() * 1.0f, body)) {
         // In sight and in range: stand, turn the hull onto it, fire when the sight is on an enemy.
@@ -667,7 +674,23 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     const bool walk = !inSight || (!goal_.robotFights && dist > kRobotCloseRange);
     stick(input, walk && std::fabs(yawError) < 45 ? Vec2{0, 1} : Vec2{});
 
-    if (!inSight) return;
+    if (!inSight) {
+        // Walking and no nearer for a few seconds: the way ends short of the target (it stands
+        // in a yard the grid has no way into) and the robot would only turn on the spot. It
+        // looks for a place from where it can see the target instead.
+        if (firingSpot_ || dist < bestDistance_ - 1.5f) {
+            bestDistance_ = firingSpot_ ? dist : std::min(bestDistance_, dist);
+            bestFrame_ = frame_;
+        }
+        if (engage && !firingSpot_ && frame_ - bestFrame_ > 60 * 4) {
+            bestFrame_ = frame_;
+            bestDistance_ = dist;
+            moveToFire(scene, body, goal);
+        }
+        return;
+    }
+    bestFrame_ = frame_;  // standing to fire is not being stuck
+    bestDistance_ = dist;
     auto* walker = body.get<LeftJoystickPlayerController>();
     Button* fire = walker ? walker->FireButton.get() : nullptr;
     const Image* cross = orbit->CrossHair.get();
@@ -696,22 +719,25 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     // bot's eye calls clear is not, so it walks to a spot from where both see the target.
     if (walk) return;
     robotAimFrames_ = onEnemy ? 0 : robotAimFrames_ + 1;
-    if (robotAimFrames_ > 60 * 4 || shotsAtTarget_ >= kMissesBeforeRobot) {
-        if (++spotsTried_ > kSpotsPerTarget && target_) {
-            // Nothing lands from anywhere: leave it for now and fight the others first.
-            leftAlone_ = target_;
-            leftAloneUntil_ = frame_ + 60 * 30;
-            spotsTried_ = 0;
-        }
-        triedSpots_.push_back(me);
-        firingSpot_ = firingSpot(scene, body, goal);
-        robotAimFrames_ = 0;
-        shotsAtTarget_ = 0;
-        if (firingSpot_) {
-            triedSpots_.push_back(*firingSpot_);
-            firingSpotUntil_ = frame_ + 60 * 10;
-            pathFrame_ = -1000;
-        }
+    if (robotAimFrames_ > 60 * 4 || shotsAtTarget_ >= kMissesBeforeRobot)
+        moveToFire(scene, body, goal);
+}
+
+void PlayerBot::moveToFire(Scene& scene, const SceneObject& body, Vec3 target) {
+    if (++spotsTried_ > kSpotsPerTarget && target_) {
+        // Nothing lands from anywhere: leave it for now and fight the others first.
+        leftAlone_ = target_;
+        leftAloneUntil_ = frame_ + 60 * 30;
+        spotsTried_ = 0;
+    }
+    triedSpots_.push_back(body.position());
+    firingSpot_ = firingSpot(scene, body, target);
+    robotAimFrames_ = 0;
+    shotsAtTarget_ = 0;
+    if (firingSpot_) {
+        triedSpots_.push_back(*firingSpot_);
+        firingSpotUntil_ = frame_ + 60 * 10;
+        pathFrame_ = -1000;
     }
 }
 

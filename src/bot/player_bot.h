@@ -76,6 +76,9 @@ class PlayerBot : public InputSource {
     /// crosshair see it, on free ground, not one tried before for this target, and as near
     /// as can be; nothing when there is none.
     std::optional<Vec3> firingSpot(Scene& scene, const SceneObject& body, Vec3 target);
+    /// Leaves the place the robot stands for the nearest firing spot against `target` not
+    /// tried yet; after several, leaves that target alone for a while.
+    void moveToFire(Scene& scene, const SceneObject& body, Vec3 target);
     /// Degrees to turn (right positive) for a way toward `goal` that nothing blocks, looking
     /// ahead with rays for a body `halfWidth` wide; `goalObject` itself does not block.
     float steerAround(Scene& scene, const SceneObject& body, Vec3 goal,
