@@ -518,10 +518,11 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     // Long shots that keep missing (a wall's edge, a ledge takes them), or a sight that stayed
     // off the target from afar (the hull tilted on a slope, something low in the way): it closes
     // in instead, where the robot can take the shot. Aiming again from as far would only go round
-    // between standing to aim and moving off a little. The tank that fights itself gives the
-    // long shot a second try; the one that leaves the fighting to the robot closes in at once.
-    const int blockedFromAfar = goal_.robotFights ? 1 : 2;
-    const float fireRange = shotsAtTarget_ < kMissesBeforeRobot && blockedAims_ < blockedFromAfar
+    // between standing to aim and moving off a little. Only the tank that leaves the fighting to
+    // the robot does so: the tank that fights itself keeps its long shots (closing in cost it
+    // more battles on the later levels than it won).
+    const bool blockedFromAfar = goal_.robotFights && blockedAims_ >= 1;
+    const float fireRange = shotsAtTarget_ < kMissesBeforeRobot && !blockedFromAfar
                                 ? kSightRange
                                 : kTankFireRange;
     if (engage && dist < fireRange && muzzle && frame_ >= repositionUntil_ &&
@@ -676,13 +677,15 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
 
     if (!inSight) {
         // Walking and no nearer for a few seconds: the way ends short of the target (it stands
-        // in a yard the grid has no way into) and the robot would only turn on the spot. It
-        // looks for a place from where it can see the target instead.
+        // in a yard the grid has no way into) and the robot would only turn on the spot. The
+        // robot that fights by choice looks for a place from where it can see the target
+        // instead; tank-form runs keep to their way (with it, they lost more battles on the
+        // later levels than they won).
         if (firingSpot_ || dist < bestDistance_ - 1.5f) {
             bestDistance_ = firingSpot_ ? dist : std::min(bestDistance_, dist);
             bestFrame_ = frame_;
         }
-        if (engage && !firingSpot_ && frame_ - bestFrame_ > 60 * 4) {
+        if (goal_.robotFights && engage && !firingSpot_ && frame_ - bestFrame_ > 60 * 4) {
             bestFrame_ = frame_;
             bestDistance_ = dist;
             moveToFire(scene, body, goal);
