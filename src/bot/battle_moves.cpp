@@ -522,9 +522,8 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     // the robot does so: the tank that fights itself keeps its long shots (closing in cost it
     // more battles on the later levels than it won).
     const bool blockedFromAfar = goal_.robotFights && blockedAims_ >= 1;
-    const float fireRange = shotsAtTarget_ < kMissesBeforeRobot && !blockedFromAfar
-                                ? kSightRange
-                                : kTankFireRange;
+    const float fireRange =
+        shotsAtTarget_ < kMissesBeforeRobot && !blockedFromAfar ? kSightRange : kTankFireRange;
     if (engage && dist < fireRange && muzzle && frame_ >= repositionUntil_ &&
         lineToEnemy(scene, muzzle->position(), goal + Vec3::up() * 1.0f, body)) {
         // In sight and in range: stand, turn the hull onto it, fire when the sight is on an enemy.
