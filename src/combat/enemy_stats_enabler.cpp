@@ -3,12 +3,14 @@
 
 #include "combat/damage_controller.h"
 #include "combat/mech_ai_controller.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider.h"
 
 namespace iron {
 
 void EnemyStatsEnabler::onFrame() {
+    if (engine().nothingDraws()) return;  // the panel is only looked at
     RayHit found;
     Vec3 origin = object().position() + Vec3::up();
     if (!physics::rayCast(*scene(), origin, object().forward(), kRange, found)) return;

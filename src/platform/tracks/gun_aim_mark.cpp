@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/tracks/mobile_dashboard.h"
@@ -23,6 +24,7 @@ void GunAimMark::show(bool on) {
 }
 
 void GunAimMark::onLateFrame() {
+    if (engine().nothingDraws()) return;  // the mark's ray feeds only the picture
     MobileDashboard* dashboard = MobileDashboard::instance();
     TankGun* gun = dashboard ? dashboard->gun() : nullptr;
     Camera* camera = Camera::main(*scene());
