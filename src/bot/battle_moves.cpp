@@ -57,6 +57,8 @@ constexpr float kTankReachHeight = 3.5f;
 /// how much farther than it is such a target counts meanwhile.
 constexpr int kSpotsPerTarget = 3;
 constexpr float kLeaveAloneMetres = 150;
+/// Metres nearer another enemy must be before the bot turns from the one it is going for.
+constexpr float kKeepTargetMetres = 10;
 /// Shots at one target without a hit before the bot tries the robot.
 constexpr int kMissesBeforeRobot = 3;
 
@@ -275,7 +277,7 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     const bool fightOnTheWay = zone && timer && timer->time > kZoneRushSeconds &&
                                distance(flat(zone->position()), flat(me)) > kZoneRushMetres;
     SceneObject* enemy = nullptr;
-    float enemyDistance = 1e9f;
+    float enemyDistance = 1e9f, enemyRank = 1e9f;
     if (!zone || fightOnTheWay)
         for (const ObjectRef& ref : enemies_) {
             SceneObject* e = ref.get();
@@ -289,7 +291,12 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
                 continue;
             // One it could not hit from several spots waits while the others are fought.
             if (e == leftAlone_ && frame_ < leftAloneUntil_) d += kLeaveAloneMetres;
-            if (d < enemyDistance) {
+            // The one it is going for stays the choice until another is clearly nearer: two
+            // about as far off would otherwise take turns, and the bot would only turn between
+            // them.
+            const float rank = e == target_ ? d - kKeepTargetMetres : d;
+            if (rank < enemyRank) {
+                enemyRank = rank;
                 enemyDistance = d;
                 enemy = e;
             }
@@ -317,7 +324,9 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
           << body->forward() << " goal " << goal
           << (enemy ? " enemy " + enemy->path() : std::string()) << " health "
           << (enemy ? healthOf(*enemy) : 0) << " shots " << shotsAtTarget_ << " kills " << gm->Kills
-          << " own health " << PlayerHealthController::PlayerHealth;
+          << " own health " << PlayerHealthController::PlayerHealth << " drive " << drive_.throttle
+          << "," << drive_.steering << "," << drive_.brake << " stick " << stick_.x << ","
+          << stick_.y;
         log::plain(t.str());
     }
     bool engage = enemy != nullptr;
