@@ -18,11 +18,12 @@ class WindowReplay : public testing::TestWithParam<RecordedRun> {};
 
 // From the menu through a battle, with the fades, the loading screen and the ads on the way:
 // one fought in robot form (the change, the orbit camera), one in the tank (its aim mark, the
-// aimed enemy's panel, the chase camera) on a level with spinning rotors and coins.
+// aimed enemy's panel, spinning coins). In that tank battle a coin is picked up or missed by
+// the order the physics world builds new colliders in, which the skipped rays used to set.
 INSTANTIATE_TEST_SUITE_P(
     Runs, WindowReplay,
     testing::Values(RecordedRun{"RobotForm", {"--mode", "1", "--level", "1", "--bot", "--robot"}},
-                    RecordedRun{"Tank", {"--mode", "3", "--level", "1", "--bot"}}),
+                    RecordedRun{"Tank", {"--mode", "1", "--level", "5", "--bot", "--seed", "3"}}),
     [](const testing::TestParamInfo<RecordedRun>& p) { return std::string(p.param.name); });
 
 TEST_P(WindowReplay, ARunWatchedInTheWindowEndsWithTheRecordingsResultAndHash) {

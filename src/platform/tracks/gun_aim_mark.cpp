@@ -24,13 +24,17 @@ void GunAimMark::show(bool on) {
 }
 
 void GunAimMark::onLateFrame() {
-    if (engine().nothingDraws()) return;  // the mark's ray feeds only the picture
     MobileDashboard* dashboard = MobileDashboard::instance();
     TankGun* gun = dashboard ? dashboard->gun() : nullptr;
     Camera* camera = Camera::main(*scene());
     const UiRect* rect = object().get<UiRect>();
     const SceneObject* parent = object().parent();
     if (!gun || !camera || !rect || !parent) return show(false);
+    if (engine().nothingDraws()) {
+        // The mark's ray feeds only the picture; the world is built as far as it would have.
+        if (gun->aimCasts()) physics::catchUp(*scene());
+        return;
+    }
 
     Vec3 point;
     RayHit hit;
