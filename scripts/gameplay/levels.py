@@ -16,11 +16,11 @@ The menu's level screen has as many level buttons as this table has levels.
 """
 
 # Kill target, time limit (s), enemy health (times the templates' own). The work rises with the
-# kill target; the health only a little, so the first vehicle needs as many shots on level 8 as
-# on level 1 and can still win it in either form. The times come from `ironshift balance` (every
-# environment, vehicle and seeds 1-3 in tank form; vehicles 0 and 1, seeds 1-10, in robot form):
-# each is at least the slowest tank win over 0.84 and the slowest robot win over 0.97, and the
-# median margin falls from level to level in every environment (docs/scenes.md, "Balance").
+# kill target; the health only a little, so the first vehicle needs two tank shells (three robot
+# shots) for a tank on every level and is not left far behind the others on the late ones. The
+# times are proposed by fit_times.py from `ironshift balance` in both forms: each leaves the
+# slowest tank win 17 % and the slowest robot win 8 %, and the median margin falls by at least
+# 3 points from level to level in every environment (docs/scenes.md, "Balance").
 CURVE = [
     (4, 445, 0.9),
     (5, 450, 0.91),
