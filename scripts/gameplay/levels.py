@@ -22,14 +22,14 @@ The menu's level screen has as many level buttons as this table has levels.
 # slowest tank win 17 % and the slowest robot win 8 %, and the median margin falls by at least
 # 3 points from level to level in every environment (docs/scenes.md, "Balance").
 CURVE = [
-    (4, 445, 0.9),
-    (5, 450, 0.91),
-    (6, 410, 0.93),
-    (7, 420, 0.94),
-    (8, 315, 0.96),
-    (9, 320, 0.97),
-    (10, 345, 0.99),
-    (11, 280, 1.0),
+    (4, 520, 0.9),
+    (5, 500, 0.91),
+    (6, 455, 0.93),
+    (7, 425, 0.94),
+    (8, 320, 0.96),
+    (9, 300, 0.97),
+    (10, 330, 0.99),
+    (11, 285, 1.0),
 ]
 
 DESERT = [
@@ -42,8 +42,8 @@ DESERT = [
     },
     {   # 2: from the south-east corner, past two bunkers, to the north-west
         "start": (118, -118, 315), "zone": (-118, 118),
-        "tanks": [(45, -48, 200), (-45, -45, 90)], "turrets": [(13, -13, 135), (-13, 13, 315)],
-        "mechs": [(-45, 45, 135), (116, 64, 180)], "hunters": [(30, -30)],
+        "tanks": [(45, -48, 200), (-45, -45, 90)], "turrets": [(13, -13, 135), (50, 50, 225)],
+        "mechs": [(-45, 45, 135), (-100, -40, 90)], "hunters": [(30, -30)],
         "spawns": [(45, 48, 180), (-112, 20, 90)],
         "props": [("sandbags", 58, -58, 0, 3.2), ("barrier", 104, -80, 90, 2), ("barrier", 80, -104, 0, 2),
                   ("crate", 40, -58, 20, 1), ("tanktrap", -100, 40, 0, 1.2)],
