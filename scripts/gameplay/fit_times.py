@@ -36,10 +36,17 @@ def read(path):
     return times, losses
 
 
+class FitError(Exception):
+    pass
+
+
 def fit(tank, robot, gap, tank_left, robot_left):
     """{level: limit} and {(environment, level): median margin}."""
     envs = sorted({e for e, _ in tank})
     levels = sorted({n for _, n in tank})
+    unwon = ["%s level %d" % (e, n) for e in envs for n in levels if (e, n) not in tank]
+    if unwon:
+        raise FitError("no tank-form win on " + ", ".join(unwon) + ": the bot must win a level before it gets a time")
     limits, margins = {}, {}
     for n in reversed(levels):
         need = max(max(tank[(e, n)]) / (1 - tank_left) for e in envs)
@@ -47,6 +54,9 @@ def fit(tank, robot, gap, tank_left, robot_left):
         if slowest_robot:
             need = max(need, max(slowest_robot) / (1 - robot_left))
         if n + 1 in limits:
+            room = min(1 - margins[(e, n + 1)] - gap for e in envs)
+            if room <= 0:
+                raise FitError("level %d leaves no room for a margin %g above level %d's" % (n, gap, n + 1))
             need = max(need, max(statistics.median(tank[(e, n)]) / (1 - margins[(e, n + 1)] - gap) for e in envs))
         limits[n] = 5 * math.ceil(need / 5)
         for e in envs:
@@ -73,7 +83,11 @@ def main():
         return 1
     for loss in losses + robot_losses:
         print("left out, lost: " + loss)
-    limits, margins = fit(tank, robot, a.gap, a.tank_left, a.robot_left)
+    try:
+        limits, margins = fit(tank, robot, a.gap, a.tank_left, a.robot_left)
+    except FitError as e:
+        print("fit_times: %s" % e, file=sys.stderr)
+        return 1
     envs = sorted({e for e, _ in tank})
     for n in sorted(limits):
         print("level %d: %d s  " % (n, limits[n]) +
