@@ -14,9 +14,9 @@ std::string show(Vec3 v) {
     return s.str();
 }
 
-template <class T>
-std::vector<const T*> live(const std::vector<std::unique_ptr<T>>& list) {
-    std::vector<const T*> out;
+template <class List>
+auto live(const List& list) {
+    std::vector<const typename List::value_type::element_type*> out;
     for (const auto& x : list)
         if (!x->isRemoved()) out.push_back(x.get());
     return out;

@@ -9,7 +9,7 @@
 
 namespace iron {
 
-Component::Component() : life_(std::make_shared<const int>(0)) {}
+Component::Component() : life_(makeLifeToken()) {}
 
 Component::~Component() = default;
 

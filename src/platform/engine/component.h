@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/block_pool.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/routine.h"
@@ -29,7 +30,7 @@ enum TickBits : uint8_t {
 /// Base of every component. The engine calls the hooks in the fixed frame order of
 /// docs/architecture.md; a component switched on after the first-frame step of a frame gets
 /// its first frame (and its first ticks) in the next frame.
-class Component {
+class Component : public PooledStorage {
 public:
     Component();
     virtual ~Component();

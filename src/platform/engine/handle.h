@@ -13,6 +13,8 @@ class Component;
 /// moment the owner is removed, even though the memory itself is freed a little later.
 using LifeToken = std::shared_ptr<const int>;
 using LifeWatch = std::weak_ptr<const int>;
+/// A new life token, its count kept in the block pool (objects come and go all battle long).
+LifeToken makeLifeToken();
 
 /// A weak reference to a SceneObject.
 class ObjectRef {

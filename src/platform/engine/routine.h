@@ -7,8 +7,9 @@
 //   }
 //   startRoutine(fade());
 //
-// The coroutine frame comes from a pool of frames kept from routines that ended, so starting a
-// routine in a steady game allocates nothing once the pool holds its size; resuming never does.
+// The coroutine frame comes from the block pool, which keeps the frames of routines that ended,
+// so starting a routine in a steady game allocates nothing once the pool holds its size;
+// resuming never does.
 #pragma once
 
 #include <cstddef>

@@ -39,7 +39,7 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
 
 namespace {
 
-bool findIn(const std::vector<std::unique_ptr<SceneObject>>& list, std::string_view name,
+bool findIn(const ObjectList& list, std::string_view name,
             SceneObject*& out) {
     for (const auto& o : list) {
         if (!o->isActive()) continue;
@@ -52,7 +52,7 @@ bool findIn(const std::vector<std::unique_ptr<SceneObject>>& list, std::string_v
     return false;
 }
 
-void visit(const std::vector<std::unique_ptr<SceneObject>>& list,
+void visit(const ObjectList& list,
            const std::function<void(SceneObject&)>& fn) {
     for (const auto& o : list) {
         if (o->isRemoved()) continue;
@@ -265,6 +265,8 @@ std::unique_ptr<SceneObject> Scene::cloneTree(const SceneObject& src, RemapTable
     dst->localPosition_ = src.localPosition_;
     dst->localRotation_ = src.localRotation_;
     dst->localScale_ = src.localScale_;
+    dst->components_.reserve(src.components_.size());
+    dst->children_.reserve(src.children_.size());
     for (const auto& c : src.components_) {
         if (c->removed_) continue;
         const ComponentType& type = c->type();

@@ -2,9 +2,14 @@
 #include "platform/engine/scene_object.h"
 
 #include "platform/core/assert.h"
+#include "platform/core/block_pool.h"
 #include "platform/engine/scene.h"
 
 namespace iron {
+
+LifeToken makeLifeToken() {
+    return std::allocate_shared<const int>(BlockAllocator<int>(), 0);
+}
 
 ObjectRef::ObjectRef(SceneObject* target) {
     if (target && !target->removed_) {
@@ -21,7 +26,7 @@ ComponentHandle::ComponentHandle(Component* target) {
 }
 
 SceneObject::SceneObject(std::string name)
-    : name_(std::move(name)), life_(std::make_shared<const int>(0)) {}
+    : name_(std::move(name)), life_(makeLifeToken()) {}
 
 SceneObject::~SceneObject() {
     // Children first, then components, so a component outlives nothing it owns.

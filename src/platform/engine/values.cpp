@@ -7,6 +7,11 @@
 
 namespace iron {
 
+const std::string& SharedFileName::get() const {
+    static const std::string none;
+    return name_ ? *name_ : none;
+}
+
 Vec3 PoseRef::position() const {
     SceneObject* o = get();
     return o ? o->position() : Vec3::zero();

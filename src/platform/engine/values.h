@@ -10,6 +10,19 @@
 
 namespace iron {
 
+/// A file name that copies share: copying a field that names a file (every copy of a template
+/// does) allocates nothing.
+class SharedFileName {
+public:
+    SharedFileName() = default;
+    explicit SharedFileName(std::string name)
+        : name_(name.empty() ? nullptr : std::make_shared<const std::string>(std::move(name))) {}
+    const std::string& get() const;
+
+private:
+    std::shared_ptr<const std::string> name_;
+};
+
 /// A media file (audio clip, material, picture) referenced by its path under assets/.
 /// The loader fills `resource` through the media loader registered for the kind.
 class MediaRef {
@@ -17,13 +30,13 @@ public:
     MediaRef() = default;
     MediaRef(std::string file, std::shared_ptr<const void> resource)
         : file_(std::move(file)), resource_(std::move(resource)) {}
-    const std::string& file() const { return file_; }
+    const std::string& file() const { return file_.get(); }
     const void* resource() const { return resource_.get(); }
     std::shared_ptr<const void> shared() const { return resource_; }
     explicit operator bool() const { return resource_ != nullptr; }
 
 private:
-    std::string file_;
+    SharedFileName file_;
     std::shared_ptr<const void> resource_;
 };
 
@@ -52,13 +65,13 @@ public:
     /// The tree to copy, or null when neither is set (or the scene object was removed).
     const SceneObject* get() const { return root_ ? root_.get() : object_.get(); }
     explicit operator bool() const { return get() != nullptr; }
-    const std::string& file() const { return file_; }
+    const std::string& file() const { return file_.get(); }
     const ObjectRef& sceneObject() const { return object_; }
     ObjectRef& sceneObject() { return object_; }
     bool isUnset() const { return !root_ && object_.isUnset(); }
 
 private:
-    std::string file_;
+    SharedFileName file_;
     std::shared_ptr<const SceneObject> root_;
     ObjectRef object_;
 };

@@ -10,8 +10,8 @@ namespace iron::physics_detail {
 
 namespace {
 
-template <class T>
-void eraseOne(std::vector<T*>& list, T* item) {
+template <class List, class T>
+void eraseOne(List& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end()) list.erase(it);
 }
@@ -67,7 +67,7 @@ void WorldImpl::removeBody(Body& b) {
     dropRigidBody(*bs);
     bodyByObject.erase(bs->object);
     b.slot_ = nullptr;
-    std::vector<ColliderSlot*> riders = bs->solids;
+    PooledVector<ColliderSlot*> riders = bs->solids;
     riders.insert(riders.end(), bs->triggers.begin(), bs->triggers.end());
     bs->solids.clear();
     bs->triggers.clear();
