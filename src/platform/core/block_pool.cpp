@@ -1,7 +1,9 @@
-// The block pool's lists: one per size class and thread, each holding a bounded number of bytes.
+// The block pool's lists: one per size class, filled from slabs, shared by all threads.
 #include "platform/core/block_pool.h"
 
+#include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace iron::block_pool {
 
@@ -19,25 +21,36 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-// Size classes of 16 bytes up to 2 KiB; a larger block goes straight to the heap. A list keeps
-// at most this many bytes: enough for a battle's copies coming and going, while a whole scene
-// freed at once hands most of its memory back to the heap.
+// Size classes of 16 bytes up to 2 KiB; a larger block goes straight to the heap. A class that
+// runs dry takes a whole slab from the heap, as large as all it took before (within bounds), so
+// that a battle whose working set grows a little (one more wreck, one more effect) finds room
+// left in the slab its scene's load began.
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 128;
-constexpr std::size_t kBytesPerList = 128 * 1024;
+constexpr std::size_t kFirstSlabBytes = 16 * 1024;
+constexpr std::size_t kLargestSlabBytes = 1024 * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
-// Trivial on purpose: no guard on each use, and no destructor, so that an object freed late in
-// the program's exit (by a static's destructor) still finds its lists. What the lists hold goes
-// with the thread.
-struct Lists {
-    std::array<FreeBlock*, kClasses> first;
-    std::array<std::size_t, kClasses> bytes;
+struct Pool {
+    // One lock for all: scenes are built on the loader's worker and freed on the main thread,
+    // and a block freed on one thread is reused on the other.
+    std::mutex lock;
+    std::array<FreeBlock*, kClasses> first{};
+    std::array<char*, kClasses> slabNext{};
+    std::array<char*, kClasses> slabEnd{};
+    std::array<std::size_t, kClasses> freeCount{};
+    std::array<std::size_t, kClasses> slabBytes{};  // taken from the heap so far
 };
-thread_local Lists lists{};
+
+// Never destroyed: an object freed late in the program's exit (by a static's destructor) still
+// finds the pool. The slabs go with the process.
+Pool& pool() {
+    static Pool* p = new Pool;
+    return *p;
+}
 
 std::size_t classOf(std::size_t size) {
     return size == 0 ? 0 : (size - 1) / kGrain;
@@ -48,33 +61,48 @@ std::size_t classOf(std::size_t size) {
 void* take(std::size_t size) {
     const std::size_t c = classOf(size);
     if (!kPooled || c >= kClasses) return ::operator new(size);
-    if (FreeBlock* b = lists.first[c]) {
-        lists.first[c] = b->next;
-        lists.bytes[c] -= (c + 1) * kGrain;
+    Pool& p = pool();
+    std::lock_guard hold(p.lock);
+    if (FreeBlock* b = p.first[c]) {
+        p.first[c] = b->next;
+        --p.freeCount[c];
         return b;
     }
-    return ::operator new((c + 1) * kGrain);
+    const std::size_t blockBytes = (c + 1) * kGrain;
+    if (p.slabEnd[c] - p.slabNext[c] < std::ptrdiff_t(blockBytes)) {
+        const std::size_t bytes =
+            std::clamp(p.slabBytes[c], kFirstSlabBytes, kLargestSlabBytes) / blockBytes * blockBytes;
+        p.slabNext[c] = static_cast<char*>(::operator new(bytes));
+        p.slabEnd[c] = p.slabNext[c] + bytes;
+        p.slabBytes[c] += bytes;
+    }
+    void* b = p.slabNext[c];
+    p.slabNext[c] += blockBytes;
+    return b;
 }
 
 void giveBack(void* block, std::size_t size) noexcept {
     if (!block) return;
     const std::size_t c = classOf(size);
-    const std::size_t blockBytes = (c + 1) * kGrain;
-    if (!kPooled || c >= kClasses || lists.bytes[c] + blockBytes > kBytesPerList) {
+    if (!kPooled || c >= kClasses) {
         ::operator delete(block);
         return;
     }
+    Pool& p = pool();
+    std::lock_guard hold(p.lock);
     auto* b = static_cast<FreeBlock*>(block);
-    b->next = lists.first[c];
-    lists.first[c] = b;
-    lists.bytes[c] += blockBytes;
+    b->next = p.first[c];
+    p.first[c] = b;
+    ++p.freeCount[c];
 }
 
 Held held() {
     Held h;
+    Pool& p = pool();
+    std::lock_guard hold(p.lock);
     for (std::size_t c = 0; c < kClasses; ++c) {
-        h.bytes += lists.bytes[c];
-        h.blocks += lists.bytes[c] / ((c + 1) * kGrain);
+        h.blocks += p.freeCount[c];
+        h.bytes += p.freeCount[c] * (c + 1) * kGrain;
     }
     return h;
 }

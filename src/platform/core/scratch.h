@@ -51,13 +51,20 @@ class ScratchLists {
 
     /// An empty list, with the room it had when it was last given back.
     Lease take() {
-        if (free_.empty()) return Lease(this, std::make_unique<std::vector<T>>());
+        if (free_.empty()) {
+            // A new list starts with room for what such lists usually hold (a vehicle's
+            // colliders, the objects one switch turns on), so it seldom grows during play.
+            auto list = std::make_unique<std::vector<T>>();
+            list->reserve(kFirstRoom);
+            return Lease(this, std::move(list));
+        }
         std::unique_ptr<std::vector<T>> list = std::move(free_.back());
         free_.pop_back();
         return Lease(this, std::move(list));
     }
 
   private:
+    static constexpr size_t kFirstRoom = 64;
     void giveBack(std::unique_ptr<std::vector<T>> list) {
         list->clear();
         free_.push_back(std::move(list));

@@ -9,7 +9,13 @@
 
 namespace iron {
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+Scene::Scene(std::string name) : name_(std::move(name)) {
+    // Room for a battle's worth of pending removals (shells, effects, wrecks), so that the
+    // lists do not grow during play.
+    endOfFrameRemovals_.reserve(kRemovalRoom);
+    removingNow_.reserve(kRemovalRoom);
+    timedRemovals_.reserve(kRemovalRoom);
+}
 
 Scene::~Scene() {
     live_ = false;

@@ -163,6 +163,7 @@ class Scene {
     mutable std::vector<TagList> tagLists_;
     mutable bool tagsDirty_ = true;
 
+    static constexpr size_t kRemovalRoom = 256;
     std::vector<ObjectRef> endOfFrameRemovals_;
     std::vector<ObjectRef> removingNow_;
     struct TimedRemoval {

@@ -89,8 +89,8 @@ struct ColliderSlot : PooledStorage {
     int firstChild = -1;
     bool onBodyObject = false;
 
-    // The colliders it ignores, so the pairs go when it leaves.
-    PooledVector<uint32_t> ignoredWith;
+    // The colliders it ignores, so the pairs go when either leaves.
+    PooledVector<ColliderSlot*> ignoredWith;
 };
 
 /// Hands Bullet the pose a kinematic body is to have at the coming step.
@@ -176,6 +176,7 @@ struct WorldImpl {
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<ColliderSlot*> joining;
+    std::vector<ColliderSlot*> arriving;  // the joining colliders being built by flush()
     std::unordered_map<const SceneObject*, BodySlot*, std::hash<const SceneObject*>,
                        std::equal_to<const SceneObject*>, BlockAllocator<std::pair<const SceneObject* const, BodySlot*>>>
         bodyByObject;

@@ -121,7 +121,12 @@ void WorldImpl::removeCollider(Collider& c) {
         }
     }
     dropOwnObject(*cs);
-    for (uint32_t other : cs->ignoredWith) ignored.erase(pairKey(cs->id, other));
+    // Both sides forget the pair: a hull that every shell it fires ignores would otherwise
+    // keep a list growing by a shell a shot.
+    for (ColliderSlot* other : cs->ignoredWith) {
+        ignored.erase(pairKey(cs->id, other->id));
+        std::erase(other->ignoredWith, cs);
+    }
     c.slot_ = nullptr;
     eraseOwned(colliders, cs);
 }
@@ -213,9 +218,12 @@ void WorldImpl::dropRigidBody(BodySlot& b) {
 void WorldImpl::flush() {
     if (!anyDirty) return;
     anyDirty = false;
-    std::vector<ColliderSlot*> arrived;
+    // Built from a list of their own (building may add to the joining list); both lists keep
+    // their storage from step to step.
+    std::vector<ColliderSlot*>& arrived = arriving;
     arrived.swap(joining);
     for (ColliderSlot* s : arrived) build(*s);
+    arrived.clear();
     for (auto& b : bodies)
         if (b->dirty) rebuild(*b);
 }
