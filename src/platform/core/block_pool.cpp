@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <mutex>
 
 namespace iron::block_pool {
@@ -29,6 +30,7 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 128;
 constexpr std::size_t kFirstSlabBytes = 16 * 1024;
 constexpr std::size_t kLargestSlabBytes = 1024 * 1024;
+constexpr std::size_t kLine = 64;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -72,7 +74,11 @@ void* take(std::size_t size) {
     if (p.slabEnd[c] - p.slabNext[c] < std::ptrdiff_t(blockBytes)) {
         const std::size_t bytes =
             std::clamp(p.slabBytes[c], kFirstSlabBytes, kLargestSlabBytes) / blockBytes * blockBytes;
-        p.slabNext[c] = static_cast<char*>(::operator new(bytes));
+        // Slabs start on a cache line, so a block of a multiple of 64 bytes (a routine's
+        // frame, most often) spans as few lines as it can. Slabs are never freed.
+        auto start = reinterpret_cast<std::uintptr_t>(::operator new(bytes + kLine));
+        start = (start + kLine - 1) & ~std::uintptr_t(kLine - 1);
+        p.slabNext[c] = reinterpret_cast<char*>(start);
         p.slabEnd[c] = p.slabNext[c] + bytes;
         p.slabBytes[c] += bytes;
     }
@@ -94,6 +100,10 @@ void giveBack(void* block, std::size_t size) noexcept {
     b->next = p.first[c];
     p.first[c] = b;
     ++p.freeCount[c];
+}
+
+bool reuses() {
+    return kPooled;
 }
 
 Held held() {

@@ -25,6 +25,8 @@ struct Held {
     std::size_t blocks = 0, bytes = 0;
 };
 Held held();
+/// False under the address sanitizer, where every block comes from the heap and goes back.
+bool reuses();
 }  // namespace block_pool
 
 /// A standard allocator over the block pool, for the lists of objects that copies make.

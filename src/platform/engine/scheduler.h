@@ -33,11 +33,18 @@ private:
   //
   // The resume loop makes one test per routine in the common case: a frame wait resumes in any
   // frame after `readyAfter`. Timed waits and ended routines are parked behind a readyAfter
-  // that is never reached and take the slower look at their clock or their end.
+  // that is never reached and take the slower look at their clock or their end. What the loop
+  // reads for every routine (the coroutine and readyAfter) sits in a list of its own, 16 bytes
+  // a routine, beside the entries with the rest at the same index. The loop walks that list
+  // by pointer, so it never moves while the loop runs: routines started meanwhile wait in
+  // `startedReady_` (their entries are appended as usual, so indices still match) and join the
+  // list after the loop.
   static constexpr uint64_t kParked = ~uint64_t(0);
-  struct Entry {
+  struct Ready {
       Routine::Handle handle;
       uint64_t readyAfter;
+  };
+  struct Entry {
       uint64_t armedFrame;  // the frame it last suspended in: a timed wait resumes only later
       double due;           // a timed wait resumes once its clock reaches this
       Component* owner;
@@ -52,9 +59,15 @@ private:
     /// After a step that did not end in a plain frame wait: the routine ended, was stopped,
     /// or waits for time now.
     void afterResume(size_t index, const FrameTime& time);
-    void end(Entry& e);
+    void end(size_t index);
     void sweep();
+    Ready& readyAt(size_t index) {
+        return index < ready_.size() ? ready_[index] : startedReady_[index - ready_.size()];
+    }
+    std::vector<Ready> ready_;
+    std::vector<Ready> startedReady_;
     std::vector<Entry> entries_;
+    bool resuming_ = false;  // runDue's loop is walking ready_
     RoutineId nextId_ = 1;
     uint64_t lastRunFrame_ = ~uint64_t(0);
     bool anyEnded_ = false;
