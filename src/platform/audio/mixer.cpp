@@ -227,8 +227,9 @@ size_t Mixer::sourceCount() const {
 
 void Mixer::reportStopped(const Voice& v, float pitch, std::vector<StoppedVoice>* pending) {
     if (pending->size() >= kMaxStoppedReports) pending->erase(pending->begin());
-    // The clip, not its name: the name is copied out only when an output asks for a report.
-    pending->push_back(StoppedVoice{v.playId, v.clip, pitch, v.oneShot, v.loop});
+    // The clip's shared name: it is copied out only when an output asks for a report.
+    pending->push_back(StoppedVoice{v.playId, v.clip ? v.clip->sharedName() : nullptr, pitch,
+                                    v.oneShot, v.loop});
 }
 
 bool Mixer::mixVoice(Voice& v, const Source& s, float* out, int frames,
@@ -280,7 +281,7 @@ void Mixer::render(float* out, int frames, std::vector<VoiceReport>* report) {
     std::lock_guard lock(mutex_);
     if (report)
         for (const StoppedVoice& v : stopped_)
-            report->push_back(VoiceReport{v.playId, v.clip ? v.clip->name() : std::string(),
+            report->push_back(VoiceReport{v.playId, v.clip ? *v.clip : std::string(),
                                           v.pitch, v.oneShot, v.loop, 0, true});
     stopped_.clear();
     for (auto& entry : sources_) {

@@ -119,7 +119,7 @@ class Mixer {
     /// A sound stopped between renders, told to the next render's report.
     struct StoppedVoice {
         uint64_t playId;
-        std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<const std::string> clip;  // its name: the clip itself may go now
         float pitch;
         bool oneShot, loop;
     };
