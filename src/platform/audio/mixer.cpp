@@ -228,8 +228,8 @@ size_t Mixer::sourceCount() const {
 void Mixer::reportStopped(const Voice& v, float pitch, std::vector<StoppedVoice>* pending) {
     if (pending->size() >= kMaxStoppedReports) pending->erase(pending->begin());
     // The clip's shared name: it is copied out only when an output asks for a report.
-    pending->push_back(StoppedVoice{v.playId, v.clip ? v.clip->sharedName() : nullptr, pitch,
-                                    v.oneShot, v.loop});
+    pending->push_back(
+        StoppedVoice{v.playId, v.clip ? v.clip->sharedName() : nullptr, pitch, v.oneShot, v.loop});
 }
 
 bool Mixer::mixVoice(Voice& v, const Source& s, float* out, int frames,
@@ -281,8 +281,8 @@ void Mixer::render(float* out, int frames, std::vector<VoiceReport>* report) {
     std::lock_guard lock(mutex_);
     if (report)
         for (const StoppedVoice& v : stopped_)
-            report->push_back(VoiceReport{v.playId, v.clip ? *v.clip : std::string(),
-                                          v.pitch, v.oneShot, v.loop, 0, true});
+            report->push_back(VoiceReport{v.playId, v.clip ? *v.clip : std::string(), v.pitch,
+                                          v.oneShot, v.loop, 0, true});
     stopped_.clear();
     for (auto& entry : sources_) {
         Source& s = entry.second;  // a named reference: lambdas may not capture structured bindings

@@ -72,8 +72,8 @@ void* take(std::size_t size) {
     }
     const std::size_t blockBytes = (c + 1) * kGrain;
     if (p.slabEnd[c] - p.slabNext[c] < std::ptrdiff_t(blockBytes)) {
-        const std::size_t bytes =
-            std::clamp(p.slabBytes[c], kFirstSlabBytes, kLargestSlabBytes) / blockBytes * blockBytes;
+        const std::size_t bytes = std::clamp(p.slabBytes[c], kFirstSlabBytes, kLargestSlabBytes) /
+                                  blockBytes * blockBytes;
         // Slabs start on a cache line, so a block of a multiple of 64 bytes (a routine's
         // frame, most often) spans as few lines as it can. Slabs are never freed.
         auto start = reinterpret_cast<std::uintptr_t>(::operator new(bytes + kLine));

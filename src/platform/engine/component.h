@@ -31,7 +31,7 @@ enum TickBits : uint8_t {
 /// docs/architecture.md; a component switched on after the first-frame step of a frame gets
 /// its first frame (and its first ticks) in the next frame.
 class Component : public PooledStorage {
-public:
+  public:
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
@@ -87,7 +87,7 @@ public:
 
     LifeWatch life() const { return life_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     friend class Engine;

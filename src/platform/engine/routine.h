@@ -32,7 +32,7 @@ void giveBackRoutineFrame(void* frame, std::size_t size) noexcept;
 }  // namespace detail
 
 class Routine {
-public:
+  public:
     struct promise_type {
         // A frame wait writes nothing: the scheduler puts this back to Frame after any other
         // wait, so the commonest suspension costs the coroutine no store at all.
@@ -74,7 +74,7 @@ public:
     }
     bool valid() const { return bool(handle_); }
 
-private:
+  private:
     Handle handle_;
 };
 

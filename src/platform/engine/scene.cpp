@@ -45,8 +45,7 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
 
 namespace {
 
-bool findIn(const ObjectList& list, std::string_view name,
-            SceneObject*& out) {
+bool findIn(const ObjectList& list, std::string_view name, SceneObject*& out) {
     for (const auto& o : list) {
         if (!o->isActive()) continue;
         if (o->name() == name) {
@@ -58,8 +57,7 @@ bool findIn(const ObjectList& list, std::string_view name,
     return false;
 }
 
-void visit(const ObjectList& list,
-           const std::function<void(SceneObject&)>& fn) {
+void visit(const ObjectList& list, const std::function<void(SceneObject&)>& fn) {
     for (const auto& o : list) {
         if (o->isRemoved()) continue;
         fn(*o);

@@ -22,11 +22,13 @@ enum class Space { Self, World };
 class SceneObject;
 /// The children of an object (or the roots of a scene) and the components of an object, kept
 /// in the block pool like the objects themselves.
-using ObjectList = std::vector<std::unique_ptr<SceneObject>, BlockAllocator<std::unique_ptr<SceneObject>>>;
-using ComponentList = std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
+using ObjectList =
+    std::vector<std::unique_ptr<SceneObject>, BlockAllocator<std::unique_ptr<SceneObject>>>;
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
 
 class SceneObject : public PooledStorage {
-public:
+  public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -166,7 +168,7 @@ public:
 
     LifeWatch life() const { return life_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     friend class ObjectRef;

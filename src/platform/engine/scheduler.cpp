@@ -15,7 +15,9 @@ namespace {
 constexpr double kSlack = FrameTime::kSlack;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 void RoutineScheduler::clear() {
     for (auto& r : ready_)
@@ -213,8 +215,8 @@ void DelayedCalls::runDue(double scaledClock) {
         try {
             c.method->call(*c.owner, MethodArg{});
         } catch (const std::exception& ex) {
-            log::error(c.owner->typeName() + "." + c.method->name + " on " + c.owner->object().path() +
-                       ": " + ex.what());
+            log::error(c.owner->typeName() + "." + c.method->name + " on " +
+                       c.owner->object().path() + ": " + ex.what());
         }
     }
     due.clear();  // let go of the handles now

@@ -1,4 +1,5 @@
-// Value types that designer fields hold besides numbers and text: media, templates, poses, bindings.
+// Value types that designer fields hold besides numbers and text: media, templates, poses,
+// bindings.
 #pragma once
 
 #include <memory>
@@ -13,20 +14,20 @@ namespace iron {
 /// A file name that copies share: copying a field that names a file (every copy of a template
 /// does) allocates nothing.
 class SharedFileName {
-public:
+  public:
     SharedFileName() = default;
     explicit SharedFileName(std::string name)
         : name_(name.empty() ? nullptr : std::make_shared<const std::string>(std::move(name))) {}
     const std::string& get() const;
 
-private:
+  private:
     std::shared_ptr<const std::string> name_;
 };
 
 /// A media file (audio clip, material, picture) referenced by its path under assets/.
 /// The loader fills `resource` through the media loader registered for the kind.
 class MediaRef {
-public:
+  public:
     MediaRef() = default;
     MediaRef(std::string file, std::shared_ptr<const void> resource)
         : file_(std::move(file)), resource_(std::move(resource)) {}
@@ -35,7 +36,7 @@ public:
     std::shared_ptr<const void> shared() const { return resource_; }
     explicit operator bool() const { return resource_ != nullptr; }
 
-private:
+  private:
     SharedFileName file_;
     std::shared_ptr<const void> resource_;
 };
@@ -43,20 +44,23 @@ private:
 /// A typed media reference; T names its kind with `static constexpr const char* kMediaKind`.
 template <class T>
 class Media : public MediaRef {
-public:
+  public:
     using Resource = T;
     Media() = default;
     Media(std::string file, std::shared_ptr<const T> resource)
         : MediaRef(std::move(file), std::move(resource)) {}
-    explicit Media(std::shared_ptr<const T> resource) : MediaRef(std::string(), std::move(resource)) {}
+    explicit Media(std::shared_ptr<const T> resource)
+        : MediaRef(std::string(), std::move(resource)) {}
     const T* get() const { return static_cast<const T*>(resource()); }
     const T* operator->() const { return get(); }
-    std::shared_ptr<const T> sharedTyped() const { return std::static_pointer_cast<const T>(shared()); }
+    std::shared_ptr<const T> sharedTyped() const {
+        return std::static_pointer_cast<const T>(shared());
+    }
 };
 
 /// A template to copy: a tree kept in a template file, or an object of the scene itself.
 class TemplateRef {
-public:
+  public:
     TemplateRef() = default;
     TemplateRef(std::string file, std::shared_ptr<const SceneObject> root)
         : file_(std::move(file)), root_(std::move(root)) {}
@@ -70,7 +74,7 @@ public:
     ObjectRef& sceneObject() { return object_; }
     bool isUnset() const { return !root_ && object_.isUnset(); }
 
-private:
+  private:
     SharedFileName file_;
     std::shared_ptr<const SceneObject> root_;
     ObjectRef object_;
@@ -78,7 +82,7 @@ private:
 
 /// A pose: a scene object whose world position and rotation give a place to put something.
 class PoseRef : public ObjectRef {
-public:
+  public:
     using ObjectRef::ObjectRef;
     PoseRef(const ObjectRef& r) : ObjectRef(r) {}
     Vec3 position() const;

@@ -64,7 +64,8 @@ struct ShapeSet {
 /// Builds the shapes of `c` scaled by `scale`; false with a message for bad fields.
 bool buildShapes(const Collider& c, Vec3 scale, ShapeSet& out, std::string& error);
 
-// Slots and their lists live in the block pool: bodies and colliders join and leave all battle long.
+// Slots and their lists live in the block pool: bodies and colliders join and leave all battle
+// long.
 struct ColliderSlot : PooledStorage {
     Collider* collider = nullptr;
     SceneObject* object = nullptr;
@@ -178,9 +179,11 @@ struct WorldImpl {
     std::vector<ColliderSlot*> joining;
     std::vector<ColliderSlot*> arriving;  // the joining colliders being built by flush()
     std::unordered_map<const SceneObject*, BodySlot*, std::hash<const SceneObject*>,
-                       std::equal_to<const SceneObject*>, BlockAllocator<std::pair<const SceneObject* const, BodySlot*>>>
+                       std::equal_to<const SceneObject*>,
+                       BlockAllocator<std::pair<const SceneObject* const, BodySlot*>>>
         bodyByObject;
-    std::unordered_set<uint64_t, std::hash<uint64_t>, std::equal_to<uint64_t>, BlockAllocator<uint64_t>>
+    std::unordered_set<uint64_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                       BlockAllocator<uint64_t>>
         ignored;
     // The pairs touching after the last step and during this one (values unused), and the
     // event of each pair that began touching; all keep their storage from step to step.

@@ -13,7 +13,7 @@ namespace {
 using test::Harness;
 
 class Typist : public Component {
-public:
+  public:
     std::string text;
     bool startOnFirstFrame = true;
     void onFirstFrame() override {
@@ -87,7 +87,7 @@ TEST(Routine, EndsWhenItsObjectIsRemoved) {
 
 // A routine that switches its own object off mid-way must end cleanly.
 class SelfStopper : public Component {
-public:
+  public:
     int steps = 0;
     Routine run() {
         ++steps;
