@@ -57,6 +57,12 @@ constexpr float kTankReachHeight = 3.5f;
 /// how much farther than it is such a target counts meanwhile.
 constexpr int kSpotsPerTarget = 3;
 constexpr float kLeaveAloneMetres = 150;
+/// A target seen from no firing spot stands inside something: the robot steps this far back from
+/// it and waits the seconds given for it to come out after it, as enemies that walk do.
+constexpr float kDrawOutMetres = 36;
+constexpr int kDrawOutWaitFrames = 60 * 8;
+/// Metres nearer another enemy must be before the bot turns from the one it is going for.
+constexpr float kKeepTargetMetres = 10;
 /// Shots at one target without a hit before the bot tries the robot.
 constexpr int kMissesBeforeRobot = 3;
 
@@ -112,6 +118,8 @@ void PlayerBot::resetBattle() {
     leftAlone_ = nullptr;
     firingSpot_.reset();
     triedSpots_.clear();
+    drawingOut_ = false;
+    waitUntil_ = 0;
     endSeenFrame_ = -1;
 }
 
@@ -275,7 +283,7 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     const bool fightOnTheWay = zone && timer && timer->time > kZoneRushSeconds &&
                                distance(flat(zone->position()), flat(me)) > kZoneRushMetres;
     SceneObject* enemy = nullptr;
-    float enemyDistance = 1e9f;
+    float enemyDistance = 1e9f, enemyRank = 1e9f;
     if (!zone || fightOnTheWay)
         for (const ObjectRef& ref : enemies_) {
             SceneObject* e = ref.get();
@@ -289,7 +297,12 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
                 continue;
             // One it could not hit from several spots waits while the others are fought.
             if (e == leftAlone_ && frame_ < leftAloneUntil_) d += kLeaveAloneMetres;
-            if (d < enemyDistance) {
+            // The one it is going for stays the choice until another is clearly nearer: two
+            // about as far off would otherwise take turns, and the bot would only turn between
+            // them.
+            const float rank = e == target_ ? d - kKeepTargetMetres : d;
+            if (rank < enemyRank) {
+                enemyRank = rank;
                 enemyDistance = d;
                 enemy = e;
             }
@@ -302,6 +315,8 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
         spotsTried_ = 0;
         firingSpot_.reset();
         triedSpots_.clear();
+        drawingOut_ = false;
+        waitUntil_ = 0;
     } else if (enemy && healthOf(*enemy) < targetHealth_) {
         targetHealth_ = healthOf(*enemy);
         shotsAtTarget_ = 0;  // a hit: the gun reaches it
@@ -317,7 +332,9 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
           << body->forward() << " goal " << goal
           << (enemy ? " enemy " + enemy->path() : std::string()) << " health "
           << (enemy ? healthOf(*enemy) : 0) << " shots " << shotsAtTarget_ << " kills " << gm->Kills
-          << " own health " << PlayerHealthController::PlayerHealth;
+          << " own health " << PlayerHealthController::PlayerHealth << " drive " << drive_.throttle
+          << "," << drive_.steering << "," << drive_.brake << " stick " << stick_.x << ","
+          << stick_.y;
         log::plain(t.str());
     }
     bool engage = enemy != nullptr;
@@ -621,6 +638,9 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     // On the way to a better firing spot: walk there first, unless it takes too long.
     if (firingSpot_ &&
         (!engage || frame_ >= firingSpotUntil_ || distance(flat(*firingSpot_), flat(me)) < 2.5f)) {
+        // Stepped back from a target nothing sees: wait there for it to come out.
+        if (drawingOut_ && engage) waitUntil_ = frame_ + kDrawOutWaitFrames;
+        drawingOut_ = false;
         firingSpot_.reset();
         robotAimFrames_ = 0;
         shotsAtTarget_ = 0;
@@ -647,8 +667,9 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     const bool inSight = engage && !firingSpot_ && dist < sightRange &&
                          lineToEnemy(scene, me + Vec3::up() * 1.5f, aimPoint, body) &&
                          lineToEnemy(scene, crosshairOrigin(body, me, aimPoint), aimPoint, body);
+    const bool waiting = engage && !inSight && !firingSpot_ && frame_ < waitUntil_;
     Vec3 aimAt = aimPoint;
-    if (!inSight) {
+    if (!inSight && !waiting) {
         // On the way: the camera looks where the robot should walk.
         const Vec3 walkTo = firingSpot_ ? *firingSpot_ : goal;
         const Vec3 next = waypoint(scene, me, walkTo);
@@ -671,9 +692,14 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     };
     look(input, {axis(yawError, 20), -axis(pitchError, 12)});
 
-    const bool walk = !inSight || (!goal_.robotFights && dist > kRobotCloseRange);
+    const bool walk = !waiting && (!inSight || (!goal_.robotFights && dist > kRobotCloseRange));
     stick(input, walk && std::fabs(yawError) < 45 ? Vec2{0, 1} : Vec2{});
 
+    if (waiting) {
+        bestFrame_ = frame_;  // waiting for the target is not being stuck
+        bestDistance_ = dist;
+        return;
+    }
     if (!inSight) {
         // Walking and no nearer for a few seconds: the way ends short of the target (it stands
         // in a yard the grid has no way into) and the robot would only turn on the spot. The
@@ -725,6 +751,20 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
         moveToFire(scene, body, goal);
 }
 
+std::optional<Vec3> PlayerBot::drawOutSpot(Vec3 me, Vec3 target) const {
+    Vec3 back = flat(me - target);
+    back = back.lengthSq() > 1e-6f ? back.normalized() : Vec3{0, 0, 1};
+    // Straight back first, then ever wider to either side.
+    for (float offset : {0.0f, 20.0f, -20.0f, 40.0f, -40.0f, 60.0f, -60.0f, 90.0f, -90.0f}) {
+        const float a = offset * math::kDegToRad;
+        const Vec3 dir{back.x * std::cos(a) + back.z * std::sin(a), 0,
+                       back.z * std::cos(a) - back.x * std::sin(a)};
+        const Vec3 spot = flat(target) + dir * kDrawOutMetres + Vec3::up() * me.y;
+        if (!grid_.built() || !grid_.blockedAt(spot)) return spot;
+    }
+    return std::nullopt;
+}
+
 void PlayerBot::moveToFire(Scene& scene, const SceneObject& body, Vec3 target) {
     if (++spotsTried_ > kSpotsPerTarget && target_) {
         // Nothing lands from anywhere: leave it for now and fight the others first.
@@ -736,6 +776,14 @@ void PlayerBot::moveToFire(Scene& scene, const SceneObject& body, Vec3 target) {
     firingSpot_ = firingSpot(scene, body, target);
     robotAimFrames_ = 0;
     shotsAtTarget_ = 0;
+    // Seen from no spot round it: it stands inside something (a mech that walked into a stack
+    // of containers). The robot that fights by choice steps back from it and waits for it to
+    // walk out after it.
+    drawingOut_ = false;
+    if (!firingSpot_ && goal_.robotFights) {
+        firingSpot_ = drawOutSpot(body.position(), target);
+        drawingOut_ = firingSpot_.has_value();
+    }
     if (firingSpot_) {
         triedSpots_.push_back(*firingSpot_);
         firingSpotUntil_ = frame_ + 60 * 10;

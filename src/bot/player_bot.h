@@ -76,6 +76,9 @@ class PlayerBot : public InputSource {
     /// crosshair see it, on free ground, not one tried before for this target, and as near
     /// as can be; nothing when there is none.
     std::optional<Vec3> firingSpot(Scene& scene, const SceneObject& body, Vec3 target);
+    /// A place on free ground well back from `target`, on the side of `me`, from where a target
+    /// that nothing can see may be waited for; nothing when there is none.
+    std::optional<Vec3> drawOutSpot(Vec3 me, Vec3 target) const;
     /// Leaves the place the robot stands for the nearest firing spot against `target` not
     /// tried yet; after several, leaves that target alone for a while.
     void moveToFire(Scene& scene, const SceneObject& body, Vec3 target);
@@ -153,6 +156,10 @@ class PlayerBot : public InputSource {
     std::optional<Vec3> firingSpot_;
     int firingSpotUntil_ = 0;
     std::vector<Vec3> triedSpots_;
+    /// The firing spot is a step back from a target nothing sees; once there, the robot waits
+    /// for the target until the frame given.
+    bool drawingOut_ = false;
+    int waitUntil_ = 0;
     int spotsTried_ = 0;
     /// A target nothing landed on from several spots, passed over until the frame given.
     const SceneObject* leftAlone_ = nullptr;

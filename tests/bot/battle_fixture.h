@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_setup.h"
 #include "bot/bot.h"
@@ -45,6 +46,7 @@ class FirstDesertBattle : public testing::Test {
         input_->add(std::make_unique<RunPacer>(std::make_shared<FrameClockAds>()));
         auto bot = std::make_unique<PlayerBot>(goal, [this](const BotAction& a) {
             if (a.kind == BotAction::Kind::Press) ++presses_[a.label];
+            if (a.kind == BotAction::Kind::Drive) steering_.push_back(a.steering);
         });
         PlayerBot& kept = *bot;
         input_->add(std::move(bot));
@@ -73,11 +75,31 @@ class FirstDesertBattle : public testing::Test {
         }
         EXPECT_NE(turret, nullptr) << "the level has a turret";
         if (!turret) return nullptr;
-        turret->setActive(false);
-        turret->setPosition(tank.position() + flatAhead(tank) * metres);
-        turret->setActive(true);
+        place(*turret, tank.position() + flatAhead(tank) * metres);
         if (auto* ai = turret->get<EnemyTankAI>()) ai->setEnabled(false);
         return turret;
+    }
+
+    /// Switches every enemy off but the first `count` that take damage (tanks and turrets), their
+    /// guns and drives off; fewer when the level has fewer.
+    std::vector<SceneObject*> stillEnemies(size_t count) {
+        std::vector<SceneObject*> kept;
+        for (SceneObject* e : engine_.scene()->findAllWithTag("Enemy")) {
+            if (kept.size() < count && e->isActive() && e->get<DamageController>()) {
+                kept.push_back(e);
+                if (auto* ai = e->get<EnemyTankAI>()) ai->setEnabled(false);
+                continue;
+            }
+            e->setActive(false);
+        }
+        return kept;
+    }
+
+    /// Puts `enemy` at `at`, as the level's loading would have.
+    static void place(SceneObject& enemy, Vec3 at) {
+        enemy.setActive(false);
+        enemy.setPosition(at);
+        enemy.setActive(true);
     }
 
     static Vec3 flatAhead(const SceneObject& o) {
@@ -89,6 +111,8 @@ class FirstDesertBattle : public testing::Test {
     std::shared_ptr<SceneFiles> files_;
     std::unique_ptr<InputSystem> input_;
     std::map<std::string, int> presses_;
+    /// The steering of every drive the bot sent, in order.
+    std::vector<float> steering_;
 };
 
 }  // namespace iron::testing_bot
