@@ -175,6 +175,8 @@ void Mixer::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, floa
     auto it = sources_.find(id);
     if (it == sources_.end()) return;
     Source& s = it->second;
+    // Room for all it may hold at once, so the list never grows (a spare source keeps it).
+    if (s.oneShots.capacity() < kMaxOneShotsPerSource) s.oneShots.reserve(kMaxOneShotsPerSource);
     if (s.oneShots.size() >= kMaxOneShotsPerSource) {
         reportStopped(s.oneShots.front(), s.pitch, &stopped_);
         s.oneShots.erase(s.oneShots.begin());

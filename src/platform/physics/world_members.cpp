@@ -50,6 +50,10 @@ void WorldImpl::addBody(Body& b) {
     b.slot_ = bs;
     b.world_ = &owner;
     bodies.push_back(std::move(slot));
+    // Room for twice the bodies at any time, so that shells and wrecks coming and going in a
+    // battle seldom make the table grow.
+    if (bodyByObject.size() * 2 + 2 > bodyByObject.bucket_count())
+        bodyByObject.reserve(bodyByObject.size() * 2 + 16);
     bodyByObject[&o] = bs;
     // It takes over the colliders below it that had no closer body.
     for (auto& cs : colliders) {

@@ -65,6 +65,9 @@ void WorldImpl::ignore(ColliderSlot& a, ColliderSlot& b, bool on) {
     if (&a == &b) return;
     uint64_t key = pairKey(a.id, b.id);
     if (on) {
+        // Room for twice the pairs, as for the bodies' table.
+        if (ignored.size() * 2 + 2 > ignored.bucket_count())
+            ignored.reserve(ignored.size() * 2 + 16);
         if (!ignored.insert(key).second) return;
         a.ignoredWith.push_back(&b);
         b.ignoredWith.push_back(&a);
