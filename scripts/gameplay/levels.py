@@ -16,20 +16,20 @@ The menu's level screen has as many level buttons as this table has levels.
 """
 
 # Kill target, time limit (s), enemy health (times the templates' own). The work rises with the
-# kill target; the health only a little, so the first vehicle needs as many shots on level 8 as
-# on level 1 and can still win it in either form. The times come from `ironshift balance` (every
-# environment, vehicle and seeds 1-3 in tank form; vehicles 0 and 1, seeds 1-10, in robot form):
-# each is at least the slowest tank win over 0.84 and the slowest robot win over 0.97, and the
-# median margin falls from level to level in every environment (docs/scenes.md, "Balance").
+# kill target; the health only a little, so the first vehicle needs two tank shells (three robot
+# shots) for a tank on every level and is not left far behind the others on the late ones. The
+# times are proposed by fit_times.py from `ironshift balance` in both forms: each leaves the
+# slowest tank win 17 % and the slowest robot win 8 %, and the median margin falls by at least
+# 3 points from level to level in every environment (docs/scenes.md, "Balance").
 CURVE = [
-    (4, 365, 1.0),
-    (5, 340, 1.02),
-    (6, 330, 1.04),
-    (7, 400, 1.06),
-    (8, 330, 1.08),
-    (9, 400, 1.1),
-    (10, 330, 1.12),
-    (11, 275, 1.15),
+    (4, 500, 0.9),
+    (5, 485, 0.91),
+    (6, 445, 0.93),
+    (7, 415, 0.94),
+    (8, 350, 0.96),
+    (9, 310, 0.97),
+    (10, 345, 0.99),
+    (11, 285, 1.0),
 ]
 
 DESERT = [
@@ -42,8 +42,8 @@ DESERT = [
     },
     {   # 2: from the south-east corner, past two bunkers, to the north-west
         "start": (118, -118, 315), "zone": (-118, 118),
-        "tanks": [(45, -48, 200), (-45, -45, 90)], "turrets": [(13, -13, 135), (-13, 13, 315)],
-        "mechs": [(-45, 45, 135), (116, 64, 180)], "hunters": [(30, -30)],
+        "tanks": [(45, -48, 200), (-45, -45, 90)], "turrets": [(13, -13, 135), (50, 50, 225)],
+        "mechs": [(-45, 45, 135), (-100, -40, 90)], "hunters": [(30, -30)],
         "spawns": [(45, 48, 180), (-112, 20, 90)],
         "props": [("sandbags", 58, -58, 0, 3.2), ("barrier", 104, -80, 90, 2), ("barrier", 80, -104, 0, 2),
                   ("crate", 40, -58, 20, 1), ("tanktrap", -100, 40, 0, 1.2)],
@@ -76,9 +76,9 @@ DESERT = [
     },
     {   # 6: round the ring road from the south-west to the east, bunkers on both yards
         "start": (-60, -128, 0), "zone": (118, 60),
-        "tanks": [(-90, -30, 0), (90, -60, 0), (0, -90, 90), (30, 90, 90)],
+        "tanks": [(-30, -30, 45), (90, -60, 0), (0, -90, 90), (90, 20, 0)],
         "turrets": [(50, -50, 315), (50, 50, 225), (-40, -80, 30)],
-        "mechs": [(118, 30, 270), (70, 118, 200)], "hunters": [(-60, -50)],
+        "mechs": [(118, 30, 270), (100, 100, 225)], "hunters": [(-60, -50)],
         "spawns": [(80, 80, 225)],
         "props": [("sandbags", 60, -40, 90, 3.2), ("sandbags", 40, 60, 0, 3.2), ("barrier", 30, -60, 90, 2),
                   ("tanktrap", -75, -90, 0, 1.2), ("crate", 102, 24, 0, 1), ("barrel", 100, 22, 0, 0.6)],
@@ -143,24 +143,25 @@ INDUSTRIAL = [
         "tanks": [(48, 46, 180), (-48, 46, 180), (-90, 30, 90), (90, -30, 270)],
         "turrets": [(-13, -13, 0), (13, -13, 0), (0, -90, 0)],
         "mechs": [(-40, -110, 45), (40, -110, 315)], "hunters": [(0, 40)],
-        "spawns": [(-60, -100, 30), (60, -100, 330)],
+        "spawns": [(-60, -100, 30)],
         "props": [("barrier", -12, -76, 90, 2), ("barrier", 12, -76, 90, 2), ("tanktrap", -8, 75, 0, 1.2),
                   ("crate", -30, -30, 0, 1), ("barrel", 28, -32, 0, 0.6)],
     },
-    {   # 6: from the south-west corner to the east gate, across the yards
-        "start": (-118, -118, 45), "zone": (122, 40),
-        "tanks": [(-110, 20, 45), (48, -46, 0), (60, 60, 180), (90, -60, 0)],
-        "turrets": [(50, 0, 90), (-60, -90, 45), (90, 60, 225)],
-        "mechs": [(0, -100, 90), (100, 80, 200)], "hunters": [(-70, -70)],
-        "spawns": [(80, 20, 270)],
-        "props": [("barrier", 70, -8, 0, 2), ("tanktrap", -75, -80, 0, 1.2),
-                  ("crate", 30, -30, 0, 1)],
+    {   # 6: the long way round: from the south-west corner east, up the east side and back west
+        # along the north yards to the north-west corner
+        "start": (-118, -118, 90), "zone": (-118, 118),
+        "tanks": [(48, -46, 0), (112, 14, 0), (48, 46, 225), (-48, 46, 135)],
+        "turrets": [(-60, -90, 45), (60, -100, 0), (90, 60, 225)],
+        "mechs": [(100, 100, 225), (-30, 110, 180)], "hunters": [(-70, -70)],
+        "spawns": [(-70, 104, 180)],
+        "props": [("barrier", 104, -80, 90, 2), ("tanktrap", -75, -80, 0, 1.2),
+                  ("crate", 54, -38, 0, 1)],
     },
     {   # 7: from the north-west to a fortified south-east
         "start": (-40, 126, 160), "zone": (110, -120),
         "tanks": [(-48, 46, 135), (0, 60, 180), (48, 46, 180), (-48, -46, 90), (60, -100, 315)],
         "turrets": [(90, -90, 315), (13, 13, 315), (-90, 60, 120)],
-        "mechs": [(-100, 0, 90), (60, -118, 90)], "hunters": [(-40, 70)],
+        "mechs": [(30, -30, 315), (60, -118, 90)], "hunters": [(-40, 70)],
         "spawns": [(110, -80, 270)],
         "props": [("barrier", 76, -86, 0, 2), ("tanktrap", 70, -75, 0, 1.2),
                   ("crate", -30, 30, 0, 1), ("barrel", 30, 30, 0, 0.6)],
@@ -169,7 +170,7 @@ INDUSTRIAL = [
         "start": (-118, 50, 90), "zone": (118, -50),
         "tanks": [(48, 46, 225), (-48, -46, 45), (48, -46, 300), (100, -100, 135), (90, 30, 270)],
         "turrets": [(13, 13, 225), (-13, -13, 45), (60, -100, 315)],
-        "mechs": [(-100, -90, 45), (60, -118, 0), (0, 90, 180)], "hunters": [(-60, 50), (-30, -90)],
+        "mechs": [(-40, -110, 45), (60, -118, 0), (0, 90, 180)], "hunters": [(-60, 50), (-30, -90)],
         "spawns": [(0, -60, 0)],
         "props": [("tanktrap", 30, -30, 0, 1.2),
                   ("tanktrap", -30, 30, 0, 1.2), ("crate", 70, -30, 0, 1)],

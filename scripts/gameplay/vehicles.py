@@ -3,7 +3,7 @@
 The garage lists them in this order, and every per-vehicle array of both scenes follows it:
 the index here is the vehicle index the store keeps in "Equiped". A vehicle's shots hit enemies
 (index + 1) times as hard, so later vehicles are stronger by their place in the list; the
-enemies' health grows with the levels (world.LEVELS) to keep them a fight.
+enemies' health grows a little with the levels (levels.CURVE) to keep them a fight.
 """
 
 

@@ -1,5 +1,6 @@
-// The game's content played through: the last level of every environment, the rate prompt
-// after the sixth, and vehicles bought in the garage (one with exactly what it costs).
+// The game's content played through: the last level of every environment with the first and
+// the last vehicle, the rate prompt after the sixth, and vehicles bought in the garage (one with
+// exactly what it costs).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,15 +11,26 @@
 namespace iron::e2e {
 namespace {
 
-class LastLevel : public testing::TestWithParam<int> {};
+struct LastLevelRun {
+    int mode;     // the environment, 1-3
+    int vehicle;  // the first (the weakest shots) or the last
+};
 
-TEST_P(LastLevel, TheBotWinsItWithTheLastVehicleAndIsAskedToRate) {
-    const int mode = GetParam();
+void PrintTo(const LastLevelRun& run, std::ostream* os) {
+    *os << "environment " << run.mode << ", vehicle " << run.vehicle;
+}
+
+class LastLevel : public testing::TestWithParam<LastLevelRun> {};
+
+// The first vehicle on the last level is the floor of the difficulty curve: a player who has
+// bought nothing can still win it; the last vehicle is what the garage leads to.
+TEST_P(LastLevel, TheBotWinsItWithTheFirstAndTheLastVehicleAndIsAskedToRate) {
+    const LastLevelRun& run = GetParam();
     TempDir dir;
     const std::string recording = (dir / "run.txt").string();
-    ProgramRun r =
-        ironshift(dir, {"sim", "--mode", std::to_string(mode), "--level", "8", "--vehicle", "7",
-                        "--bot", "--prefs", (dir / "p.sqlite3").string(), "--record", recording});
+    ProgramRun r = ironshift(dir, {"sim", "--mode", std::to_string(run.mode), "--level", "8",
+                                   "--vehicle", std::to_string(run.vehicle), "--bot", "--prefs",
+                                   (dir / "p.sqlite3").string(), "--record", recording});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     auto result = parseResult(r.out);
     ASSERT_TRUE(result) << r.out;
@@ -28,12 +40,16 @@ TEST_P(LastLevel, TheBotWinsItWithTheLastVehicleAndIsAskedToRate) {
     EXPECT_EQ(pressesIn(recording)["later"], 1) << "no rate prompt after level 8";
 }
 
-std::string environmentName(const testing::TestParamInfo<int>& p) {
+std::string lastLevelRunName(const testing::TestParamInfo<LastLevelRun>& p) {
     static const char* const kNames[] = {"", "Desert", "Industrial", "Snow"};
-    return kNames[p.param];
+    return kNames[p.param.mode] + std::string("Vehicle") + std::to_string(p.param.vehicle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, LastLevel, testing::Values(1, 2, 3), environmentName);
+INSTANTIATE_TEST_SUITE_P(Environments, LastLevel,
+                         testing::Values(LastLevelRun{1, 0}, LastLevelRun{1, 7}, LastLevelRun{2, 0},
+                                         LastLevelRun{2, 7}, LastLevelRun{3, 0},
+                                         LastLevelRun{3, 7}),
+                         lastLevelRunName);
 
 TEST(RatePrompt, ComesAfterTheSixthLevel) {
     TempDir dir;
