@@ -7,6 +7,7 @@
 #include "app/game_setup.h"
 #include "battle/game_manager.h"
 #include "bot/bot.h"
+#include "platform/core/block_pool.h"
 #include "platform/core/random.h"
 #include "platform/data/data.h"
 #include "platform/engine/engine.h"
@@ -38,7 +39,12 @@ TEST(SteadyFrame, ABattleLeftToItsEnemiesAllocatesNothing) {
     // A minute of battle: the enemies fire shells that hit, burn and go, over and over.
     constexpr int kFrames = 3600;
     for (int i = 0; i < kFrames; ++i) engine.frame();
-    EXPECT_EQ(test::heapAllocations.load() - before, 0) << "heap allocations in a minute of battle";
+    // Under the address sanitizer the block pool hands every block to the heap, so only the
+    // battle itself is checked there.
+    if (block_pool::reuses()) {
+        EXPECT_EQ(test::heapAllocations.load() - before, 0)
+            << "heap allocations in a minute of battle";
+    }
     EXPECT_EQ(engine.scene(), scene);
     EXPECT_NEAR(engine.time().gameClock() - clockBefore, kFrames / 60.0, 0.5)
         << "the battle ran all along (a frozen one would allocate nothing and prove nothing)";
