@@ -9,7 +9,7 @@
 namespace iron {
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
-    : name_(std::move(name)),
+    : name_(std::make_shared<const std::string>(std::move(name))),
       sampleRate_(sampleRate),
       channels_(channels),
       samples_(std::move(samples)) {

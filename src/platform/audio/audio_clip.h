@@ -23,7 +23,9 @@ class AudioClip {
                                                        const std::vector<float>& samples);
 
     /// The file's name without folder and extension ("tank_fire"), or what the maker chose.
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return *name_; }
+    /// The name on its own, for what outlives the clip (the mixer's report of a stopped sound).
+    const std::shared_ptr<const std::string>& sharedName() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
     int64_t frames() const { return frames_; }
@@ -35,7 +37,7 @@ class AudioClip {
     }
 
   private:
-    std::string name_;
+    std::shared_ptr<const std::string> name_;
     int sampleRate_;
     int channels_;
     int64_t frames_;

@@ -16,6 +16,10 @@ constexpr size_t kMaxStoppedReports = 256;
 
 Mixer::Mixer(int sampleRate) : sampleRate_(sampleRate) {
     IRON_ASSERT(sampleRate > 0, "the mixer needs a positive sample rate");
+    // Room for all the spare sources and stopped sounds it keeps, so that a battle's sounds
+    // coming and going allocate nothing.
+    spare_.reserve(kMaxSpareSources);
+    stopped_.reserve(kMaxStoppedReports);
 }
 
 Mixer& Mixer::shared() {
@@ -125,7 +129,7 @@ void Mixer::removeSource(SourceId id) {
     }
     auto entry = sources_.extract(it);
     // Back to a new source's state, keeping only the room for one-shots; the clips go now.
-    std::vector<Voice> shots = std::move(entry.mapped().oneShots);
+    auto shots = std::move(entry.mapped().oneShots);
     shots.clear();
     entry.mapped() = Source{};
     entry.mapped().oneShots = std::move(shots);
@@ -171,6 +175,8 @@ void Mixer::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, floa
     auto it = sources_.find(id);
     if (it == sources_.end()) return;
     Source& s = it->second;
+    // Room for all it may hold at once, so the list never grows (a spare source keeps it).
+    if (s.oneShots.capacity() < kMaxOneShotsPerSource) s.oneShots.reserve(kMaxOneShotsPerSource);
     if (s.oneShots.size() >= kMaxOneShotsPerSource) {
         reportStopped(s.oneShots.front(), s.pitch, &stopped_);
         s.oneShots.erase(s.oneShots.begin());
@@ -221,10 +227,11 @@ size_t Mixer::sourceCount() const {
     return sources_.size();
 }
 
-void Mixer::reportStopped(const Voice& v, float pitch, std::vector<VoiceReport>* pending) {
+void Mixer::reportStopped(const Voice& v, float pitch, std::vector<StoppedVoice>* pending) {
     if (pending->size() >= kMaxStoppedReports) pending->erase(pending->begin());
-    pending->push_back(VoiceReport{v.playId, v.clip ? v.clip->name() : std::string(), pitch,
-                                   v.oneShot, v.loop, 0, true});
+    // The clip's shared name: it is copied out only when an output asks for a report.
+    pending->push_back(
+        StoppedVoice{v.playId, v.clip ? v.clip->sharedName() : nullptr, pitch, v.oneShot, v.loop});
 }
 
 bool Mixer::mixVoice(Voice& v, const Source& s, float* out, int frames,
@@ -274,7 +281,10 @@ void Mixer::render(float* out, int frames, std::vector<VoiceReport>* report) {
     if (frames <= 0) return;
     std::fill(out, out + size_t(frames) * kChannels, 0.0f);
     std::lock_guard lock(mutex_);
-    if (report) report->insert(report->end(), stopped_.begin(), stopped_.end());
+    if (report)
+        for (const StoppedVoice& v : stopped_)
+            report->push_back(VoiceReport{v.playId, v.clip ? *v.clip : std::string(), v.pitch,
+                                          v.oneShot, v.loop, 0, true});
     stopped_.clear();
     for (auto& entry : sources_) {
         Source& s = entry.second;  // a named reference: lambdas may not capture structured bindings

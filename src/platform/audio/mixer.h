@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/block_pool.h"
 
 namespace iron {
 
@@ -113,12 +114,19 @@ class Mixer {
         bool music = false;
         bool hasMain = false;
         Voice main;
-        std::vector<Voice> oneShots;
+        PooledVector<Voice> oneShots;
+    };
+    /// A sound stopped between renders, told to the next render's report.
+    struct StoppedVoice {
+        uint64_t playId;
+        std::shared_ptr<const std::string> clip;  // its name: the clip itself may go now
+        float pitch;
+        bool oneShot, loop;
     };
     /// Mixes one voice into `out`; false when it has ended.
     bool mixVoice(Voice& v, const Source& s, float* out, int frames,
                   std::vector<VoiceReport>* report) const;
-    static void reportStopped(const Voice& v, float pitch, std::vector<VoiceReport>* pending);
+    static void reportStopped(const Voice& v, float pitch, std::vector<StoppedVoice>* pending);
     /// Reports the main sound and every one-shot of `s` as stopped (the mutex is held).
     void reportAllStopped(const Source& s);
 
@@ -131,11 +139,15 @@ class Mixer {
     bool effectsOn_ = true;
     SourceId nextSource_ = 1;
     uint64_t nextPlay_ = 1;
-    std::map<SourceId, Source> sources_;  // ordered, so a render's report reads the same every run
+    // Ordered, so a render's report reads the same every run; its entries live in the block
+    // pool, as sources come and go with shots and wrecks.
+    using SourceMap = std::map<SourceId, Source, std::less<SourceId>,
+                               BlockAllocator<std::pair<const SourceId, Source>>>;
+    SourceMap sources_;
     // Entries of removed sources, kept for the next sources so that a shot or a wreck that
     // starts a sound allocates nothing once the battle has warmed up.
-    std::vector<std::map<SourceId, Source>::node_type> spare_;
-    std::vector<VoiceReport> stopped_;  // sounds stopped between renders, reported by the next one
+    std::vector<SourceMap::node_type> spare_;
+    std::vector<StoppedVoice> stopped_;  // reported by the next render
 };
 
 }  // namespace iron

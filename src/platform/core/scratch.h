@@ -49,15 +49,31 @@ class ScratchLists {
         std::unique_ptr<std::vector<T>> list_;
     };
 
+    /// Ready with lists for a call and a few calls nested in it, made when the pool is (at
+    /// start-up for the pools of a file), so that a battle's first shot makes none.
+    ScratchLists() {
+        free_.reserve(kReadyLists * 2);
+        for (size_t i = 0; i < kReadyLists; ++i) free_.push_back(newList());
+    }
+
     /// An empty list, with the room it had when it was last given back.
     Lease take() {
-        if (free_.empty()) return Lease(this, std::make_unique<std::vector<T>>());
+        if (free_.empty()) return Lease(this, newList());
         std::unique_ptr<std::vector<T>> list = std::move(free_.back());
         free_.pop_back();
         return Lease(this, std::move(list));
     }
 
   private:
+    static constexpr size_t kReadyLists = 3;
+    static constexpr size_t kFirstRoom = 64;
+    // A new list starts with room for what such lists usually hold (a vehicle's colliders, the
+    // objects one switch turns on), so it seldom grows during play.
+    static std::unique_ptr<std::vector<T>> newList() {
+        auto list = std::make_unique<std::vector<T>>();
+        list->reserve(kFirstRoom);
+        return list;
+    }
     void giveBack(std::unique_ptr<std::vector<T>> list) {
         list->clear();
         free_.push_back(std::move(list));

@@ -9,13 +9,17 @@
 
 namespace iron {
 
-Component::Component() : life_(std::make_shared<const int>(0)) {}
+Component::Component() : life_(makeLifeToken()) {}
 
 Component::~Component() = default;
 
-Scene* Component::scene() const { return object_ ? object_->scene() : nullptr; }
+Scene* Component::scene() const {
+    return object_ ? object_->scene() : nullptr;
+}
 
-const ComponentType& Component::type() const { return *type_; }
+const ComponentType& Component::type() const {
+    return *type_;
+}
 const std::string& Component::typeName() const {
     static const std::string unknown = "Component";
     return type_ ? type_->name() : unknown;
@@ -32,8 +36,12 @@ RoutineId Component::startRoutine(Routine routine) {
     return engine().routines().start(*this, std::move(routine), engine().time());
 }
 
-void Component::stopRoutine(RoutineId id) { engine().routines().stop(*this, id); }
-void Component::stopAllRoutines() { engine().routines().stopAll(*this); }
+void Component::stopRoutine(RoutineId id) {
+    engine().routines().stop(*this, id);
+}
+void Component::stopAllRoutines() {
+    engine().routines().stopAll(*this);
+}
 
 void Component::callLater(std::string_view method, float secondsFromNow) {
     const MethodInfo* m = type_ ? type_->method(method) : nullptr;
@@ -44,14 +52,18 @@ void Component::callLater(std::string_view method, float secondsFromNow) {
     engine().delayedCalls().schedule(*this, *m, engine().time().gameClock() + secondsFromNow);
 }
 
-void Component::cancelCalls(std::string_view method) { engine().delayedCalls().cancel(*this, method); }
+void Component::cancelCalls(std::string_view method) {
+    engine().delayedCalls().cancel(*this, method);
+}
 
 bool Component::isCallPending(std::string_view method) const {
     return engine().delayedCalls().pending(*this, method);
 }
 
 namespace detail {
-void startIfRoutine(Component& c, Routine&& r) { c.startRoutine(std::move(r)); }
+void startIfRoutine(Component& c, Routine&& r) {
+    c.startRoutine(std::move(r));
+}
 }  // namespace detail
 
 }  // namespace iron

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/block_pool.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/routine.h"
@@ -29,8 +30,8 @@ enum TickBits : uint8_t {
 /// Base of every component. The engine calls the hooks in the fixed frame order of
 /// docs/architecture.md; a component switched on after the first-frame step of a frame gets
 /// its first frame (and its first ticks) in the next frame.
-class Component {
-public:
+class Component : public PooledStorage {
+  public:
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
@@ -86,7 +87,7 @@ public:
 
     LifeWatch life() const { return life_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     friend class Engine;

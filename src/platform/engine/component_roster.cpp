@@ -8,7 +8,7 @@
 
 namespace iron {
 
-void scenePlaceOf(const Component& component, std::vector<int>& path) {
+void scenePlaceOf(const Component& component, PooledVector<int>& path) {
     path.clear();
     const SceneObject& object = component.object();
     const auto& own = object.components();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/small_sort.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/scene.h"
@@ -14,7 +15,7 @@ namespace iron {
 
 /// The sibling indices from the root down to `component`'s object, then the component's place
 /// on it: sorting these paths puts components in scene order.
-void scenePlaceOf(const Component& component, std::vector<int>& path);
+void scenePlaceOf(const Component& component, PooledVector<int>& path);
 
 /// For types the game asks for by type every frame (the main camera, the canvases, the
 /// joystick), so that no one walks thousands of objects to find a handful. A component joins
@@ -42,9 +43,11 @@ class ComponentRoster : public SceneService {
     }
 
   private:
+    // Members and their places live in the block pool: components join as objects are first
+    // switched on, in the middle of a battle too.
     struct Member {
         Ref<T> component;
-        std::vector<int> place;
+        PooledVector<int> place;
     };
 
     const std::vector<T*>& ordered() {
@@ -72,7 +75,7 @@ class ComponentRoster : public SceneService {
     }
 
     Scene& scene_;
-    std::vector<Member> members_;
+    PooledVector<Member> members_;
     std::vector<T*> list_;
     uint64_t version_ = ~uint64_t(0);
     bool sorted_ = false;

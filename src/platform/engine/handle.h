@@ -13,10 +13,12 @@ class Component;
 /// moment the owner is removed, even though the memory itself is freed a little later.
 using LifeToken = std::shared_ptr<const int>;
 using LifeWatch = std::weak_ptr<const int>;
+/// A new life token, its count kept in the block pool (objects come and go all battle long).
+LifeToken makeLifeToken();
 
 /// A weak reference to a SceneObject.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(std::nullptr_t) {}
     ObjectRef(SceneObject* target);
@@ -31,14 +33,14 @@ public:
     bool isUnset() const { return ptr_ == nullptr; }
     void reset() { *this = ObjectRef(); }
 
-private:
+  private:
     SceneObject* ptr_ = nullptr;
     LifeWatch life_;
 };
 
 /// A weak reference to a component of any type; `Ref<T>` is the typed form.
 class ComponentHandle {
-public:
+  public:
     ComponentHandle() = default;
     ComponentHandle(std::nullptr_t) {}
     ComponentHandle(Component* target);
@@ -48,7 +50,7 @@ public:
     bool isUnset() const { return ptr_ == nullptr; }
     void reset() { *this = ComponentHandle(); }
 
-private:
+  private:
     Component* ptr_ = nullptr;
     LifeWatch life_;
 };
@@ -56,7 +58,7 @@ private:
 /// A weak reference to a component of type T.
 template <class T>
 class Ref : public ComponentHandle {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ComponentHandle(static_cast<Component*>(target)) {}

@@ -7,8 +7,9 @@
 //   }
 //   startRoutine(fade());
 //
-// The coroutine frame comes from a pool of frames kept from routines that ended, so starting a
-// routine in a steady game allocates nothing once the pool holds its size; resuming never does.
+// The coroutine frame comes from the block pool, which keeps the frames of routines that ended,
+// so starting a routine in a steady game allocates nothing once the pool holds its size;
+// resuming never does.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +32,7 @@ void giveBackRoutineFrame(void* frame, std::size_t size) noexcept;
 }  // namespace detail
 
 class Routine {
-public:
+  public:
     struct promise_type {
         // A frame wait writes nothing: the scheduler puts this back to Frame after any other
         // wait, so the commonest suspension costs the coroutine no store at all.
@@ -73,7 +74,7 @@ public:
     }
     bool valid() const { return bool(handle_); }
 
-private:
+  private:
     Handle handle_;
 };
 

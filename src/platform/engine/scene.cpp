@@ -9,7 +9,13 @@
 
 namespace iron {
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+Scene::Scene(std::string name) : name_(std::move(name)) {
+    // Room for a battle's worth of pending removals (shells, effects, wrecks), so that the
+    // lists do not grow during play.
+    endOfFrameRemovals_.reserve(kRemovalRoom);
+    removingNow_.reserve(kRemovalRoom);
+    timedRemovals_.reserve(kRemovalRoom);
+}
 
 Scene::~Scene() {
     live_ = false;
@@ -39,8 +45,7 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
 
 namespace {
 
-bool findIn(const std::vector<std::unique_ptr<SceneObject>>& list, std::string_view name,
-            SceneObject*& out) {
+bool findIn(const ObjectList& list, std::string_view name, SceneObject*& out) {
     for (const auto& o : list) {
         if (!o->isActive()) continue;
         if (o->name() == name) {
@@ -52,8 +57,7 @@ bool findIn(const std::vector<std::unique_ptr<SceneObject>>& list, std::string_v
     return false;
 }
 
-void visit(const std::vector<std::unique_ptr<SceneObject>>& list,
-           const std::function<void(SceneObject&)>& fn) {
+void visit(const ObjectList& list, const std::function<void(SceneObject&)>& fn) {
     for (const auto& o : list) {
         if (o->isRemoved()) continue;
         fn(*o);
@@ -265,6 +269,8 @@ std::unique_ptr<SceneObject> Scene::cloneTree(const SceneObject& src, RemapTable
     dst->localPosition_ = src.localPosition_;
     dst->localRotation_ = src.localRotation_;
     dst->localScale_ = src.localScale_;
+    dst->components_.reserve(src.components_.size());
+    dst->children_.reserve(src.children_.size());
     for (const auto& c : src.components_) {
         if (c->removed_) continue;
         const ComponentType& type = c->type();

@@ -48,7 +48,7 @@ class Scene {
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
     /// Adopts a tree built elsewhere (the loader) as a root or under `parent`.
     SceneObject& adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent = nullptr);
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    const ObjectList& roots() const { return roots_; }
     /// The first active object called `name`, in scene order; null when none.
     SceneObject* find(std::string_view name) const;
     /// By path from the root: "/mech/Mech/Root/Pelvis" (active or not); null when absent.
@@ -145,7 +145,7 @@ class Scene {
     // that switches more objects takes lists of its own. First here, so that it outlasts the
     // objects when the scene goes.
     ScratchLists<SceneObject*> switchLists_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    ObjectList roots_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
     PhysicsStepper* physics_ = nullptr;
 
@@ -163,6 +163,7 @@ class Scene {
     mutable std::vector<TagList> tagLists_;
     mutable bool tagsDirty_ = true;
 
+    static constexpr size_t kRemovalRoom = 256;
     std::vector<ObjectRef> endOfFrameRemovals_;
     std::vector<ObjectRef> removingNow_;
     struct TimedRemoval {

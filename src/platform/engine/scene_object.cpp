@@ -2,9 +2,14 @@
 #include "platform/engine/scene_object.h"
 
 #include "platform/core/assert.h"
+#include "platform/core/block_pool.h"
 #include "platform/engine/scene.h"
 
 namespace iron {
+
+LifeToken makeLifeToken() {
+    return std::allocate_shared<const int>(BlockAllocator<int>(), 0);
+}
 
 ObjectRef::ObjectRef(SceneObject* target) {
     if (target && !target->removed_) {
@@ -20,8 +25,7 @@ ComponentHandle::ComponentHandle(Component* target) {
     }
 }
 
-SceneObject::SceneObject(std::string name)
-    : name_(std::move(name)), life_(std::make_shared<const int>(0)) {}
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), life_(makeLifeToken()) {}
 
 SceneObject::~SceneObject() {
     // Children first, then components, so a component outlives nothing it owns.
@@ -110,8 +114,10 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     }
     IRON_ASSERT(self != nullptr, "setParent on an object that nothing owns");
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(std::move(self));
-    else if (scene_) scene_->roots_.push_back(std::move(self));
+    if (newParent)
+        newParent->children_.push_back(std::move(self));
+    else if (scene_)
+        scene_->roots_.push_back(std::move(self));
     poseChanged();
     if (keepWorldPose) setPose(pos, rot);
     if (scene_) {
@@ -198,7 +204,8 @@ void SceneObject::setPosition(Vec3 world) {
 }
 
 void SceneObject::setRotation(Quat world) {
-    localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+    localRotation_ =
+        parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
     poseChanged();
 }
 

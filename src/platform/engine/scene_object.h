@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/math.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
@@ -18,8 +19,16 @@ class ComponentType;
 
 enum class Space { Self, World };
 
-class SceneObject {
-public:
+class SceneObject;
+/// The children of an object (or the roots of a scene) and the components of an object, kept
+/// in the block pool like the objects themselves.
+using ObjectList =
+    std::vector<std::unique_ptr<SceneObject>, BlockAllocator<std::unique_ptr<SceneObject>>>;
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
+
+class SceneObject : public PooledStorage {
+  public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -47,7 +56,7 @@ public:
     size_t childCount() const { return children_.size(); }
     /// The child at `index`, or null when out of range.
     SceneObject* child(size_t index) const;
-    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    const ObjectList& children() const { return children_; }
     /// A descendant by relative path ("Mech/Root/Pelvis/Body"), active or not; null when absent.
     SceneObject* findChild(std::string_view path) const;
     /// The first descendant (depth first) called `name`, active or not.
@@ -74,7 +83,7 @@ public:
     }
     /// Adds a component made elsewhere (the loader, copies).
     Component& attach(std::unique_ptr<Component> component, const ComponentType* type);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     /// The first component of C++ type T (or derived), or null.
     template <class T>
     T* get() const {
@@ -159,7 +168,7 @@ public:
 
     LifeWatch life() const { return life_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     friend class ObjectRef;
@@ -185,8 +194,8 @@ private:
     bool removed_ = false;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ObjectList children_;
+    ComponentList components_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();

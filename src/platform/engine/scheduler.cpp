@@ -15,19 +15,26 @@ namespace {
 constexpr double kSlack = FrameTime::kSlack;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 void RoutineScheduler::clear() {
-    for (auto& e : entries_)
-        if (e.handle) e.handle.destroy();
+    for (auto& r : ready_)
+        if (r.handle) r.handle.destroy();
+    for (auto& r : startedReady_)
+        if (r.handle) r.handle.destroy();
+    ready_.clear();
+    startedReady_.clear();
     entries_.clear();
     anyEnded_ = false;
     lastRunFrame_ = ~uint64_t(0);
 }
 
-void RoutineScheduler::end(Entry& e) {
+void RoutineScheduler::end(size_t index) {
+    Entry& e = entries_[index];
     e.wait = RoutineWait::Ended;
-    e.readyAfter = kParked;
+    readyAt(index).readyAfter = kParked;
     e.owner = nullptr;
     anyEnded_ = true;
 }
@@ -58,7 +65,8 @@ RoutineId RoutineScheduler::start(Component& owner, Routine routine, const Frame
     Routine::Handle h = routine.release();
     ++owner.routineCount_;
     const uint64_t frame = time.frameCount();
-    entries_.push_back({h, frame, frame, 0, &owner, id, RoutineWait::None});
+    (resuming_ ? startedReady_ : ready_).push_back({h, frame});
+    entries_.push_back({frame, 0, &owner, id, RoutineWait::None});
     // A routine runs at once until its first wait.
     h.resume();
     afterResume(entries_.size() - 1, time);
@@ -68,12 +76,13 @@ RoutineId RoutineScheduler::start(Component& owner, Routine routine, const Frame
 void RoutineScheduler::afterResume(size_t index, const FrameTime& time) {
     Entry& e = entries_[index];  // looked up again: the step may have started other routines
     if (e.ended()) return;       // it stopped itself (or switched its object off) meanwhile
-    auto& p = e.handle.promise();
+    Routine::Handle h = readyAt(index).handle;
+    auto& p = h.promise();
     if (p.wait == RoutineWait::Ended) {
         Component* owner = e.owner;
-        resumeEnded(e.handle, owner);
+        resumeEnded(h, owner);
         if (owner->routineCount_ > 0) --owner->routineCount_;
-        end(e);
+        end(index);
         return;
     }
     const uint64_t frame = time.frameCount();
@@ -82,31 +91,31 @@ void RoutineScheduler::afterResume(size_t index, const FrameTime& time) {
     switch (p.wait) {
         case RoutineWait::ScaledSeconds:
             e.due = time.gameClock() + p.seconds;
-            e.readyAfter = kParked;
+            readyAt(index).readyAfter = kParked;
             break;
         case RoutineWait::RealSeconds:
             e.due = time.realClock() + p.seconds;
-            e.readyAfter = kParked;
+            readyAt(index).readyAfter = kParked;
             break;
         default:
             e.due = 0;
-            e.readyAfter = frame;
+            readyAt(index).readyAfter = frame;
             break;
     }
     p.wait = RoutineWait::Frame;  // the state a frame wait leaves untouched
 }
 
 void RoutineScheduler::stop(Component& owner, RoutineId id) {
-    for (auto& e : entries_)
-        if (e.id == id && e.owner == &owner) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].id == id && entries_[i].owner == &owner) {
             if (owner.routineCount_ > 0) --owner.routineCount_;
-            end(e);
+            end(i);
         }
 }
 
 void RoutineScheduler::stopAll(Component& owner) {
-    for (auto& e : entries_)
-        if (e.owner == &owner) end(e);
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].owner == &owner) end(i);
     owner.routineCount_ = 0;
 }
 
@@ -128,29 +137,44 @@ void RoutineScheduler::runDue(const FrameTime& time) {
     const uint64_t frame = time.frameCount();
     if (frame == lastRunFrame_) return;
     lastRunFrame_ = frame;
-    // Index loop: routines started while this runs are appended and wait for a later frame.
-    for (size_t i = 0, count = entries_.size(); i < count; ++i) {
-        const Entry& e = entries_[i];
-        if (e.readyAfter >= frame) [[unlikely]]
-            if (!timeIsUp(e, frame, time)) continue;
-        Routine::Handle h = e.handle;
+    // Routines started while this runs wait aside for a later frame, so the list stays put.
+    resuming_ = true;
+    Ready* const first = ready_.data();
+    for (Ready *r = first, *last = first + ready_.size(); r != last; ++r) {
+        if (r->readyAfter >= frame) [[unlikely]]
+            if (!timeIsUp(entries_[size_t(r - first)], frame, time)) continue;
+        Routine::Handle h = r->handle;
         h.resume();
         // Anything but another frame wait (an end, a timed wait) goes the slow way; a routine
         // stopped from inside its own step is parked already and needs nothing more.
         if (h.promise().wait != RoutineWait::Frame) [[unlikely]]
-            afterResume(i, time);
+            afterResume(size_t(r - first), time);
+    }
+    resuming_ = false;
+    if (!startedReady_.empty()) {
+        ready_.insert(ready_.end(), startedReady_.begin(), startedReady_.end());
+        startedReady_.clear();
     }
     if (anyEnded_) sweep();
 }
 
 void RoutineScheduler::sweep() {
-    // Destroying a finished coroutine frame is safe here, outside of it.
-    auto end = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
-        if (!e.ended()) return false;
-        if (e.handle) e.handle.destroy();
-        return true;
-    });
-    entries_.erase(end, entries_.end());
+    // Both lists are compacted alike, in order. Destroying a finished coroutine frame is safe
+    // here, outside of it.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].ended()) {
+            if (ready_[i].handle) ready_[i].handle.destroy();
+            continue;
+        }
+        if (kept != i) {
+            ready_[kept] = ready_[i];
+            entries_[kept] = entries_[i];
+        }
+        ++kept;
+    }
+    ready_.resize(kept);
+    entries_.resize(kept);
     anyEnded_ = false;
 }
 
@@ -191,8 +215,8 @@ void DelayedCalls::runDue(double scaledClock) {
         try {
             c.method->call(*c.owner, MethodArg{});
         } catch (const std::exception& ex) {
-            log::error(c.owner->typeName() + "." + c.method->name + " on " + c.owner->object().path() +
-                       ": " + ex.what());
+            log::error(c.owner->typeName() + "." + c.method->name + " on " +
+                       c.owner->object().path() + ": " + ex.what());
         }
     }
     due.clear();  // let go of the handles now

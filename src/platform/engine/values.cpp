@@ -7,6 +7,11 @@
 
 namespace iron {
 
+const std::string& SharedFileName::get() const {
+    static const std::string none;
+    return name_ ? *name_ : none;
+}
+
 Vec3 PoseRef::position() const {
     SceneObject* o = get();
     return o ? o->position() : Vec3::zero();
@@ -19,28 +24,39 @@ Quat PoseRef::rotation() const {
 
 const char* argKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "an int";
-        case ArgKind::Float: return "a float";
-        case ArgKind::String: return "a string";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an int";
+        case ArgKind::Float:
+            return "a float";
+        case ArgKind::String:
+            return "a string";
     }
     return "?";
 }
 
 ArgKind argKindOf(const MethodArg& arg) {
     switch (arg.index()) {
-        case 1: return ArgKind::Int;
-        case 2: return ArgKind::Float;
-        case 3: return ArgKind::String;
-        default: return ArgKind::None;
+        case 1:
+            return ArgKind::Int;
+        case 2:
+            return ArgKind::Float;
+        case 3:
+            return ArgKind::String;
+        default:
+            return ArgKind::None;
     }
 }
 
 std::string Binding::describe() const {
     std::string out = component + "." + method + "(";
-    if (auto* i = std::get_if<int32_t>(&arg)) out += std::to_string(*i);
-    else if (auto* f = std::get_if<float>(&arg)) out += std::to_string(*f);
-    else if (auto* s = std::get_if<std::string>(&arg)) out += "\"" + *s + "\"";
+    if (auto* i = std::get_if<int32_t>(&arg))
+        out += std::to_string(*i);
+    else if (auto* f = std::get_if<float>(&arg))
+        out += std::to_string(*f);
+    else if (auto* s = std::get_if<std::string>(&arg))
+        out += "\"" + *s + "\"";
     return out + ")";
 }
 

@@ -68,6 +68,9 @@ WorldImpl::WorldImpl(PhysicsWorld& o)
     world.getDispatchInfo().m_useContinuous = true;
     gCompoundChildShapePairCallback = &childPairAllowed;
     gCompoundCompoundChildShapePairCallback = &childPairAllowed;
+    // The joining lists trade places at each flush; both start with room.
+    joining.reserve(64);
+    arriving.reserve(64);
 }
 
 WorldImpl::~WorldImpl() {

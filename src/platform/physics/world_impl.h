@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/engine/contact.h"
 #include "platform/engine/handle.h"
 #include "platform/physics/body.h"
@@ -39,7 +40,7 @@ struct BtOwner {
     /// The collider when the object's shapes all come from one collider.
     ColliderSlot* sole = nullptr;
     /// Per child of a compound shape, the collider it comes from.
-    std::vector<ColliderSlot*> children;
+    PooledVector<ColliderSlot*> children;
 
     ColliderSlot* colliderAt(int childIndex) const {
         if (sole) return sole;
@@ -51,8 +52,8 @@ struct BtOwner {
 
 /// The Bullet shapes of one collider, posed in the collider's frame.
 struct ShapeSet {
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<btTransform> locals;
+    PooledVector<std::unique_ptr<btCollisionShape>> shapes;
+    PooledVector<btTransform> locals;
     std::unique_ptr<btTriangleMesh> mesh;  // the triangles a mesh shape points into
     std::vector<float> heights;            // the samples a height field points into
     bool ignoresRotation = false;          // the ground lies level whatever its object does
@@ -63,7 +64,9 @@ struct ShapeSet {
 /// Builds the shapes of `c` scaled by `scale`; false with a message for bad fields.
 bool buildShapes(const Collider& c, Vec3 scale, ShapeSet& out, std::string& error);
 
-struct ColliderSlot {
+// Slots and their lists live in the block pool: bodies and colliders join and leave all battle
+// long.
+struct ColliderSlot : PooledStorage {
     Collider* collider = nullptr;
     SceneObject* object = nullptr;
     WorldImpl* world = nullptr;
@@ -87,8 +90,8 @@ struct ColliderSlot {
     int firstChild = -1;
     bool onBodyObject = false;
 
-    // The colliders it ignores, so the pairs go when it leaves.
-    std::vector<uint32_t> ignoredWith;
+    // The colliders it ignores, so the pairs go when either leaves.
+    PooledVector<ColliderSlot*> ignoredWith;
 };
 
 /// Hands Bullet the pose a kinematic body is to have at the coming step.
@@ -99,11 +102,11 @@ class KinematicMotion : public btMotionState {
     void setWorldTransform(const btTransform&) override {}
 };
 
-struct BodySlot {
+struct BodySlot : PooledStorage {
     Body* body = nullptr;
     SceneObject* object = nullptr;
-    std::vector<ColliderSlot*> solids;
-    std::vector<ColliderSlot*> triggers;
+    PooledVector<ColliderSlot*> solids;
+    PooledVector<ColliderSlot*> triggers;
 
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
@@ -174,8 +177,14 @@ struct WorldImpl {
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<ColliderSlot*> joining;
-    std::unordered_map<const SceneObject*, BodySlot*> bodyByObject;
-    std::unordered_set<uint64_t> ignored;
+    std::vector<ColliderSlot*> arriving;  // the joining colliders being built by flush()
+    std::unordered_map<const SceneObject*, BodySlot*, std::hash<const SceneObject*>,
+                       std::equal_to<const SceneObject*>,
+                       BlockAllocator<std::pair<const SceneObject* const, BodySlot*>>>
+        bodyByObject;
+    std::unordered_set<uint64_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                       BlockAllocator<uint64_t>>
+        ignored;
     // The pairs touching after the last step and during this one (values unused), and the
     // event of each pair that began touching; all keep their storage from step to step.
     PairTable touching;

@@ -10,8 +10,8 @@ namespace iron::physics_detail {
 
 namespace {
 
-template <class T>
-void eraseOne(std::vector<T*>& list, T* item) {
+template <class List, class T>
+void eraseOne(List& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end()) list.erase(it);
 }
@@ -50,6 +50,10 @@ void WorldImpl::addBody(Body& b) {
     b.slot_ = bs;
     b.world_ = &owner;
     bodies.push_back(std::move(slot));
+    // Room for twice the bodies at any time, so that shells and wrecks coming and going in a
+    // battle seldom make the table grow.
+    if (bodyByObject.size() * 2 + 2 > bodyByObject.bucket_count())
+        bodyByObject.reserve(bodyByObject.size() * 2 + 16);
     bodyByObject[&o] = bs;
     // It takes over the colliders below it that had no closer body.
     for (auto& cs : colliders) {
@@ -67,7 +71,7 @@ void WorldImpl::removeBody(Body& b) {
     dropRigidBody(*bs);
     bodyByObject.erase(bs->object);
     b.slot_ = nullptr;
-    std::vector<ColliderSlot*> riders = bs->solids;
+    PooledVector<ColliderSlot*> riders = bs->solids;
     riders.insert(riders.end(), bs->triggers.begin(), bs->triggers.end());
     bs->solids.clear();
     bs->triggers.clear();
@@ -121,7 +125,12 @@ void WorldImpl::removeCollider(Collider& c) {
         }
     }
     dropOwnObject(*cs);
-    for (uint32_t other : cs->ignoredWith) ignored.erase(pairKey(cs->id, other));
+    // Both sides forget the pair: a hull that every shell it fires ignores would otherwise
+    // keep a list growing by a shell a shot.
+    for (ColliderSlot* other : cs->ignoredWith) {
+        ignored.erase(pairKey(cs->id, other->id));
+        std::erase(other->ignoredWith, cs);
+    }
     c.slot_ = nullptr;
     eraseOwned(colliders, cs);
 }
@@ -213,9 +222,12 @@ void WorldImpl::dropRigidBody(BodySlot& b) {
 void WorldImpl::flush() {
     if (!anyDirty) return;
     anyDirty = false;
-    std::vector<ColliderSlot*> arrived;
+    // Built from a list of their own (building may add to the joining list); both lists keep
+    // their storage from step to step.
+    std::vector<ColliderSlot*>& arrived = arriving;
     arrived.swap(joining);
     for (ColliderSlot* s : arrived) build(*s);
+    arrived.clear();
     for (auto& b : bodies)
         if (b->dirty) rebuild(*b);
 }

@@ -65,13 +65,16 @@ void WorldImpl::ignore(ColliderSlot& a, ColliderSlot& b, bool on) {
     if (&a == &b) return;
     uint64_t key = pairKey(a.id, b.id);
     if (on) {
+        // Room for twice the pairs, as for the bodies' table.
+        if (ignored.size() * 2 + 2 > ignored.bucket_count())
+            ignored.reserve(ignored.size() * 2 + 16);
         if (!ignored.insert(key).second) return;
-        a.ignoredWith.push_back(b.id);
-        b.ignoredWith.push_back(a.id);
+        a.ignoredWith.push_back(&b);
+        b.ignoredWith.push_back(&a);
     } else {
         if (!ignored.erase(key)) return;
-        std::erase(a.ignoredWith, b.id);
-        std::erase(b.ignoredWith, a.id);
+        std::erase(a.ignoredWith, &b);
+        std::erase(b.ignoredWith, &a);
     }
     // Pairs the broadphase found already keep their contacts: renewing one side's entry makes
     // it ask the filter again.

@@ -13,7 +13,7 @@ namespace {
 using test::Harness;
 
 class Typist : public Component {
-public:
+  public:
     std::string text;
     bool startOnFirstFrame = true;
     void onFirstFrame() override {
@@ -87,7 +87,7 @@ TEST(Routine, EndsWhenItsObjectIsRemoved) {
 
 // A routine that switches its own object off mid-way must end cleanly.
 class SelfStopper : public Component {
-public:
+  public:
     int steps = 0;
     Routine run() {
         ++steps;
@@ -190,6 +190,64 @@ TEST(Routine, OneThatEndsOrFailsGoesAndTheOthersGoOn) {
     EXPECT_EQ(h.engine().routines().size(), 1u);
     EXPECT_EQ(h.log().texts(LogLevel::Error).size(), 2u);
     EXPECT_TRUE(h.log().contains("routine on /S: out of fuel"));
+}
+
+// Starts many routines from inside its own step (more than the scheduler had room for), ends
+// one of them at once and stops another before it ever resumes.
+class Spawner : public Component {
+  public:
+    std::string* log = nullptr;
+    static constexpr int kChildren = 40;
+    static char nameOf(int i) { return char('a' + i % 26); }
+    Routine child(char c) {
+        for (;;) {
+            *log += c;
+            co_await nextFrame();
+        }
+    }
+    Routine quick() {
+        *log += '!';
+        co_return;
+    }
+    Routine parent() {
+        *log += 'P';
+        co_await nextFrame();
+        *log += 'P';
+        std::vector<RoutineId> ids;
+        for (int i = 0; i < kChildren; ++i) ids.push_back(startRoutine(child(nameOf(i))));
+        startRoutine(quick());
+        stopRoutine(ids[1]);
+        for (;;) {
+            co_await nextFrame();
+            *log += 'P';
+        }
+    }
+    Routine sibling() {
+        for (;;) {
+            *log += 'x';
+            co_await nextFrame();
+        }
+    }
+};
+
+TEST(Routine, StartedFromAResumingRoutineRunAtOnceThenFromTheNextFrameInOrder) {
+    Harness h;
+    auto& s = h.make("S").add<Spawner>();
+    std::string log;
+    s.log = &log;
+    h.step();
+    s.startRoutine(s.parent());
+    s.startRoutine(s.sibling());
+    h.step(2);
+    std::string all, allButStopped;
+    for (int i = 0; i < Spawner::kChildren; ++i) {
+        all += Spawner::nameOf(i);
+        if (i != 1) allButStopped += Spawner::nameOf(i);
+    }
+    // Started: P x. Next frame: P, the children's first steps and the one that ends at once,
+    // then x. The frame after: P x, then the children in the order they started.
+    EXPECT_EQ(log, "Px" + ("P" + all + "!") + "x" + ("Px" + allButStopped));
+    EXPECT_EQ(h.engine().routines().size(), size_t(2 + Spawner::kChildren - 1));
 }
 
 }  // namespace
