@@ -29,7 +29,9 @@ class Battle {
         PrefsStore::shared().write("LevelNo", level);
         PrefsStore::shared().write("Equiped", 0);
         Random::shared().seed(1);
-        engine_ = std::make_unique<Engine>();
+        EngineConfig config;
+        config.nothingDraws = true;  // as in `ironshift sim`
+        engine_ = std::make_unique<Engine>(config);
         files_ = installSceneFiles(IRON_ASSETS_DIR, *engine_);
         ads_.install();
         if (!engine_->loadNow("GamePlay")) return;

@@ -96,10 +96,33 @@ BattleFigures playBattle(bool bot) {
     return f;
 }
 
-/// The figures of one battle with their targets; `who` says who plays it.
-void report(const BattleFigures& f, const std::string& who, double simTarget) {
+/// Battles played of each kind: the figures are the median battle's, as machine noise moves a
+/// single battle's speed by a fifth or more.
+constexpr int kBattles = 3;
+
+/// The battle of median speed among `kBattles`; `spread` gets the speeds' spread.
+BattleFigures medianBattle(bool bot, Spread& spread) {
+    std::vector<BattleFigures> runs;
+    std::vector<double> speeds;
+    for (int i = 0; i < kBattles; ++i) {
+        runs.push_back(playBattle(bot));
+        speeds.push_back(runs.back().simPerReal);
+    }
+    spread = spreadOf(speeds);
+    for (const BattleFigures& f : runs)
+        if (f.simPerReal == spread.median) return f;
+    return runs.front();
+}
+
+/// The figures of the median battle with their targets; `who` says who plays it.
+void report(const BattleFigures& f, const Spread& speeds, const std::string& who,
+            double simTarget) {
     auto& t = Targets::shared();
-    t.atLeast("densest battle " + who + ", simulated s per CPU s", f.simPerReal, "x", simTarget);
+    t.atLeast(
+        "densest battle " + who + ", simulated s per CPU s, median of " + std::to_string(kBattles),
+        f.simPerReal, "x", simTarget);
+    t.note("densest battle " + who + ", simulated s per CPU s, min", speeds.min, "x");
+    t.note("densest battle " + who + ", simulated s per CPU s, max", speeds.max, "x");
     t.atMost("heap allocations per steady frame " + who + ", median", f.allocsMedian, "", 0);
     t.note("heap allocations per steady frame " + who + ", mean", f.allocsMean, "");
     t.note("steady frames without an allocation, " + who, f.zeroAllocShare * 100, "%");
@@ -109,8 +132,9 @@ void report(const BattleFigures& f, const std::string& who, double simTarget) {
 
 void BattleWithBot(benchmark::State& state) {
     BattleFigures f;
-    for (auto _ : state) f = playBattle(true);
-    report(f, "with the bot", 1000);
+    Spread speeds;
+    for (auto _ : state) f = medianBattle(true, speeds);
+    report(f, speeds, "with the bot", 1000);
     Targets::shared().atMost("worst battle frame with the bot (after the first)", f.worstFrameMs,
                              "ms CPU", 2);
     Targets::shared().note("the bot won", f.won ? 1 : 0, "");
@@ -119,8 +143,9 @@ BENCHMARK(BattleWithBot)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BattleWithoutPlayer(benchmark::State& state) {
     BattleFigures f;
-    for (auto _ : state) f = playBattle(false);
-    report(f, "without a player", 2000);
+    Spread speeds;
+    for (auto _ : state) f = medianBattle(false, speeds);
+    report(f, speeds, "without a player", 2000);
     Targets::shared().note("worst battle frame without a player (after the first)", f.worstFrameMs,
                            "ms CPU");
 }

@@ -127,7 +127,9 @@ int simCommand(CommandContext& ctx) {
 int runSimGame(CommandContext& ctx, const HeadlessGame& game, const std::string& assets,
                bool replayed, HeadlessRun* run) {
     Random::shared().seed(game.seed);
-    Engine engine;
+    EngineConfig config;
+    config.nothingDraws = true;
+    Engine engine(config);
     auto files = useSceneFiles(engine, assets);
     PrefsStore& prefs = PrefsStore::shared();
     if (!replayed && !game.bot) {

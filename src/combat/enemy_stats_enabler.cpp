@@ -3,12 +3,18 @@
 
 #include "combat/damage_controller.h"
 #include "combat/mech_ai_controller.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider.h"
 
 namespace iron {
 
 void EnemyStatsEnabler::onFrame() {
+    if (engine().nothingDraws()) {
+        // The panel is only looked at; the world is built as far as the ray would have.
+        physics::catchUp(*scene());
+        return;
+    }
     RayHit found;
     Vec3 origin = object().position() + Vec3::up();
     if (!physics::rayCast(*scene(), origin, object().forward(), kRange, found)) return;

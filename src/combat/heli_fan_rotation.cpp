@@ -3,15 +3,20 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
+#include "platform/physics/collider.h"
 
 namespace iron {
 
 void HeliFanRotation::onFirstFrame() {
     Body = ObjectRef(object());
+    // A rotor that carries colliders sweeps them through the world, so it must turn even
+    // when nobody sees it.
+    movesColliders_ = object().getInChildren<Collider>(true) != nullptr;
 }
 
 void HeliFanRotation::onFrame() {
     rot += frameTime().frameStep() * Speed;
+    if (engine().nothingDraws() && !movesColliders_) return;
     SceneObject& body = IRON_REQUIRED(Body);
     switch (HeliAxisToRotate) {
         case Axis::X:

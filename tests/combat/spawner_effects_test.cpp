@@ -12,7 +12,9 @@
 #include "combat/rotate_flare_holder.h"
 #include "combat/shake_camera.h"
 #include "combat_fixture.h"
+#include "platform/physics/collider.h"
 #include "platform/visual/particle_renderer.h"
+#include "testkit/harness.h"
 
 namespace iron::test {
 namespace {
@@ -123,6 +125,23 @@ TEST_F(EffectsTest, TheRotorTurnsTenThousandDegreesASecondAboutItsAxis) {
     fan.HeliAxisToRotate = HeliFanRotation::Axis(7);
     h.step(1);
     EXPECT_TRUE(o.localRotation() == held);
+}
+
+TEST(HeliFanRotation, WithNothingDrawingOnlyARotorCarryingCollidersTurns) {
+    EngineConfig config;
+    config.nothingDraws = true;
+    Harness headless(config);
+    SceneObject& bare = headless.make("Rotor");
+    auto& bareFan = bare.add<HeliFanRotation>();
+    SceneObject& armed = headless.make("ArmedRotor");
+    auto& armedFan = armed.add<HeliFanRotation>();
+    headless.make("Blade", &armed).add<BoxCollider>();
+    bareFan.HeliAxisToRotate = armedFan.HeliAxisToRotate = HeliFanRotation::Axis::Y;
+    headless.step(3);
+    // The angle still counts, so the rotor would stand right if it were ever drawn.
+    EXPECT_NEAR(bareFan.rot, 500, 0.1f);
+    EXPECT_TRUE(bare.localRotation() == Quat());
+    EXPECT_TRUE(armed.localRotation() == Quat::euler(0, armedFan.rot, 0));
 }
 
 TEST_F(EffectsTest, TheWobblePingPongsAndAZeroOrNegativeComponentStaysAtZero) {

@@ -1,4 +1,5 @@
-// A recorded robot-form run watched in a real window under Xvfb ends in the state it ended in.
+// A recorded run watched in a real window under Xvfb ends in the state it ended in: the headless
+// run skips the work that only feeds the picture, and play must not notice.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,33 +9,50 @@
 namespace iron::e2e {
 namespace {
 
-TEST(WindowReplay, ARobotFormRunWatchedInTheWindowEndsWithTheRecordingsResultAndHash) {
+struct RecordedRun {
+    const char* name;
+    std::vector<std::string> sim;
+};
+
+class WindowReplay : public testing::TestWithParam<RecordedRun> {};
+
+// From the menu through a battle, with the fades, the loading screen and the ads on the way:
+// one fought in robot form (the change, the orbit camera), one in the tank (its aim mark, the
+// aimed enemy's panel, spinning coins). In that tank battle a coin is picked up or missed by
+// the order the physics world builds new colliders in, which the skipped rays used to set.
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WindowReplay,
+    testing::Values(RecordedRun{"RobotForm", {"--mode", "1", "--level", "1", "--bot", "--robot"}},
+                    RecordedRun{"Tank", {"--mode", "1", "--level", "5", "--bot", "--seed", "3"}}),
+    [](const testing::TestParamInfo<RecordedRun>& p) { return std::string(p.param.name); });
+
+TEST_P(WindowReplay, ARunWatchedInTheWindowEndsWithTheRecordingsResultAndHash) {
     TempDir dir;
-    const std::string recording = (dir / "robot.txt").string();
-    // From the menu through a battle fought in robot form, with the change's fades, the loading
-    // screen and the ads on the way.
-    ProgramRun played =
-        ironshift(dir, {"sim", "--mode", "1", "--level", "1", "--bot", "--robot", "--prefs",
-                        (dir / "p.sqlite3").string(), "--record", recording, "--hash"});
+    const std::string recording = (dir / "run.txt").string();
+    std::vector<std::string> words = {"sim"};
+    words.insert(words.end(), GetParam().sim.begin(), GetParam().sim.end());
+    words.insert(words.end(),
+                 {"--prefs", (dir / "p.sqlite3").string(), "--record", recording, "--hash"});
+    ProgramRun played = ironshift(dir, words);
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     ASSERT_TRUE(lineAfter(played.out, "hash: ")) << played.out;
 
     const char* path = std::getenv("PATH");
-    const std::vector<std::string> words = {"-a",
-                                            "-s",
-                                            "-screen 0 1280x720x24",
-                                            IRONSHIFT_PROGRAM,
-                                            "play",
-                                            "--replay",
-                                            recording,
-                                            "--window",
-                                            "356x200",
-                                            "--hash"};
+    const std::vector<std::string> window = {"-a",
+                                             "-s",
+                                             "-screen 0 1280x720x24",
+                                             IRONSHIFT_PROGRAM,
+                                             "play",
+                                             "--replay",
+                                             recording,
+                                             "--window",
+                                             "356x200",
+                                             "--hash"};
     ProgramRun watched;
     // Several tests at once may pick the same free display number and one X server then fails
     // to start: that try says nothing about the game, so it is made again.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        watched = run(dir, XVFB_RUN, words,
+        watched = run(dir, XVFB_RUN, window,
                       {{"PATH", path ? path : "/usr/bin:/bin"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
         if (watched.status == 0 || watched.err.find("Xvfb failed to start") == std::string::npos)
             break;

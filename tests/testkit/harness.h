@@ -12,8 +12,9 @@ namespace iron::test {
 
 /// Owns an engine and a live scene. Tests add objects, then step frames; nothing sleeps.
 class Harness {
-public:
+  public:
     explicit Harness(float frameStep = 1.0f / 60.0f);
+    explicit Harness(EngineConfig config);
     ~Harness();
 
     Engine& engine() { return *engine_; }
@@ -29,7 +30,7 @@ public:
     /// Steps until `seconds` of real time have passed (whole frames).
     void stepSeconds(double seconds);
 
-private:
+  private:
     LogCapture log_;
     std::unique_ptr<Engine> engine_;
 };

@@ -31,7 +31,7 @@ class Engine;
 /// these instead of the engine itself: once that engine is gone, posting does nothing, so a
 /// worker that outlives it never touches freed memory. Cheap to copy.
 class MainThreadPoster {
-public:
+  public:
     MainThreadPoster() = default;
     /// Queues `work` for step 2 of the engine's next frame; false (work dropped) when the
     /// engine is gone or there never was one.
@@ -41,7 +41,7 @@ public:
 
     struct Gate;
 
-private:
+  private:
     friend class Engine;
     explicit MainThreadPoster(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
     std::shared_ptr<Gate> gate_;
@@ -50,10 +50,14 @@ private:
 struct EngineConfig {
     /// Headless runs use a fixed frame step so that a run is repeatable.
     float fixedFrameStep = 1.0f / 60.0f;
+    /// Nobody sees the frames (headless runs): components whose work only feeds the picture
+    /// (the gun's aim mark, spinning rotors, the aimed enemy's health panel) skip it. Nothing
+    /// that play depends on may be skipped, so a run plays the same with or without a window.
+    bool nothingDraws = false;
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -71,6 +75,8 @@ public:
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayed_; }
     const EngineConfig& config() const { return config_; }
+    /// See EngineConfig::nothingDraws.
+    bool nothingDraws() const { return config_.nothingDraws; }
 
     /// One frame with the fixed frame step.
     void frame() { frame(config_.fixedFrameStep); }
@@ -92,7 +98,7 @@ public:
 
     bool quitRequested() const { return platform_->quitRequested(); }
 
-private:
+  private:
     void applySceneChange();
     void swapScene(std::unique_ptr<Scene> next);
     void runPhase(FramePhase phase);
@@ -123,9 +129,13 @@ private:
 };
 
 /// The running engine.
-inline Engine& engine() { return Engine::current(); }
+inline Engine& engine() {
+    return Engine::current();
+}
 /// Its clocks.
-inline FrameTime& frameTime() { return Engine::current().time(); }
+inline FrameTime& frameTime() {
+    return Engine::current().time();
+}
 
 /// Runs one lifecycle callback, logging (never throwing) what it raises:
 /// "GameManager.onFrame on /Managers/GameManager: ...".

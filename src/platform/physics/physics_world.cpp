@@ -123,6 +123,10 @@ bool PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHi
     return impl_->rayCast(origin, direction, maxDistance, hit, options);
 }
 
+void PhysicsWorld::catchUp() {
+    impl_->flush();
+}
+
 uint64_t PhysicsWorld::sceneryVersion() {
     impl_->flush();
     return impl_->sceneryVersion;
@@ -171,6 +175,10 @@ bool rayCast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RayHi
              const RayOptions& options) {
     PhysicsWorld* w = scene.findService<PhysicsWorld>();
     return w && w->rayCast(origin, direction, maxDistance, hit, options);
+}
+
+void catchUp(Scene& scene) {
+    if (PhysicsWorld* w = scene.findService<PhysicsWorld>()) w->catchUp();
 }
 
 }  // namespace physics

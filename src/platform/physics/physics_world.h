@@ -61,6 +61,11 @@ class PhysicsWorld : public SceneService, public PhysicsStepper {
     bool rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
                  const RayOptions& options = {});
 
+    /// Builds what joined or changed since the last step, as every query does first. A
+    /// component that skips its query (nothing draws) calls it instead, so the world's
+    /// objects are built in the same order as when the query runs.
+    void catchUp();
+
     /// Counts changes of the scenery (solid colliders that move with no body): one joined,
     /// left, or moved. Equal counts mean the scenery is as it was.
     uint64_t sceneryVersion();
@@ -86,6 +91,8 @@ namespace physics {
 /// Ray cast in the scene's physics world; false when the scene has none.
 bool rayCast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
              const RayOptions& options = {});
+/// PhysicsWorld::catchUp of the scene's world, if it has one.
+void catchUp(Scene& scene);
 /// Makes two colliders pass through each other (or touch again with `ignore` false). It lasts
 /// while both stay in the world; a collider that leaves and rejoins collides again.
 void ignoreCollision(Collider& a, Collider& b, bool ignore = true);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/tracks/mobile_dashboard.h"
@@ -29,6 +30,11 @@ void GunAimMark::onLateFrame() {
     const UiRect* rect = object().get<UiRect>();
     const SceneObject* parent = object().parent();
     if (!gun || !camera || !rect || !parent) return show(false);
+    if (engine().nothingDraws()) {
+        // The mark's ray feeds only the picture; the world is built as far as it would have.
+        if (gun->aimCasts()) physics::catchUp(*scene());
+        return;
+    }
 
     Vec3 point;
     RayHit hit;

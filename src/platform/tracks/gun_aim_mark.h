@@ -17,7 +17,8 @@ class TankGun;
 /// gun of the last switched-on dashboard aims at (TankGun::aimPoint): on the first thing a
 /// shell fired now would strike, or at the end of its reach. Its images take `onTargetColor`
 /// while that thing's object carries `targetTag`, else `color`. With no dashboard gun, no
-/// main camera, or the point behind the camera, the images are hidden.
+/// main camera, or the point behind the camera, the images are hidden. When nothing draws
+/// the mark is left as it is.
 class GunAimMark : public Component {
   public:
     Color color = Color::white();

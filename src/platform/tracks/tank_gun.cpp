@@ -96,12 +96,20 @@ bool TankGun::fire() {
     return true;
 }
 
+float TankGun::aimReach() const {
+    const TankAmmunition* kind = current();
+    return kind ? kind->speed * kind->shellLifetime : kNoKindReach;
+}
+
+bool TankGun::aimCasts() const {
+    return mainGun.get() && aimReach() > 0;
+}
+
 bool TankGun::aimPoint(Vec3& point, RayHit& hit) const {
     const SceneObject* gun = mainGun.get();
     if (!gun) return false;
     const SceneObject& from = muzzle ? *muzzle.get() : *gun;
-    const TankAmmunition* kind = current();
-    const float reach = kind ? kind->speed * kind->shellLifetime : kNoKindReach;
+    const float reach = aimReach();
     const Vec3 origin = from.position(), ahead = from.forward();
     RayOptions options;
     options.ignore = vehicle();
