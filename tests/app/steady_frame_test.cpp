@@ -7,6 +7,7 @@
 #include "app/game_setup.h"
 #include "battle/game_manager.h"
 #include "bot/bot.h"
+#include "platform/adnet/adnet.h"
 #include "platform/core/block_pool.h"
 #include "platform/core/random.h"
 #include "platform/data/data.h"
@@ -23,6 +24,16 @@ TEST(SteadyFrame, ABattleLeftToItsEnemiesAllocatesNothing) {
     PrefsStore::setShared(PrefsStore::inMemory());
     app::writeBattleChoice(2, 3, 0);
     Random::shared().seed(1);
+    // Ads that are never filled: a simulated ad becomes ready after a second of wall-clock time,
+    // which on a loaded machine falls inside the counted minute and allocates as it arrives.
+    const AdReadiness none = AdReadiness::never();
+    SimulatedAdSettings noFill;
+    noFill.adUnits = {none, none};
+    noFill.preload.interstitial = noFill.preload.rewardedVideo = none;
+    noFill.cached.interstitial = none;
+    noFill.video.video = none;
+    resetAdNetworks();
+    setSimulatedAdSettings(noFill);
     Engine engine;
     auto files = installSceneFiles(IRON_SOURCE_DIR "/assets", engine);
     ASSERT_TRUE(engine.loadNow("GamePlay"));
