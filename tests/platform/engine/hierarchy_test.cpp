@@ -97,6 +97,69 @@ TEST(Hierarchy, KeptWorldRotationsFollowEveryChangeAbove) {
     EXPECT_EQ(leaf.poseVersion(), still) << "no longer above it";
 }
 
+// World positions are kept between reads too. Only the leaf's position is read here (never a
+// rotation), so nothing else holds a kept value that would carry the change down by chance.
+TEST(Hierarchy, KeptWorldPositionsFollowEveryChangeAbove) {
+    Harness h;
+    auto& top = h.make("Top");
+    auto& mid = top.createChild("Mid");
+    auto& leaf = mid.createChild("Leaf");
+    auto& other = h.make("Other");
+    top.setLocalPosition({1, 0, 0});
+    mid.setLocalPosition({0, 2, 0});
+    leaf.setLocalPosition({0, 0, 3});
+    auto expected = [&] {  // worked out from the leaf up, as it always was
+        Vec3 p = leaf.localPosition();
+        for (const SceneObject* o = leaf.parent(); o; o = o->parent())
+            p = o->localPosition() + o->localRotation() * scale(o->localScale(), p);
+        return p;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"top moved",
+         [&] {
+             top.setLocalPosition({4, 0, -1});
+         }},
+        {"top turned", [&] { top.setLocalRotation(Quat::euler(0, 30, 0)); }},
+        {"top scaled",
+         [&] {
+             top.setLocalScale({2, 2, 2});
+         }},
+        {"mid moved in the world",
+         [&] {
+             mid.setPosition({7, 1, 2});
+         }},
+        {"mid translated",
+         [&] {
+             mid.translate({0, 0, 1});
+         }},
+        {"mid rotated in place",
+         [&] {
+             mid.rotate({0, 15, 0});
+         }},
+        {"the leaf moved itself",
+         [&] {
+             leaf.setLocalPosition({1, 1, 1});
+         }},
+        {"mid under another parent", [&] { mid.setParent(&other, false); }},
+        {"the new parent moved",
+         [&] {
+             other.setPosition({-5, 0, 0});
+         }},
+        {"the new parent turned", [&] { other.setRotation(Quat::euler(0, -70, 0)); }},
+        {"mid back at the root", [&] { mid.setParent(nullptr, false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        ASSERT_TRUE(leaf.position() == expected()) << what;  // read, so the kept value is fresh
+        const uint32_t before = leaf.poseVersion();
+        change();
+        EXPECT_NE(leaf.poseVersion(), before) << what;
+        const Vec3 p = leaf.position(), want = expected();
+        EXPECT_EQ(p.x, want.x) << what;
+        EXPECT_EQ(p.y, want.y) << what;
+        EXPECT_EQ(p.z, want.z) << what;
+    }
+}
+
 TEST(Hierarchy, ReparentingUnderASwitchedOffParentDeactivates) {
     Harness h;
     auto& off = h.make("Off");
