@@ -30,7 +30,7 @@ void PlayerHitFeedback::onFirstFrame() {
     thisSource = object().get<AudioSource>();
     flashLeft_ = markerLeft_ = 0;
     low_ = false;
-    setAlpha(EdgeFlash, 0);
+    setAlpha(EdgeFlash, flashImages_, 0);
     if (SceneObject* marker = HitMarker.get()) marker->setActive(false);
 }
 
@@ -70,7 +70,7 @@ void PlayerHitFeedback::onLateFrame() {
         const float wave = 0.5f - 0.5f * std::cos(pulseClock_ * PulsesPerSecond * 2 * math::kPi);
         alpha = std::max(alpha, PulseAlpha * wave);
     }
-    setAlpha(EdgeFlash, alpha);
+    setAlpha(EdgeFlash, flashImages_, alpha);
     placeMarker();
 }
 
@@ -97,15 +97,20 @@ void PlayerHitFeedback::placeMarker() {
     }
     marker->setActive(true);
     marker->setLocalPosition(Vec3(side / length, ahead / length, 0) * MarkerRadius);
-    setAlpha(HitMarker, MarkerSeconds > 0 ? std::min(1.0f, 2 * markerLeft_ / MarkerSeconds) : 0);
+    setAlpha(HitMarker, markerImages_,
+             MarkerSeconds > 0 ? std::min(1.0f, 2 * markerLeft_ / MarkerSeconds) : 0);
 }
 
-void PlayerHitFeedback::setAlpha(const ObjectRef& target, float alpha) {
+void PlayerHitFeedback::setAlpha(const ObjectRef& target, Images& images, float alpha) {
     SceneObject* o = target.get();
     if (!o) return;
-    images_.clear();  // kept from frame to frame, so a frame allocates nothing
-    o->getAllInChildren(images_, true);
-    for (Image* image : images_) {
+    if (images.target != o) images.watch.forget();
+    if (images.watch.stale(scene())) {
+        images.target = o;
+        images.list.clear();  // keeps its storage, so a frame allocates nothing
+        o->getAllInChildren(images.list, true);
+    }
+    for (Image* image : images.list) {
         image->color.a = alpha;
         image->setEnabled(alpha > 0.001f);
     }

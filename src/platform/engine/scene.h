@@ -113,6 +113,8 @@ class Scene {
     /// Runs the end-of-frame removals and frees what was removed.
     void processRemovals();
     void dueRemovals(double scaledClock);
+    /// Changes whenever an object or a component is added, removed, switched on or off, or
+    /// moved to another parent (StructureWatch keeps look-ups by it).
     uint64_t structureVersion() const { return structureVersion_; }
 
   private:

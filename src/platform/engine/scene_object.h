@@ -89,7 +89,7 @@ class SceneObject : public PooledStorage {
     T* get() const {
         for (auto& c : components_)
             if (!c->isRemoved())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = as<T>(*c)) return t;
         return nullptr;
     }
     /// The first component in this object or its descendants (depth first); inactive objects
@@ -107,7 +107,7 @@ class SceneObject : public PooledStorage {
         if (!includeInactive && !countsAsActive()) return;
         for (auto& c : components_)
             if (!c->isRemoved())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = as<T>(*c)) out.push_back(t);
         for (auto& ch : children_) ch->getAllInChildren<T>(out, includeInactive);
     }
     /// The first component whose registered type is, or inherits from, `typeName`.
@@ -175,6 +175,9 @@ class SceneObject : public PooledStorage {
 
     template <class T>
     static const ComponentType& typeFor();
+    /// `c` as a T, or null; a dynamic cast worked out once per component type.
+    template <class T>
+    static T* as(Component& c);
     // In a running scene: active in the scene; in a template tree: its own switch.
     bool countsAsActive() const { return scene_ ? activeInScene_ : activeSelf_; }
     void setSceneRecursive(Scene* scene);
@@ -231,4 +234,9 @@ inline void setActiveIfSet(const ObjectRef& ref, bool on) {
 template <class T>
 const iron::ComponentType& iron::SceneObject::typeFor() {
     return registry().of<T>();
+}
+
+template <class T>
+T* iron::SceneObject::as(Component& c) {
+    return c.type_ ? c.type_->cast<T>(c) : dynamic_cast<T*>(&c);
 }

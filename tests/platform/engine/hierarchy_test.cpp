@@ -29,6 +29,42 @@ TEST(Hierarchy, FindByNamePathAndIndex) {
     EXPECT_EQ(pelvis.child(5), nullptr);
 }
 
+struct Shape : Component {};
+struct Round : Shape {};
+struct Labelled {
+    virtual ~Labelled() = default;
+    int label = 7;
+};
+// Its Component part does not start where the object does.
+struct LabelledPart : Labelled, Component {};
+struct Unused : Component {};
+
+// Components are found by their class, by a class they derive from, and by an interface beside
+// Component. Each answer is kept per component type, so every question is asked twice.
+TEST(Hierarchy, ComponentsAreFoundByClassBaseAndInterface) {
+    Harness h;
+    auto& a = h.make("A");
+    auto& round = a.add<Round>();
+    auto& part = a.add<LabelledPart>();
+    auto& b = h.make("B");
+    auto& shape = b.add<Shape>();
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(a.get<Shape>(), &round) << "through its base, pass " << pass;
+        EXPECT_EQ(a.get<Round>(), &round);
+        EXPECT_EQ(b.get<Shape>(), &shape);
+        EXPECT_EQ(b.get<Round>(), nullptr) << "a base is not its derived class";
+        EXPECT_EQ(a.get<LabelledPart>(), &part);
+        ASSERT_EQ(a.get<Labelled>(), static_cast<Labelled*>(&part));
+        EXPECT_EQ(a.get<Labelled>()->label, 7);
+        EXPECT_EQ(a.get<Unused>(), nullptr);
+        std::vector<Shape*> shapes;
+        a.getAllInChildren(shapes);
+        EXPECT_EQ(shapes, std::vector<Shape*>{&round});
+    }
+    a.removeComponent(round);
+    EXPECT_EQ(a.get<Shape>(), nullptr) << "a removed one is not found";
+}
+
 TEST(Hierarchy, WorldTransformsComposeThroughParents) {
     Harness h;
     auto& parent = h.make("P");
