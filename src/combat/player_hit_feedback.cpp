@@ -31,7 +31,10 @@ void PlayerHitFeedback::onFirstFrame() {
     flashLeft_ = markerLeft_ = 0;
     low_ = false;
     setAlpha(EdgeFlash, flashImages_, 0);
-    if (SceneObject* marker = HitMarker.get()) marker->setActive(false);
+    if (SceneObject* marker = HitMarker.get()) {
+        imagesUnder(*marker, markerImages_);  // found now, so the first hit allocates nothing
+        marker->setActive(false);
+    }
 }
 
 void PlayerHitFeedback::playerHit(Vec3 from) {
@@ -101,16 +104,20 @@ void PlayerHitFeedback::placeMarker() {
              MarkerSeconds > 0 ? std::min(1.0f, 2 * markerLeft_ / MarkerSeconds) : 0);
 }
 
+const std::vector<Image*>& PlayerHitFeedback::imagesUnder(SceneObject& target, Images& images) {
+    if (images.target != &target) images.watch.forget();
+    if (images.watch.stale(scene())) {
+        images.target = &target;
+        images.list.clear();  // keeps its storage, so a frame allocates nothing
+        target.getAllInChildren(images.list, true);
+    }
+    return images.list;
+}
+
 void PlayerHitFeedback::setAlpha(const ObjectRef& target, Images& images, float alpha) {
     SceneObject* o = target.get();
     if (!o) return;
-    if (images.target != o) images.watch.forget();
-    if (images.watch.stale(scene())) {
-        images.target = o;
-        images.list.clear();  // keeps its storage, so a frame allocates nothing
-        o->getAllInChildren(images.list, true);
-    }
-    for (Image* image : images.list) {
+    for (Image* image : imagesUnder(*o, images)) {
         image->color.a = alpha;
         image->setEnabled(alpha > 0.001f);
     }

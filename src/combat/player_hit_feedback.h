@@ -71,6 +71,7 @@ class PlayerHitFeedback : public Component {
     void updateLowArmour();
     void placeMarker();
     struct Images;
+    const std::vector<Image*>& imagesUnder(SceneObject& target, Images& images);
     void setAlpha(const ObjectRef& target, Images& images, float alpha);
 
     float flashLeft_ = 0;

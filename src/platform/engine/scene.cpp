@@ -2,6 +2,7 @@
 #include "platform/engine/scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -23,7 +24,13 @@ Scene::~Scene() {
     roots_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
-    services_.clear();
+    for (auto slot = madeServices_.rbegin(); slot != madeServices_.rend(); ++slot)
+        services_[*slot].reset();
+}
+
+size_t detail::nextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {

@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -31,6 +29,16 @@ class PhysicsStepper {
     /// Calls onContact / onTriggerEntry for what began during the last step.
     virtual void dispatchContacts() = 0;
 };
+
+namespace detail {
+/// A small number for each service type, so a scene finds its services by index.
+size_t nextServiceSlot();
+template <class T>
+size_t serviceSlot() {
+    static const size_t slot = nextServiceSlot();
+    return slot;
+}
+}  // namespace detail
 
 class Scene {
   public:
@@ -80,17 +88,23 @@ class Scene {
     void removeAfter(SceneObject& object, float seconds);
 
     // ---- services
+    /// The scene's T, made on first use (its constructor takes the scene).
     template <class T>
     T& service() {
-        auto it = services_.find(typeid(T));
-        if (it == services_.end())
-            it = services_.emplace(typeid(T), std::unique_ptr<SceneService>(new T(*this))).first;
-        return static_cast<T&>(*it->second);
+        const size_t slot = detail::serviceSlot<T>();
+        if (slot < services_.size() && services_[slot]) return static_cast<T&>(*services_[slot]);
+        // Made before it is stored: its constructor may ask for other services.
+        std::unique_ptr<SceneService> made(new T(*this));
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        services_[slot] = std::move(made);
+        madeServices_.push_back(slot);
+        return static_cast<T&>(*services_[slot]);
     }
+    /// The scene's T, or null when nothing has asked for it yet.
     template <class T>
     T* findService() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = detail::serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
     }
     void setPhysicsStepper(PhysicsStepper* stepper) { physics_ = stepper; }
     PhysicsStepper* physicsStepper() const { return physics_; }
@@ -148,7 +162,9 @@ class Scene {
     // objects when the scene goes.
     ScratchLists<SceneObject*> switchLists_;
     ObjectList roots_;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+    // By service slot; destroyed in the reverse of the order they were made.
+    std::vector<std::unique_ptr<SceneService>> services_;
+    std::vector<size_t> madeServices_;
     PhysicsStepper* physics_ = nullptr;
 
     std::vector<Component*> active_;
