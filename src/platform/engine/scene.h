@@ -113,7 +113,7 @@ class Scene {
     /// Makes the scene live: its active objects get onCreate, then onActivate.
     void goLive();
     /// Brings the activation state of `object`'s subtree up to date and runs the callbacks.
-    void refreshActivation(SceneObject& object);
+    void refreshActivation(SceneObject& object) { refreshActivation(object, false); }
     void componentEnabledChanged(Component& c);
     void componentAttached(Component& c);
     void removeComponent(Component& c);
@@ -134,6 +134,7 @@ class Scene {
   private:
     void collectSubtree(SceneObject& root, bool parentActive, std::vector<SceneObject*>& on,
                         std::vector<SceneObject*>& off);
+    void refreshActivation(SceneObject& object, bool appendedRoot);
     void activateObjects(const std::vector<SceneObject*>& objects);
     void deactivateObjects(const std::vector<SceneObject*>& objects);
     void markRemoved(SceneObject& object);
@@ -143,13 +144,31 @@ class Scene {
                           const Quat* rotation);
     static void forEachComponent(SceneObject& object, const std::function<void(Component&)>& fn);
     std::unique_ptr<SceneObject> detach(SceneObject& object);
+    // The active lists are brought up to date on the next ask, by the cheapest way that gives
+    // what a walk of the whole tree would: a full walk after anything was added in the middle
+    // of the scene order; dropping what went inactive when things were only switched off or
+    // removed; walking just the new trees when whole trees were added at the end.
+    void refreshLists();
     void rebuildActiveList();
-    void collectActive(SceneObject& o, uint32_t& order);
-    void markDirty() {
-        listDirty_ = true;
+    void dropInactive();
+    void collectActive(SceneObject& o);
+    void structureChanged() {
         tagsDirty_ = true;
         ++structureVersion_;
     }
+    /// Something may have become active anywhere in the scene order.
+    void markDirty() {
+        listDirty_ = true;
+        structureChanged();
+    }
+    /// Things were only switched off or removed.
+    void markShrunk() {
+        listsShrank_ = true;
+        structureChanged();
+    }
+    /// `root` was added as the last root; it is switched on next.
+    void markAppended(SceneObject& root);
+    bool listsStale() const { return listDirty_ || listsShrank_ || !appendedRoots_.empty(); }
     void tagChanged() { tagsDirty_ = true; }
     void collectTagged(const SceneObject& o) const;
     friend class SceneObject;
@@ -170,6 +189,8 @@ class Scene {
     std::vector<Component*> active_;
     std::vector<Component*> physicsTicks_, frameTicks_, lateTicks_;
     bool listDirty_ = true;
+    bool listsShrank_ = false;
+    std::vector<ObjectRef> appendedRoots_;
     uint64_t structureVersion_ = 0;
     bool firstFramesWaiting_ = false;
 
