@@ -38,11 +38,6 @@ const MethodInfo* ComponentType::method(std::string_view name) const {
     return nullptr;
 }
 
-size_t detail::nextCastKind() {
-    static std::atomic<size_t> next{0};
-    return next.fetch_add(1, std::memory_order_relaxed);
-}
-
 bool ComponentType::isA(std::string_view typeName) const {
     if (name_ == typeName) return true;
     for (const auto& b : bases_)

@@ -28,6 +28,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/pointer_map.h"
+#include "platform/core/type_slots.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/values.h"
@@ -96,16 +97,6 @@ struct MethodInfo {
 };
 
 /// A registered component type.
-namespace detail {
-/// A small number for each C++ type that SceneObject::get and its kin look for.
-size_t nextCastKind();
-template <class T>
-size_t castKind() {
-    static const size_t kind = nextCastKind();
-    return kind;
-}
-}  // namespace detail
-
 class ComponentType {
 public:
     const std::string& name() const { return name_; }
@@ -155,7 +146,7 @@ public:
 
 template <class T>
 T* ComponentType::cast(Component& c) const {
-    const size_t kind = detail::castKind<T>();
+    const size_t kind = TypeSlots<ComponentType>::of<T>();
     if (kind >= kCastKinds) return dynamic_cast<T*>(&c);
     std::atomic<uint8_t>& known = casts_.known[kind];
     switch (known.load(std::memory_order_relaxed)) {

@@ -2,7 +2,6 @@
 #include "platform/engine/scene.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -27,11 +26,6 @@ Scene::~Scene() {
     componentGraveyard_.clear();
     for (auto slot = madeServices_.rbegin(); slot != madeServices_.rend(); ++slot)
         services_[*slot].reset();
-}
-
-size_t detail::nextServiceSlot() {
-    static std::atomic<size_t> next{0};
-    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {

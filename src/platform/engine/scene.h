@@ -9,6 +9,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/scratch.h"
+#include "platform/core/type_slots.h"
 #include "platform/engine/scene_object.h"
 
 namespace iron {
@@ -29,16 +30,6 @@ class PhysicsStepper {
     /// Calls onContact / onTriggerEntry for what began during the last step.
     virtual void dispatchContacts() = 0;
 };
-
-namespace detail {
-/// A small number for each service type, so a scene finds its services by index.
-size_t nextServiceSlot();
-template <class T>
-size_t serviceSlot() {
-    static const size_t slot = nextServiceSlot();
-    return slot;
-}
-}  // namespace detail
 
 class Scene {
   public:
@@ -91,7 +82,7 @@ class Scene {
     /// The scene's T, made on first use (its constructor takes the scene).
     template <class T>
     T& service() {
-        const size_t slot = detail::serviceSlot<T>();
+        const size_t slot = TypeSlots<SceneService>::of<T>();
         if (slot < services_.size() && services_[slot]) return static_cast<T&>(*services_[slot]);
         // Made before it is stored: its constructor may ask for other services.
         std::unique_ptr<SceneService> made(new T(*this));
@@ -103,7 +94,7 @@ class Scene {
     /// The scene's T, or null when nothing has asked for it yet.
     template <class T>
     T* findService() const {
-        const size_t slot = detail::serviceSlot<T>();
+        const size_t slot = TypeSlots<SceneService>::of<T>();
         return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
     }
     void setPhysicsStepper(PhysicsStepper* stepper) { physics_ = stepper; }
