@@ -2,6 +2,8 @@
 // printed with its target after the benchmark table.
 #pragma once
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,25 +51,33 @@ struct SideBySide {
     /// One untimed call before each take, so that neither side is timed on caches the other
     /// has just filled with its own data. Off for work that is long next to any cache.
     bool warm = false;
+    /// Settles the heap after each take. The heap leaves part of freeing (merging the blocks
+    /// let go) to whatever asks it for memory next, which would be the other side; for work
+    /// that makes and drops a lot, that is done between the takes instead.
+    bool settleHeap = false;
 };
 
 namespace detail {
 /// Runs `batch` calls of `f`, timed. What the calls return is dropped only after the time is
-/// taken, so a side that builds something is not charged for tearing it down.
+/// taken, so a side that builds something is not charged for tearing it down. With
+/// `settleHeap` the heap is settled after the take (see SideBySide).
 template <class F>
-double timeBatch(int batch, F& f) {
+double timeBatch(int batch, F& f, bool settleHeap = false) {
     using Result = decltype(f());
+    double seconds;
     if constexpr (std::is_void_v<Result>) {
         auto t0 = Clock::now();
         for (int i = 0; i < batch; ++i) f();
-        return secondsSince(t0);
+        seconds = secondsSince(t0);
     } else {
         std::vector<Result> kept;
         kept.reserve(size_t(batch));
         auto t0 = Clock::now();
         for (int i = 0; i < batch; ++i) kept.push_back(f());
-        return secondsSince(t0);
+        seconds = secondsSince(t0);
     }
+    if (settleHeap) malloc_trim(0);
+    return seconds;
 }
 }  // namespace detail
 
@@ -87,12 +97,12 @@ Spread timeSideBySide(const SideBySide& how, A&& a, B&& b, double* aSeconds = nu
                 double d;
                 if (timeA) {
                     if (how.warm) a();
-                    d = detail::timeBatch(how.batch, a);
+                    d = detail::timeBatch(how.batch, a, how.settleHeap);
                     ta += d;
                     bestA = take == 0 ? d : std::min(bestA, d);
                 } else {
                     if (how.warm) b();
-                    d = detail::timeBatch(how.batch, b);
+                    d = detail::timeBatch(how.batch, b, how.settleHeap);
                     tb += d;
                     bestB = take == 0 ? d : std::min(bestB, d);
                 }
@@ -110,7 +120,7 @@ Spread timeSideBySide(const SideBySide& how, A&& a, B&& b, double* aSeconds = nu
 template <class A, class B>
 Spread timeSideBySide(int rounds, int batch, A&& a, B&& b, double* aSeconds = nullptr,
                       double* bSeconds = nullptr) {
-    return timeSideBySide(SideBySide{rounds, 1, batch, false}, a, b, aSeconds, bSeconds);
+    return timeSideBySide(SideBySide{rounds, 1, batch, false, false}, a, b, aSeconds, bSeconds);
 }
 
 /// The figures a benchmark binary measured, each with its target, printed after its table.
