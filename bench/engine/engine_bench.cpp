@@ -74,8 +74,10 @@ TickLists makeMix(Scene& scene) {
     return lists;
 }
 
-// Both sides of these benchmarks take a few microseconds a call, so each take is a batch of
-// calls, each side is timed warm, and a round keeps the fastest of several takes.
+// Each take is a batch of calls, and a round keeps the fastest of several takes. A routine
+// step of a thousand routines takes a few microseconds, so each of its takes starts warm. A
+// frame of ten thousand components goes through more memory than the caches hold, and a take
+// is timed as it comes, after the other side's.
 constexpr SideBySide kDispatchTiming{.rounds = 21, .takes = 5, .batch = 20, .warm = false};
 constexpr SideBySide kResumeTiming{.rounds = 41, .takes = 7, .batch = 20, .warm = true};
 
