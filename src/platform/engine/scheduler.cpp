@@ -172,13 +172,16 @@ void RoutineScheduler::slowStep(size_t index, const FrameTime& time) {
 
 void RoutineScheduler::runDue(const FrameTime& time) {
     // Once a frame: a routine resumed here waits for a later frame, and one started this frame
-    // (its entry says so) waits too.
+    // (it stands behind the stand-in, its entry says when it was armed) waits too.
     const uint64_t frame = time.frameCount();
     if (frame == lastRunFrame_) return;
     lastRunFrame_ = frame;
     // Routines started while this runs wait aside for a later frame, so the list stays put.
     resuming_ = true;
     Routine::Handle* const first = ready_.data();
+    // Four slots a turn: the loop's own count and jump, shared by four, are a good part of
+    // what a resume costs beyond the step itself.
+#pragma GCC unroll 4
     for (Routine::Handle *r = first, *last = first + ready_.size(); r != last; ++r) {
         const Routine::Handle h = *r;
         h.resume();
