@@ -121,6 +121,14 @@ void PlayerBot::resetBattle() {
     drawingOut_ = false;
     waitUntil_ = 0;
     endSeenFrame_ = -1;
+    // Room for what a battle on the busiest level holds, made while the battle loads, so that
+    // looking around, planning and picking spots allocate nothing once it runs.
+    zones_.reserve(16);
+    enemies_.reserve(128);
+    coins_.reserve(256);
+    skippedCoins_.reserve(64);
+    path_.reserve(1024);
+    triedSpots_.reserve(64);
 }
 
 void PlayerBot::drive(InputContext& input, float throttle, float steering, float brake) {

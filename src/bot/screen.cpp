@@ -1,6 +1,7 @@
 // Reading the interface as a player sees it.
 #include "bot/screen.h"
 
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -19,7 +20,9 @@ bool shown(const SceneObject* object) {
 Button* button(const Scene& scene, std::string_view name) {
     Button* byName = nullptr;
     Button* byHandler = nullptr;
-    scene.forEachObject([&](SceneObject& o) {
+    // Handed over by reference, the look at each object fits in the function's own storage:
+    // a tap allocates nothing.
+    auto look = [&](SceneObject& o) {
         if (byName || !o.isActive()) return;
         auto* b = o.get<Button>();
         if (!b || !b->interactable || !UiSystem::isShown(*b)) return;
@@ -33,7 +36,8 @@ Button* button(const Scene& scene, std::string_view name) {
                 if (const auto* word = std::get_if<std::string>(&binding.arg);
                     word && *word == name)
                     byHandler = b;
-    });
+    };
+    scene.forEachObject(std::ref(look));
     return byName ? byName : byHandler;
 }
 

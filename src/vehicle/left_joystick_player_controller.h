@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/math.h"
 #include "platform/engine/component.h"
 #include "platform/engine/contact.h"
@@ -44,7 +45,8 @@ class LeftJoystickPlayerController : public Component {
     Media<AudioClip> FireClip;
     Media<AudioClip> AwaitingInsClip;
     // This object's audio sources in component order: [0] shots and voice, [1] the walking loop.
-    std::vector<Ref<AudioSource>> audioSource;
+    // From the block pool: the robot's first frame comes in the middle of a battle.
+    PooledVector<Ref<AudioSource>> audioSource;
     Ref<Button> FireButton;  // its image's fill shows the reload
     float wait = 0;          // late-frame seconds before the facing follows the camera (once)
     float waitInstructionWait = 0;  // idle seconds toward the reminder
