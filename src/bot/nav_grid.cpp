@@ -41,7 +41,8 @@ void NavGrid::listScenery(Scene& scene, std::vector<Piece>& out) const {
         if (high.y > kLowestObstacle && !isGround(c)) out.push_back({&c, part, low, high});
     };
     // By reference, so the walk's function needs no storage of its own.
-    if (PhysicsWorld* world = scene.findService<PhysicsWorld>()) world->forEachScenery(std::ref(list));
+    if (PhysicsWorld* world = scene.findService<PhysicsWorld>())
+        world->forEachScenery(std::ref(list));
     std::sort(out.begin(), out.end(), before);
 }
 

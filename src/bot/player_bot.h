@@ -24,6 +24,8 @@
 
 namespace iron {
 
+class DamageController;
+class MechAIController;
 class Scene;
 class SceneObject;
 
@@ -137,8 +139,21 @@ class PlayerBot : public InputSource {
     int endSeenFrame_ = -1;
     /// The side obstacles were last passed on: 1 right, -1 left.
     int avoidSide_ = 1;
+    /// An enemy seen at the last look around, with what tells its health (looked up once).
+    struct SeenEnemy {
+        explicit SeenEnemy(SceneObject* e);
+        /// As its bar shows it; below 0 once it is destroyed (or it has no health at all).
+        float health() const;
+        ObjectRef object;
+        Ref<MechAIController> mech;
+        Ref<DamageController> damage;
+    };
     /// What the bot saw at its last look around: save zones, enemies, coins.
-    std::vector<ObjectRef> zones_, enemies_, coins_;
+    std::vector<ObjectRef> zones_, coins_;
+    std::vector<SeenEnemy> enemies_;
+    /// Where the enemies still standing are, seen from above: worked out once a frame for the
+    /// coins' check of what is under their guns.
+    std::vector<Vec3> standing_;
     int nextSurveyFrame_ = 0;
     /// The battlefield as the bot knows it, and its way to the current goal.
     NavGrid grid_;

@@ -32,8 +32,8 @@ class LeftJoystickPlayerController : public Component {
     TemplateRef fireSmoke;    // optional, copied at the muzzle at each shot
     PoseRef barrelOut;        // the muzzle: shells leave along its forward axis
     Ref<Joystick> leftJoystick;
-    PoseRef rotationTarget;  // only checked for on the first frame
-    float moveSpeed = 6;     // scales the walk twice: full forward walks at moveSpeed squared
+    PoseRef rotationTarget;   // only checked for on the first frame
+    float moveSpeed = 6;      // scales the walk twice: full forward walks at moveSpeed squared
     float reloadSeconds = 2;  // between two shots; the fire button fills over it
     float shellSpeed = 500;   // the shell's velocity change, independent of its mass
 
