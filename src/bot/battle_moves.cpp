@@ -229,12 +229,13 @@ SceneObject* PlayerBot::coinOnTheWay(Vec3 me, Vec3 goal, bool zoneOpen, float en
     // Badly hurt, it goes straight for what wins the battle.
     fullHealth_ = std::max(fullHealth_, PlayerHealthController::PlayerHealth);
     if (PlayerHealthController::PlayerHealth < fullHealth_ * 0.4f) return nullptr;
-    // A coin being fetched stays the choice while it is still worth it, so the bot does not
-    // turn back and forth between two.
+    // The enemies whose guns a coin may be under, once for all the coins.
     standing_.clear();
     for (const SeenEnemy& e : enemies_)
         if (e.object.get() && e.object->isActive() && e.health() > 0)
             standing_.push_back(flat(e.object->position()));
+    // A coin being fetched stays the choice while it is still worth it, so the bot does not
+    // turn back and forth between two.
     SceneObject* best = nullptr;
     float bestDetour = budget;
     const float direct = distance(flat(goal), flat(me));
