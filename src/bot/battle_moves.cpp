@@ -229,11 +229,6 @@ SceneObject* PlayerBot::coinOnTheWay(Vec3 me, Vec3 goal, bool zoneOpen, float en
     // Badly hurt, it goes straight for what wins the battle.
     fullHealth_ = std::max(fullHealth_, PlayerHealthController::PlayerHealth);
     if (PlayerHealthController::PlayerHealth < fullHealth_ * 0.4f) return nullptr;
-    // The enemies whose guns a coin may be under, once for all the coins.
-    standing_.clear();
-    for (const SeenEnemy& e : enemies_)
-        if (e.object.get() && e.object->isActive() && e.health() > 0)
-            standing_.push_back(flat(e.object->position()));
     // A coin being fetched stays the choice while it is still worth it, so the bot does not
     // turn back and forth between two.
     SceneObject* best = nullptr;
@@ -248,7 +243,8 @@ SceneObject* PlayerBot::coinOnTheWay(Vec3 me, Vec3 goal, bool zoneOpen, float en
         if (there > kCoinReach) continue;
         // Not under the guns of an enemy still standing.
         bool guarded = false;
-        for (Vec3 e : standing_) guarded = guarded || distance(e, flat(c->position())) < kCoinGuard;
+        for (const Standing& e : standing_)
+            guarded = guarded || distance(e.at, flat(c->position())) < kCoinGuard;
         if (guarded) continue;
         float detour = there + distance(flat(goal), flat(c->position())) - direct;
         if (c == lastGoal_) detour -= 4;
@@ -305,18 +301,23 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     const TimerController* timer = TimerController::instance.get();
     const bool fightOnTheWay = zone && timer && timer->time > kZoneRushSeconds &&
                                distance(flat(zone->position()), flat(me)) > kZoneRushMetres;
+    // The enemies still standing, where they are and their health, once this frame.
+    standing_.clear();
+    for (const SeenEnemy& seen : enemies_) {
+        SceneObject* e = seen.object.get();
+        if (!e || !e->isActive()) continue;
+        const float health = seen.health();
+        if (health > 0) standing_.push_back({e, flat(e->position()), health});
+    }
     SceneObject* enemy = nullptr;
-    float enemyDistance = 1e9f, enemyRank = 1e9f;
-    if (!zone || fightOnTheWay)
-        for (const SeenEnemy& seen : enemies_) {
-            SceneObject* e = seen.object.get();
-            if (!e || !e->isActive()) continue;
-            if (seen.health() <= 0) continue;
-            float d = distance(flat(e->position()), flat(me));
+    float enemyDistance = 1e9f, enemyRank = 1e9f, enemyHealth = 0;
+    if (!zone || fightOnTheWay) {
+        const Vec3 zoneAt = zone ? flat(zone->position()) : Vec3{};
+        for (const Standing& st : standing_) {
+            SceneObject* e = st.object;
+            float d = distance(st.at, flat(me));
             // With the zone open, only one near the bot and nearer the zone than it: ahead.
-            if (zone &&
-                (d > kGuardsTheWay || distance(flat(e->position()), flat(zone->position())) >
-                                          distance(flat(me), flat(zone->position()))))
+            if (zone && (d > kGuardsTheWay || distance(st.at, zoneAt) > distance(flat(me), zoneAt)))
                 continue;
             // One it could not hit from several spots waits while the others are fought.
             if (e == leftAlone_ && frame_ < leftAloneUntil_) d += kLeaveAloneMetres;
@@ -328,20 +329,22 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
                 enemyRank = rank;
                 enemyDistance = d;
                 enemy = e;
+                enemyHealth = st.health;
             }
         }
+    }
     if (enemy != target_) {
         target_ = enemy;
         shotsAtTarget_ = 0;
-        targetHealth_ = enemy ? healthOf(*enemy) : 0;
+        targetHealth_ = enemy ? enemyHealth : 0;
         robotAimFrames_ = 0;
         spotsTried_ = 0;
         firingSpot_.reset();
         triedSpots_.clear();
         drawingOut_ = false;
         waitUntil_ = 0;
-    } else if (enemy && healthOf(*enemy) < targetHealth_) {
-        targetHealth_ = healthOf(*enemy);
+    } else if (enemy && enemyHealth < targetHealth_) {
+        targetHealth_ = enemyHealth;
         shotsAtTarget_ = 0;  // a hit: the gun reaches it
         robotAimFrames_ = 0;
         spotsTried_ = 0;

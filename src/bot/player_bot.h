@@ -95,7 +95,8 @@ class PlayerBot : public InputSource {
     void stick(InputContext& input, Vec2 deflection);
     void look(InputContext& input, Vec2 axes);
     void resetBattle();
-    /// The coin worth fetching on the way to `goal`, if any: little detour, time to spare.
+    /// The coin worth fetching on the way to `goal`, if any: little detour, time to spare, not
+    /// under the guns of this frame's standing enemies (`standing_`).
     SceneObject* coinOnTheWay(Vec3 me, Vec3 goal, bool zoneOpen, float enemyDistance);
 
     BotGoal goal_;
@@ -151,9 +152,14 @@ class PlayerBot : public InputSource {
     /// What the bot saw at its last look around: save zones, enemies, coins.
     std::vector<ObjectRef> zones_, coins_;
     std::vector<SeenEnemy> enemies_;
-    /// Where the enemies still standing are, seen from above: worked out once a frame for the
-    /// coins' check of what is under their guns.
-    std::vector<Vec3> standing_;
+    /// The enemies still standing this frame: where they are seen from above and their health,
+    /// for picking the target and for the coins' check of what is under their guns.
+    struct Standing {
+        SceneObject* object;
+        Vec3 at;
+        float health;
+    };
+    std::vector<Standing> standing_;
     int nextSurveyFrame_ = 0;
     /// The battlefield as the bot knows it, and its way to the current goal.
     NavGrid grid_;
