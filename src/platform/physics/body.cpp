@@ -51,6 +51,19 @@ void Body::setVelocity(Vec3 v) {
     }
 }
 
+void Body::settleVelocity(Vec3 v, Vec3 angularDegreesPerSecond) {
+    if (isKinematic) return;
+    btRigidBody* rb = dynamicBody(slot_);
+    if (!rb) {
+        velocity_ = v;
+        angularVelocity_ = angularDegreesPerSecond;
+        return;
+    }
+    if (!rb->isActive()) return;
+    rb->setLinearVelocity(toBt(v));
+    rb->setAngularVelocity(toBt(angularDegreesPerSecond * math::kDegToRad));
+}
+
 Vec3 Body::angularVelocity() const {
     if (slot_ && slot_->rb) return fromBt(slot_->rb->getAngularVelocity()) * math::kRadToDeg;
     return angularVelocity_;

@@ -182,6 +182,11 @@ void WorldImpl::makeOwnObject(ColliderSlot& s) {
         // A trigger riding on a body moves every step.
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         obj->setActivationState(DISABLE_DEACTIVATION);
+    } else if (!s.trigger) {
+        // Fixed scenery counts as asleep, as Bullet treats its own fixed bodies: a pair of it
+        // and a sleeping body is not looked at again until the body wakes. Trigger volumes stay
+        // awake, so one switched on around a resting hull still tells it has entered.
+        obj->setActivationState(ISLAND_SLEEPING);
     }
     obj->setCollisionFlags(flags);
     obj->setFriction(s.collider->friction);

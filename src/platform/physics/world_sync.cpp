@@ -116,7 +116,9 @@ void WorldImpl::syncAfterStep() {
     for (auto& up : bodies) {
         BodySlot& b = *up;
         if (!b.rb) continue;
-        b.support = b.supportCount > 0 ? b.supportSum.normalized() : Vec3();
+        // A sleeping body's contacts are not looked at again: it stands on what it stood on.
+        if (b.kinematic || b.rb->isActive())
+            b.support = b.supportCount > 0 ? b.supportSum.normalized() : Vec3();
         b.prevPos = b.lastPos;
         b.prevRot = b.lastRot;
         if (b.kinematic) {

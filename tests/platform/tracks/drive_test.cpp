@@ -196,3 +196,69 @@ TEST_F(TracksTest, ADriveWithoutABodySaysSoOnce) {
 
 }  // namespace
 }  // namespace iron
+
+namespace iron {
+namespace {
+
+using test::TracksTest;
+
+// What wakes a resting hull: a throttle past a creep, any turn; not a creep, not nothing.
+struct Wake {
+    const char* name;
+    float throttle, steering;
+    bool wakes;
+};
+
+class WakeTest : public TracksTest, public ::testing::WithParamInterface<Wake> {};
+
+TEST_P(WakeTest, ARestingHullSleepsAndOnlyARealDriveWakesIt) {
+    floor();
+    auto& t = tank("Tank");
+    h.step(200);  // four seconds at rest: past the physics' two seconds to sleep
+    ASSERT_TRUE(t.get<Body>()->isSleeping());
+    ASSERT_TRUE(drive(t).isGrounded()) << "a sleeping hull still stands on its ground";
+    const Vec3 at = t.position();
+    drive(t).throttle = GetParam().throttle;
+    drive(t).steering = GetParam().steering;
+    h.step(50);
+    EXPECT_EQ(!t.get<Body>()->isSleeping(), GetParam().wakes);
+    EXPECT_EQ(distance(t.position(), at) > 0.1f || angleBetween(t.forward(), Vec3::forward()) > 1,
+              GetParam().wakes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, WakeTest,
+    ::testing::Values(Wake{"Nothing", 0, 0, false}, Wake{"Creep", -0.01f, 0, false},
+                      Wake{"Throttle", 0.3f, 0, true}, Wake{"Reverse", -1, 0, true},
+                      Wake{"SlowTurn", 0, 0.1f, true}),
+    [](const ::testing::TestParamInfo<Wake>& p) { return std::string(p.param.name); });
+
+TEST_F(TracksTest, ASleepingHullIsWokenByAShellAndStillEntersATriggerSwitchedOnAroundIt) {
+    floor();
+    auto& t = tank("Tank", {0, 0, 0}, 0, "Player");
+    int entries = 0;
+    tracks::setTriggerHook([&](TrackDrive&, const TriggerEntry&) { ++entries; });
+    h.step(200);
+    ASSERT_TRUE(t.get<Body>()->isSleeping());
+    auto& zone = h.make("Zone");
+    zone.setActive(false);
+    auto& box = zone.add<BoxCollider>();
+    box.size = {10, 4, 10};
+    box.isTrigger = true;
+    zone.setActive(true);
+    h.step(3);
+    EXPECT_EQ(entries, 1) << "the save zone opening around a parked hull";
+
+    auto& shell = h.make("Shell");
+    shell.setPosition({0, 1, -6});
+    auto& b = shell.add<Body>();
+    b.mass = 5;
+    b.useGravity = false;
+    shell.add<SphereCollider>().radius = 0.2f;
+    b.setVelocity({0, 0, 60});
+    h.step(10);
+    EXPECT_FALSE(t.get<Body>()->isSleeping());
+}
+
+}  // namespace
+}  // namespace iron
