@@ -160,7 +160,10 @@ void PhysicsWorld::setGravity(Vec3 g) {
     impl_->world.setGravity(physics_detail::toBt(g));
     // Bodies take the world's gravity when they join; tell those already in.
     for (auto& b : impl_->bodies)
-        if (b->rb && b->gravity && !b->kinematic) b->rb->setGravity(physics_detail::toBt(g));
+        if (b->rb && b->gravity && !b->kinematic) {
+            b->rb->setGravity(physics_detail::toBt(g));
+            b->rb->activate(true);
+        }
 }
 
 float PhysicsWorld::interpolationAlpha() const {

@@ -217,6 +217,9 @@ struct WorldImpl {
     void rebuild(BodySlot& b);
     void dropRigidBody(BodySlot& b);
     void applySettings(BodySlot& b, bool force);
+    /// Wakes the sleeping bodies whose bounds meet `o`'s: what rested on or against it must
+    /// look again when it leaves or is moved (world_wake.cpp).
+    void wakeAround(const btCollisionObject& o);
 
     // Poses around the step (world_sync.cpp).
     void syncBeforeStep();

@@ -204,6 +204,7 @@ void WorldImpl::makeOwnObject(ColliderSlot& s) {
 void WorldImpl::dropOwnObject(ColliderSlot& s) {
     if (!s.own) return;
     if (!s.owner && !s.trigger) ++sceneryVersion;
+    wakeAround(*s.own);
     world.removeCollisionObject(s.own.get());
     s.own.reset();
     s.ownCompound.reset();
@@ -216,6 +217,7 @@ void WorldImpl::dropRigidBody(BodySlot& b) {
         b.body->velocity_ = fromBt(b.rb->getLinearVelocity());
         b.body->angularVelocity_ = fromBt(b.rb->getAngularVelocity()) * math::kRadToDeg;
     }
+    wakeAround(*b.rb);
     world.removeRigidBody(b.rb.get());
     b.rb.reset();
     b.compound.reset();

@@ -33,6 +33,7 @@ btTransform WorldImpl::poseInBody(const ColliderSlot& s, const BodySlot& b) cons
 
 void WorldImpl::teleport(BodySlot& b, Vec3 p, Quat q) {
     btTransform t = toBt(p, q) * b.com;
+    wakeAround(*b.rb);  // what rested on it where it was
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
     b.rb->activate(true);
@@ -94,6 +95,8 @@ void WorldImpl::syncBeforeStep() {
                                                  toCom * rel * s->shapes.locals[i], false);
             changed = true;
         }
+        // A part turning does not wake a resting body: bodies that are awake still meet the part
+        // where it is now, and turrets turn all battle long.
         if (changed) b.compound->recalculateLocalAabb();
     }
     for (auto& up : colliders) {
@@ -106,8 +109,11 @@ void WorldImpl::syncBeforeStep() {
         if (samePose(p, q, s.lastPos, s.lastRot)) continue;
         s.lastPos = p;
         s.lastRot = q;
+        // What rested on it where it was, and what it comes to rest against, wake.
+        wakeAround(*s.own);
         s.own->setWorldTransform(colliderFrame(s) * s.ownLocal);
         world.updateSingleAabb(s.own.get());
+        wakeAround(*s.own);
         if (!s.owner && !s.trigger) ++sceneryVersion;
     }
 }
