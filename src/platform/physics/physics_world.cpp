@@ -74,6 +74,9 @@ WorldImpl::WorldImpl(PhysicsWorld& o)
 }
 
 WorldImpl::~WorldImpl() {
+    // The scene may outlive the engine that ran it (tests); then there is no hook to take away.
+    if (frameHook && Engine::currentOrNull() == frameEngine)
+        frameEngine->removePhaseHook(frameHook);
     // Normally every body and collider has left before the scene drops its services.
     for (auto& s : colliders) {
         dropOwnObject(*s);
@@ -123,18 +126,12 @@ bool PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHi
     return impl_->rayCast(origin, direction, maxDistance, hit, options);
 }
 
-void PhysicsWorld::catchUp() {
-    impl_->flush();
-}
-
-uint64_t PhysicsWorld::sceneryVersion() {
-    impl_->flush();
+uint64_t PhysicsWorld::sceneryVersion() const {
     return impl_->sceneryVersion;
 }
 
 void PhysicsWorld::forEachScenery(const std::function<void(const Collider&, Vec3, Vec3)>& fn) {
     using physics_detail::fromBt;
-    impl_->flush();
     for (const auto& s : impl_->colliders) {
         if (!s->own || s->owner || s->trigger || !s->own->getBroadphaseHandle()) continue;
         const btTransform& at = s->own->getWorldTransform();
@@ -178,10 +175,6 @@ bool rayCast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RayHi
              const RayOptions& options) {
     PhysicsWorld* w = scene.findService<PhysicsWorld>();
     return w && w->rayCast(origin, direction, maxDistance, hit, options);
-}
-
-void catchUp(Scene& scene) {
-    if (PhysicsWorld* w = scene.findService<PhysicsWorld>()) w->catchUp();
 }
 
 }  // namespace physics

@@ -18,6 +18,10 @@
 #include "platform/physics/pair_table.h"
 #include "platform/physics/physics_world.h"
 
+namespace iron {
+class Engine;
+}
+
 namespace iron::physics_detail {
 
 struct ColliderSlot;
@@ -199,6 +203,9 @@ struct WorldImpl {
     std::vector<std::pair<Component*, LifeWatch>> tellList;
     uint32_t nextId = 1;
     uint64_t sceneryVersion = 0;  // see PhysicsWorld::sceneryVersion
+    // The engine whose input step builds what joined, and its hook there.
+    Engine* frameEngine = nullptr;
+    int frameHook = 0;
     bool anyDirty = false;
     float lastStep = 0.02f;
 
@@ -211,8 +218,11 @@ struct WorldImpl {
     void reassign(ColliderSlot& s, BodySlot* to);
     void makeOwnObject(ColliderSlot& s);
     void dropOwnObject(ColliderSlot& s);
-    /// Builds what joined or changed since the last step: shapes, then rigid bodies.
+    /// Builds what joined or changed since the last step: shapes, then rigid bodies. Called only
+    /// at the frame's input step and at the start of a physics step.
     void flush();
+    /// Has the running engine's input step call flush() every frame (once per engine).
+    void hookIntoFrame();
     void build(ColliderSlot& s);
     void rebuild(BodySlot& b);
     void dropRigidBody(BodySlot& b);

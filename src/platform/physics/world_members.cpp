@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/world_impl.h"
@@ -35,8 +36,16 @@ BodySlot* WorldImpl::findOwner(const ColliderSlot& s) const {
     return nullptr;
 }
 
+void WorldImpl::hookIntoFrame() {
+    Engine* e = Engine::currentOrNull();
+    if (!e || e == frameEngine) return;
+    frameEngine = e;
+    frameHook = e->addPhaseHook(FramePhase::Input, [this] { flush(); });
+}
+
 void WorldImpl::addBody(Body& b) {
     if (b.slot_) return;
+    hookIntoFrame();
     SceneObject& o = b.object();
     if (bodyByObject.count(&o)) {
         log::error(describe(b) +
@@ -84,6 +93,7 @@ void WorldImpl::removeBody(Body& b) {
 
 void WorldImpl::addCollider(Collider& c) {
     if (c.slot_) return;
+    hookIntoFrame();
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &c;
     slot->object = &c.object();
