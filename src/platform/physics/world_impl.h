@@ -146,6 +146,7 @@ struct BodySlot : PooledStorage {
     Vec3 supportSum;
     int supportCount = 0;
     Vec3 support;
+    bool boundsAsleep = false;  // its bounds were set after it fell asleep
 };
 
 /// A contact or trigger entry that began, waiting to be told.
@@ -155,6 +156,16 @@ struct PendingEvent {
     bool trigger = false;
     std::vector<ContactPoint> points;  // as seen from a
     Vec3 velocityA, velocityB;
+};
+
+/// Bullet's world, but bounds are worked out again only for what may have moved: fixed scenery
+/// gets its bounds when it joins and each time the engine moves it, a sleeping body once when it
+/// falls asleep (without the sweep of its last motion) and when a part of it turns
+/// (syncBeforeStep, syncAfterStep).
+class GameDynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
 };
 
 class OverlapFilter : public btOverlapFilterCallback {
@@ -175,7 +186,7 @@ struct WorldImpl {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    GameDynamicsWorld world;
     OverlapFilter filter;
 
     std::vector<std::unique_ptr<BodySlot>> bodies;

@@ -43,6 +43,15 @@ void WorldImpl::teleport(BodySlot& b, Vec3 p, Quat q) {
     b.poseSeen = false;  // the pose may be one the object takes only after the step
 }
 
+void GameDynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        // Kinematic bodies carry Bullet's fixed flag too, but they move every step.
+        if (o->isStaticObject() && !o->isKinematicObject()) continue;
+        if (o->isActive()) updateSingleAabb(o);
+    }
+}
+
 void WorldImpl::syncBeforeStep() {
     flush();
     for (auto& up : bodies) {
@@ -97,7 +106,10 @@ void WorldImpl::syncBeforeStep() {
         }
         // A part turning does not wake a resting body: bodies that are awake still meet the part
         // where it is now, and turrets turn all battle long.
-        if (changed) b.compound->recalculateLocalAabb();
+        if (changed) {
+            b.compound->recalculateLocalAabb();
+            if (!b.rb->isActive()) world.updateSingleAabb(b.rb.get());
+        }
     }
     for (auto& up : colliders) {
         ColliderSlot& s = *up;
@@ -130,7 +142,13 @@ void WorldImpl::syncAfterStep() {
         if (b.kinematic) {
             if (b.kinematicMoved) b.object->setPose(b.kinematicPos, b.kinematicRot);
         } else {
-            if (!b.rb->isActive()) continue;  // asleep: nothing moved
+            if (!b.rb->isActive()) {
+                // Asleep: nothing moved. Its bounds lose the sweep of its last motion once.
+                if (!b.boundsAsleep) world.updateSingleAabb(b.rb.get());
+                b.boundsAsleep = true;
+                continue;
+            }
+            b.boundsAsleep = false;
             btTransform t = b.rb->getWorldTransform() * b.com.inverse();
             b.object->setPose(fromBt(t.getOrigin()), fromBt(t.getRotation()));
         }
