@@ -103,5 +103,27 @@ TEST_F(PhysicsTest, AQueryNeverBuildsTheWorldTheNextFrameDoes) {
     EXPECT_NE(world().sceneryVersion(), scenery);
 }
 
+// A turret turning on a parked hull does not wake it, but rays meet the turret where it is now.
+TEST_F(PhysicsTest, ARayMeetsTheTurnedPartOfASleepingBody) {
+    floor();
+    auto& tank = crate("Tank", {0, 0.5f, 0}, {2, 1, 2});
+    tank.get<Body>()->mass = 20;
+    auto& barrel = tank.createChild("Barrel");
+    barrel.setLocalPosition({0, 1, 0});
+    auto& tube = barrel.add<BoxCollider>();
+    tube.size = {0.2f, 0.2f, 6};
+    tube.center = {0, 0, 3};
+    h.step(200);
+    ASSERT_TRUE(tank.get<Body>()->isSleeping());
+    RayHit hit;
+    const Vec3 from{4, 1.5f, -5};
+    EXPECT_FALSE(world().rayCast(from, {0, 0, 1}, 20, hit)) << "the barrel points along z";
+    barrel.setLocalRotation(Quat::euler(0, 90, 0));
+    h.step(2);
+    EXPECT_TRUE(tank.get<Body>()->isSleeping());
+    ASSERT_TRUE(world().rayCast(from, {0, 0, 1}, 20, hit)) << "turned to point along x";
+    EXPECT_EQ(hit.collider, &tube);
+}
+
 }  // namespace
 }  // namespace iron
