@@ -71,6 +71,12 @@ WorldImpl::WorldImpl(PhysicsWorld& o)
     // The joining lists trade places at each flush; both start with room.
     joining.reserve(64);
     arriving.reserve(64);
+    // So do the event lists, and the point lists events borrow: room for a battle's busiest
+    // step, so that a step with more contacts beginning than any before allocates nothing.
+    events.reserve(kEventRoom);
+    telling.reserve(kEventRoom);
+    sparePoints.reserve(kEventRoom);
+    for (size_t i = 0; i < kEventRoom; ++i) sparePoints.emplace_back().reserve(kPointRoom);
 }
 
 WorldImpl::~WorldImpl() {

@@ -210,6 +210,8 @@ struct WorldImpl {
     // Storage kept from step to step for telling: point lists of told events, the contact
     // handed to callbacks, and the components of the object being told.
     std::vector<std::vector<ContactPoint>> sparePoints;
+    static constexpr size_t kEventRoom = 64;  // events a step, before the lists grow
+    static constexpr size_t kPointRoom = 8;   // points an event, before its list grows
     Contact told;
     std::vector<std::pair<Component*, LifeWatch>> tellList;
     uint32_t nextId = 1;

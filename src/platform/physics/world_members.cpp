@@ -17,6 +17,15 @@ void eraseOne(List& list, T* item) {
     if (it != list.end()) list.erase(it);
 }
 
+// Room for twice the entries at any time, and for a battle's worth of shells and wrecks from
+// the start, so that a list seldom grows during play: it grows while the level loads.
+template <class List>
+void keepRoom(List& list) {
+    constexpr size_t kAtLeast = 256;
+    if (list.size() * 2 + 2 > list.capacity())
+        list.reserve(std::max(list.size() * 2 + 16, kAtLeast));
+}
+
 template <class T>
 void eraseOwned(std::vector<std::unique_ptr<T>>& list, T* item) {
     auto it =
@@ -58,9 +67,8 @@ void WorldImpl::addBody(Body& b) {
     BodySlot* bs = slot.get();
     b.slot_ = bs;
     b.world_ = &owner;
+    keepRoom(bodies);
     bodies.push_back(std::move(slot));
-    // Room for twice the bodies at any time, so that shells and wrecks coming and going in a
-    // battle seldom make the table grow.
     if (bodyByObject.size() * 2 + 2 > bodyByObject.bucket_count())
         bodyByObject.reserve(bodyByObject.size() * 2 + 16);
     bodyByObject[&o] = bs;
@@ -102,7 +110,9 @@ void WorldImpl::addCollider(Collider& c) {
     slot->id = nextId++;
     c.slot_ = slot.get();
     c.world_ = &owner;
+    keepRoom(joining);
     joining.push_back(slot.get());
+    keepRoom(colliders);
     colliders.push_back(std::move(slot));
     anyDirty = true;
 }
