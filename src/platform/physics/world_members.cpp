@@ -217,9 +217,6 @@ void WorldImpl::makeOwnObject(ColliderSlot& s) {
     obj->setWorldTransform(colliderFrame(s) * s.ownLocal);
     int group = s.trigger ? (s.owner ? kTriggerBody : kTriggerStatic) : kStatic;
     world.addCollisionObject(obj.get(), group, maskOf(group));
-    // Bounds with the contact margin, as every later update gives them: fixed scenery gets no
-    // other until it moves.
-    world.updateSingleAabb(obj.get());
     s.own = std::move(obj);
     if (group == kStatic) ++sceneryVersion;
 }
