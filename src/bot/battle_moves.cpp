@@ -575,9 +575,8 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
         float steer = math::clamp(turn / 20.0f, -1.0f, 1.0f);
         if (std::fabs(turn) > 1.5f && std::fabs(steer) < 0.3f) steer = turn > 0 ? 0.3f : -0.3f;
         drive(input, 0, quantised(steer), aligned ? 1.0f : 0.0f);
-        // What the sight is on matters only to a gun that may fire now. Without the look, the
-        // physics world is still brought up to date here, as the look would have done, so the
-        // battle runs exactly as with it.
+        // What the sight is on matters only to a gun that may fire now (a ray never changes the
+        // physics world, so skipping it changes nothing else).
         const bool mayFire = gun && !gun->isReloading() && frame_ >= nextFireFrame_;
         bool onEnemy = false;
         if (mayFire) {
@@ -587,8 +586,6 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
             onEnemy = physics::rayCast(scene, muzzle->position(), muzzle->forward(),
                                        kSightRange + 10, hit, options) &&
                       isEnemy(hit.collider ? &hit.collider->object() : hit.object);
-        } else {
-            physics::catchUp(scene);
         }
         if (onEnemy && mayFire) {
             if (tap(scene, input, "TankFireButton")) {

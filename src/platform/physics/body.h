@@ -43,6 +43,9 @@ class Body : public Component {
     Vec3 velocity() const;
     /// Ignored on a kinematic body (its velocity follows its moves).
     void setVelocity(Vec3 v);
+    /// Sets the velocity without waking the body: asleep it stays asleep (and still), awake it
+    /// keeps counting towards sleep while it is slow. For drives holding a body at rest.
+    void settleVelocity(Vec3 v, Vec3 angularDegreesPerSecond);
     /// World axes, degrees per second.
     Vec3 angularVelocity() const;
     void setAngularVelocity(Vec3 degreesPerSecond);

@@ -53,6 +53,15 @@ void TrackDrive::onPhysicsTick() {
     float t = math::clamp(throttle, -1.0f, 1.0f);
     float b = math::clamp(brake, 0.0f, 1.0f);
     float s = math::clamp(steering, -1.0f, 1.0f);
+    // A hull left alone, or asked only to creep, comes to rest and may sleep; a driver asking
+    // for more than a creep, or for any turn, wakes it (a hit or a push wakes it through the
+    // physics).
+    const float wantedSpeed = b > 0 ? 0 : (t >= 0 ? t * topSpeed : -t * reverseSpeed);
+    const bool driving = wantedSpeed > kWakeSpeed || s != 0;
+    if (body->isSleeping()) {
+        if (!driving) return;
+        body->wakeUp();
+    }
 
     Vec3 n = body->supportNormal();
     grounded_ = !n.isZero() && angleBetween(n, Vec3::up()) <= maxClimbAngle;
@@ -77,11 +86,15 @@ void TrackDrive::onPhysicsTick() {
     if (body->useGravity)
         if (auto* world = scene()->findService<PhysicsWorld>()) g = world->gravity();
     Vec3 downSlope = g - n * dot(g, n);
-    body->setVelocity(forward * speed + sideways * (1 - kSideGrip) + n * alongNormal -
-                      downSlope * dt);
-
+    const Vec3 v2 = forward * speed + sideways * (1 - kSideGrip) + n * alongNormal - downSlope * dt;
     Vec3 w = body->angularVelocity();
-    body->setAngularVelocity(w - n * dot(w, n) + n * (s * turnRate));
+    const Vec3 w2 = w - n * dot(w, n) + n * (s * turnRate);
+    if (driving) {
+        body->setVelocity(v2);
+        body->setAngularVelocity(w2);
+    } else {
+        body->settleVelocity(v2, w2);
+    }
 }
 
 void TrackDrive::onTriggerEntry(const TriggerEntry& entry) {

@@ -34,6 +34,10 @@ class TrackDrive : public Component {
     /// The steepest ground, in degrees, the tracks grip on.
     float maxClimbAngle = 40;
 
+    /// Asked for no turn and no more than this speed (units per second), the drive lets a
+    /// resting hull come to rest and sleep.
+    static constexpr float kWakeSpeed = 0.1f;
+
     void onActivate() override;
     void onDeactivate() override;
     void onPhysicsTick() override;

@@ -1,5 +1,6 @@
 // TrackDrive: throttle drives forward, steering turns, brake stops, slopes are climbed.
 #include <cmath>
+#include <functional>
 
 #include "tracks_fixture.h"
 
@@ -193,6 +194,115 @@ TEST_F(TracksTest, ADriveWithoutABodySaysSoOnce) {
     h.step(20);
     EXPECT_EQ(h.log().count("TrackDrive on /Hulk needs a Body on its object to drive"), 1u);
 }
+
+// What wakes a resting hull: a throttle past a creep, any turn; not a creep, not nothing.
+struct Wake {
+    const char* name;
+    float throttle, steering;
+    bool wakes;
+};
+
+class WakeTest : public TracksTest, public ::testing::WithParamInterface<Wake> {};
+
+TEST_P(WakeTest, ARestingHullSleepsAndOnlyARealDriveWakesIt) {
+    floor();
+    auto& t = tank("Tank");
+    h.step(200);  // four seconds at rest: past the physics' two seconds to sleep
+    ASSERT_TRUE(t.get<Body>()->isSleeping());
+    ASSERT_TRUE(drive(t).isGrounded()) << "a sleeping hull still stands on its ground";
+    const Vec3 at = t.position();
+    drive(t).throttle = GetParam().throttle;
+    drive(t).steering = GetParam().steering;
+    h.step(50);
+    EXPECT_EQ(!t.get<Body>()->isSleeping(), GetParam().wakes);
+    EXPECT_EQ(distance(t.position(), at) > 0.1f || angleBetween(t.forward(), Vec3::forward()) > 1,
+              GetParam().wakes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, WakeTest,
+    ::testing::Values(Wake{"Nothing", 0, 0, false}, Wake{"Creep", -0.01f, 0, false},
+                      Wake{"Throttle", 0.3f, 0, true}, Wake{"Reverse", -1, 0, true},
+                      Wake{"SlowTurn", 0, 0.1f, true}),
+    [](const ::testing::TestParamInfo<Wake>& p) { return std::string(p.param.name); });
+
+TEST_F(TracksTest, ASleepingHullIsWokenByAShellAndStillEntersATriggerSwitchedOnAroundIt) {
+    floor();
+    auto& t = tank("Tank", {0, 0, 0}, 0, "Player");
+    int entries = 0;
+    tracks::setTriggerHook([&](TrackDrive&, const TriggerEntry&) { ++entries; });
+    h.step(200);
+    ASSERT_TRUE(t.get<Body>()->isSleeping());
+    auto& zone = h.make("Zone");
+    zone.setActive(false);
+    auto& box = zone.add<BoxCollider>();
+    box.size = {10, 4, 10};
+    box.isTrigger = true;
+    zone.setActive(true);
+    h.step(3);
+    EXPECT_EQ(entries, 1) << "the save zone opening around a parked hull";
+
+    auto& shell = h.make("Shell");
+    shell.setPosition({0, 1, -6});
+    auto& b = shell.add<Body>();
+    b.mass = 5;
+    b.useGravity = false;
+    shell.add<SphereCollider>().radius = 0.2f;
+    b.setVelocity({0, 0, 60});
+    h.step(10);
+    EXPECT_FALSE(t.get<Body>()->isSleeping());
+}
+
+// A hull asleep on a raised block must fall when its ground goes away, however it goes.
+struct GroundGoes {
+    const char* name;
+    bool blockIsBody;  // a resting crate rather than fixed scenery
+    std::function<void(test::Harness&, SceneObject& block)> change;
+};
+
+void PrintTo(const GroundGoes& g, std::ostream* os) {
+    *os << g.name;
+}
+
+class GroundGoesTest : public TracksTest, public ::testing::WithParamInterface<GroundGoes> {};
+
+TEST_P(GroundGoesTest, ASleepingHullFallsWhenWhatItStandsOnGoes) {
+    floor();
+    auto& block = h.make("Block");
+    block.setPosition({0, 1, 0});
+    block.add<BoxCollider>().size = {6, 2, 6};
+    if (GetParam().blockIsBody) block.add<Body>().mass = 200;
+    auto& t = tank("Tank", {0, 2, 0});
+    h.step(200);
+    ASSERT_TRUE(t.get<Body>()->isSleeping());
+    ASSERT_GT(t.position().y, 2.4f);
+    GetParam().change(h, block);
+    h.step(75);
+    EXPECT_LT(t.position().y, 1) << "the hull came down to the floor";
+    EXPECT_TRUE(drive(t).isGrounded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GroundGoesTest,
+    ::testing::Values(
+        GroundGoes{"Removed", false, [](test::Harness& h, SceneObject& b) { h.scene().remove(b); }},
+        GroundGoes{"SwitchedOff", false,
+                   [](test::Harness&, SceneObject& b) { b.setActive(false); }},
+        GroundGoes{"ColliderSwitchedOff", false,
+                   [](test::Harness&, SceneObject& b) { b.get<BoxCollider>()->setEnabled(false); }},
+        GroundGoes{"MovedAway", false,
+                   [](test::Harness&, SceneObject& b) {
+                       b.setPosition({20, 1, 0});
+                   }},
+        GroundGoes{"CrateRemoved", true,
+                   [](test::Harness& h, SceneObject& b) { h.scene().remove(b); }},
+        GroundGoes{"CrateSwitchedOff", true,
+                   [](test::Harness&, SceneObject& b) { b.setActive(false); }},
+        GroundGoes{"CratePutAway", true,
+                   [](test::Harness&, SceneObject& b) {
+                       b.setPosition({20, 1, 0});
+                   }}),
+    [](const ::testing::TestParamInfo<GroundGoes>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace iron
