@@ -148,7 +148,7 @@ class UiSystem : public SceneService {
         SceneObject* object;
         int32_t order;
     };
-    mutable std::vector<CanvasRoot> roots_;
+    mutable PooledVector<CanvasRoot> roots_;  // grows as more canvases show, mid-battle too
     mutable ScratchLists<SceneObject*> orders_;
     Engine* hookEngine_ = nullptr;
     int hookId_ = 0;
