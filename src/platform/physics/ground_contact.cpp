@@ -194,6 +194,70 @@ void alongSegment(const Grid& g, const btTransform& grid, const btVector3& a, co
         if (touch(g, a.lerp(b, at[i]), r, reach, t)) report(grid, t, result);
 }
 
+// The grid's vertices that poke into a box between its edges (a peak under its floor): each
+// pushes on the nearest face. `h` is the smaller box, `r` its margin.
+constexpr int kMostPeaks = 64;
+
+void peaksUnder(const Grid& g, const btTransform& grid, const btTransform& pose, const btVector3& h,
+                btScalar r, const btVector3 (&corner)[8], btScalar reach,
+                btManifoldResult& result) {
+    btVector3 lo = corner[0], hi = corner[0];
+    for (const btVector3& c : corner) {
+        lo.setMin(c);
+        hi.setMax(c);
+    }
+    btScalar grow = r + reach;
+    if (lo.y() - grow > g.top) return;
+    auto first = [](btScalar v, int last) {
+        return int(std::clamp(std::ceil(v), btScalar(0), btScalar(last + 1)));
+    };
+    auto final = [](btScalar v, int last) {
+        return int(std::clamp(std::floor(v), btScalar(-1), btScalar(last)));
+    };
+    int i0 = first((lo.x() - grow - g.origin.x()) / g.cellX, g.lastX);
+    int i1 = final((hi.x() + grow - g.origin.x()) / g.cellX, g.lastX);
+    int j0 = first((lo.z() - grow - g.origin.z()) / g.cellZ, g.lastZ);
+    int j1 = final((hi.z() + grow - g.origin.z()) / g.cellZ, g.lastZ);
+    if (i1 < i0 || j1 < j0 || (i1 - i0 + 1) * (j1 - j0 + 1) > kMostPeaks) return;
+    btTransform toBox = pose.inverse();
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            btVector3 v;
+            g.shape->getVertex(i, j, v);
+            if (v.y() < lo.y() - grow) continue;
+            btVector3 p = toBox * v;
+            btVector3 inner(std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()),
+                            std::clamp(p.z(), -h.z(), h.z()));
+            btVector3 out = p - inner;  // from the smaller box toward the vertex
+            btScalar gap = out.length();
+            btVector3 face;
+            btScalar distance;
+            if (gap > SIMD_EPSILON) {
+                face = out / gap;
+                distance = gap - r;
+            } else {
+                // Inside the smaller box: out through the nearest face.
+                int axis = 0;
+                btScalar least = h[0] - std::fabs(p[0]);
+                for (int k = 1; k < 3; ++k)
+                    if (h[k] - std::fabs(p[k]) < least) {
+                        least = h[k] - std::fabs(p[k]);
+                        axis = k;
+                    }
+                face = btVector3(0, 0, 0);
+                face[axis] = p[axis] < 0 ? -1 : 1;
+                distance = -least - r;
+            }
+            if (distance > reach) continue;
+            // Only a vertex under the box's floor is a peak; one beside it is found by the
+            // edges and corners.
+            btVector3 faceInGrid = pose.getBasis() * face;
+            if (faceInGrid.y() > -0.5f) continue;
+            Touch t{-faceInGrid, v, distance};
+            report(grid, t, result);
+        }
+}
+
 // The contacts of one convex shape, placed at `pose` in the grid's frame.
 void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& shape,
               const btTransform& pose, btScalar reach, btManifoldResult& result) {
@@ -228,8 +292,8 @@ void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& sh
             for (int c = 0; c < 8; ++c)
                 for (int axis : {1, 2, 4})
                     if (!(c & axis))
-                        alongSegment(g, grid, corner[c], corner[c | axis], r, reach, false,
-                                     result);
+                        alongSegment(g, grid, corner[c], corner[c | axis], r, reach, false, result);
+            peaksUnder(g, grid, pose, h, r, corner, reach, result);
             break;
         }
         default:

@@ -131,6 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Resting{"TankDroppedFromHigh", Shape::Tank, 17, 4, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(PhysicsTest, ABoxRestsOnAPeakUnderItsFloor) {
+    // Flat ground with one vertex raised, well inside a wide box's floor and far from its edges.
+    TerrainCollider& t = slope(h, 0);
+    std::vector<float> heights = t.heights;
+    heights[size_t(12 * t.columns + 12)] = 0.6f;  // at (-2, -2)
+    t.setHeights(t.columns, t.rows, heights, t.size);
+    SceneObject& box = crate("Box", {-2, 1.5f, -2}, {3.6f, 1, 3.6f});
+    box.get<Body>()->freezeRotation = true;
+    h.stepSeconds(2);
+    EXPECT_NEAR(box.position().y, 0.6f + 0.5f, 0.03f);
+}
+
 TEST_F(PhysicsTest, ThingsBeyondTheGridsEdgeFall) {
     slope(h, 0);
     SceneObject& beyond = ball("Beyond", {52, 1, 0});  // the grid ends at x = 50
