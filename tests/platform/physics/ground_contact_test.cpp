@@ -286,12 +286,13 @@ TEST_P(AgainstBulletTest, DeepestContactMatches) {
     btBoxShape box(btVector3(1, 0.5f, 1.5f));
     btCollisionShape* shapes[] = {&ball, &capsule, &box};
     btCollisionShape& shape = *shapes[p.shape];
-    // Lowered from high above until Bullet finds it 3 cm into the ground.
+    // Lowered from above until Bullet finds it 3 cm into the ground.
+    btScalar ground = physics_detail::groundUnder(*grid.shape, p.x, p.z).surface.y();
     btTransform pose(
         btQuaternion(btVector3(0, 1, 0), p.turn) * btQuaternion(btVector3(1, 0, 0), p.tip),
-        btVector3(p.x, 8, p.z));
+        btVector3(p.x, ground + 2.5f, p.z));
     Deepest bullet;
-    while (bullet.depth > -0.03f && pose.getOrigin().y() > -8) {
+    while (bullet.depth > -0.03f && pose.getOrigin().y() > ground - 2.5f) {
         pose.getOrigin().setY(pose.getOrigin().y() - 0.005f);
         bullet = deepest(shape, pose, *grid.shape, false);
     }
