@@ -25,7 +25,8 @@ class EnemyStatsEnabler : public Component {
     /// Casts the aiming ray from 1 unit above this object along its forward axis. An enemy
     /// tank, turret or mech shows the bar (its first-frame health as the maximum, its health
     /// now as the value) and its object's name; anything else hides the bar and keeps the
-    /// last name; hitting nothing changes nothing. When nothing draws it does nothing.
+    /// last name; hitting nothing changes nothing. When nothing draws it only brings the
+    /// physics world up to date, as its ray would have.
     void onFrame() override;
 
     static void describe(TypeBuilder<EnemyStatsEnabler>& t);

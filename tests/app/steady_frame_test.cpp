@@ -7,6 +7,7 @@
 #include "app/game_setup.h"
 #include "battle/game_manager.h"
 #include "bot/bot.h"
+#include "bot/frame_clock_ads.h"
 #include "platform/core/block_pool.h"
 #include "platform/core/random.h"
 #include "platform/data/data.h"
@@ -23,6 +24,10 @@ TEST(SteadyFrame, ABattleLeftToItsEnemiesAllocatesNothing) {
     PrefsStore::setShared(PrefsStore::inMemory());
     app::writeBattleChoice(2, 3, 0);
     Random::shared().seed(1);
+    // Ads on the frame clock, as the bot's runs have them: the simulated ones become ready after
+    // a second of wall-clock time, which on a loaded machine falls inside the counted minute.
+    FrameClockAds ads;
+    ads.install();
     Engine engine;
     auto files = installSceneFiles(IRON_SOURCE_DIR "/assets", engine);
     ASSERT_TRUE(engine.loadNow("GamePlay"));
@@ -32,13 +37,19 @@ TEST(SteadyFrame, ABattleLeftToItsEnemiesAllocatesNothing) {
     Scene* scene = engine.scene();
     // Ten seconds for the panel to go, everything to land and settle, and the first shots to
     // fly and hit (each kind of thing made for the first time finds its storage).
-    for (int i = 0; i < 600; ++i) engine.frame();
+    for (int i = 0; i < 600; ++i) {
+        engine.frame();
+        ads.tick();
+    }
     ASSERT_EQ(engine.scene(), scene);
     const double clockBefore = engine.time().gameClock();
     const long before = test::heapAllocations.load();
     // A minute of battle: the enemies fire shells that hit, burn and go, over and over.
     constexpr int kFrames = 3600;
-    for (int i = 0; i < kFrames; ++i) engine.frame();
+    for (int i = 0; i < kFrames; ++i) {
+        engine.frame();
+        ads.tick();
+    }
     // Under the address sanitizer the block pool hands every block to the heap, so only the
     // battle itself is checked there.
     if (block_pool::reuses()) {
