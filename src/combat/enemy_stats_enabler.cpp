@@ -10,11 +10,7 @@
 namespace iron {
 
 void EnemyStatsEnabler::onFrame() {
-    if (engine().nothingDraws()) {
-        // The panel is only looked at; the world is built as far as the ray would have.
-        physics::catchUp(*scene());
-        return;
-    }
+    if (engine().nothingDraws()) return;  // the panel is only looked at
     RayHit found;
     Vec3 origin = object().position() + Vec3::up();
     if (!physics::rayCast(*scene(), origin, object().forward(), kRange, found)) return;

@@ -37,6 +37,7 @@ float longestStep(const std::vector<Vec3>& way) {
 
 TEST_F(NavGridTest, TheWayGoesRoundAWallAndNeverThroughIt) {
     wall(-20, 10, 0);
+    h.step();  // the world builds what joined at the next frame
     grid.build(h.scene(), 30, 1, 1);
     ASSERT_TRUE(grid.built());
     EXPECT_TRUE(grid.blockedAt({0, 0, 0}));
@@ -56,6 +57,7 @@ TEST_F(NavGridTest, TheWayGoesRoundAWallAndNeverThroughIt) {
 
 TEST_F(NavGridTest, EndsInsideSomethingStartAndStopAtTheNearestFreeCell) {
     wall(-5, 5, 0);
+    h.step();
     grid.build(h.scene(), 30, 1, 1);
     std::vector<Vec3> way = grid.path({0, 0, 0}, {0, 0, 8});
     ASSERT_FALSE(way.empty());
@@ -87,6 +89,7 @@ TEST_F(NavGridTest, ABodyStandingOnAWallDoesNotHideIt) {
 
 TEST_F(NavGridTest, BuildingAgainFollowsScenery) {
     wall(-5, 5, 0);
+    h.step();
     grid.build(h.scene(), 30, 1, 1);
     ASSERT_TRUE(grid.blockedAt({0, 0, 0}));
     ASSERT_FALSE(grid.blockedAt({0, 0, 10}));

@@ -128,12 +128,10 @@ void Body::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
 void Body::addExplosionForce(float strength, Vec3 centre, float radius, float upwardsModifier,
                              ForceMode mode) {
     if (isKinematic || !slot_) return;
-    // A body that joined since the last step (a fresh wreck blown apart on its first frame)
-    // is built now, so the push has bounds to measure from.
-    if (!slot_->rb) world_->impl().flush();
-    if (!slot_ || !slot_->rb) return;
-    btVector3 lo, hi;
-    slot_->rb->getAabb(lo, hi);
+    // A body that joined since the world was last built has no bounds yet: it is measured from
+    // its centre of mass.
+    btVector3 lo = toBt(worldCenterOfMass()), hi = lo;
+    if (slot_->rb) slot_->rb->getAabb(lo, hi);
     Vec3 nearest(std::clamp(centre.x, float(lo.x()), float(hi.x())),
                  std::clamp(centre.y, float(lo.y()), float(hi.y())),
                  std::clamp(centre.z, float(lo.z()), float(hi.z())));

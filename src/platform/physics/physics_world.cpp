@@ -73,9 +73,18 @@ WorldImpl::WorldImpl(PhysicsWorld& o)
     // The joining lists trade places at each flush; both start with room.
     joining.reserve(64);
     arriving.reserve(64);
+    // So do the event lists, and the point lists events borrow: room for a battle's busiest
+    // step, so that a step with more contacts beginning than any before allocates nothing.
+    events.reserve(kEventRoom);
+    telling.reserve(kEventRoom);
+    sparePoints.reserve(kEventRoom);
+    for (size_t i = 0; i < kEventRoom; ++i) sparePoints.emplace_back().reserve(kPointRoom);
 }
 
 WorldImpl::~WorldImpl() {
+    // The scene may outlive the engine that ran it (tests); then there is no hook to take away.
+    if (frameHook && Engine::currentOrNull() == frameEngine)
+        frameEngine->removePhaseHook(frameHook);
     // Normally every body and collider has left before the scene drops its services.
     for (auto& s : colliders) {
         dropOwnObject(*s);
@@ -125,18 +134,12 @@ bool PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHi
     return impl_->rayCast(origin, direction, maxDistance, hit, options);
 }
 
-void PhysicsWorld::catchUp() {
-    impl_->flush();
-}
-
-uint64_t PhysicsWorld::sceneryVersion() {
-    impl_->flush();
+uint64_t PhysicsWorld::sceneryVersion() const {
     return impl_->sceneryVersion;
 }
 
 void PhysicsWorld::forEachScenery(const std::function<void(const Collider&, Vec3, Vec3)>& fn) {
     using physics_detail::fromBt;
-    impl_->flush();
     for (const auto& s : impl_->colliders) {
         if (!s->own || s->owner || s->trigger || !s->own->getBroadphaseHandle()) continue;
         const btTransform& at = s->own->getWorldTransform();
@@ -162,7 +165,10 @@ void PhysicsWorld::setGravity(Vec3 g) {
     impl_->world.setGravity(physics_detail::toBt(g));
     // Bodies take the world's gravity when they join; tell those already in.
     for (auto& b : impl_->bodies)
-        if (b->rb && b->gravity && !b->kinematic) b->rb->setGravity(physics_detail::toBt(g));
+        if (b->rb && b->gravity && !b->kinematic) {
+            b->rb->setGravity(physics_detail::toBt(g));
+            b->rb->activate(true);
+        }
 }
 
 float PhysicsWorld::interpolationAlpha() const {
@@ -177,10 +183,6 @@ bool rayCast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RayHi
              const RayOptions& options) {
     PhysicsWorld* w = scene.findService<PhysicsWorld>();
     return w && w->rayCast(origin, direction, maxDistance, hit, options);
-}
-
-void catchUp(Scene& scene) {
-    if (PhysicsWorld* w = scene.findService<PhysicsWorld>()) w->catchUp();
 }
 
 }  // namespace physics

@@ -42,6 +42,13 @@ struct RayOptions {
 /// One per scene, made on first use by `scene.service<PhysicsWorld>()` (bodies and colliders
 /// do that when they join). The frame loop steps it every physics tick, after every
 /// component's onPhysicsTick, then calls dispatchContacts().
+///
+/// The world changes only at fixed points of the frame: what joined (or changed its colliders)
+/// is built once a frame at the input step, before any first frame, and again at the start of
+/// every physics step; moved objects are read at the step. Between those points queries (rays,
+/// sphere casts, the scenery list) see the world as it was built and never change it, so
+/// whether a component casts its ray or skips it cannot change a battle. A collider leaves at
+/// once.
 class PhysicsWorld : public SceneService, public PhysicsStepper {
   public:
     explicit PhysicsWorld(Scene& scene);
@@ -61,14 +68,9 @@ class PhysicsWorld : public SceneService, public PhysicsStepper {
     bool rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
                  const RayOptions& options = {});
 
-    /// Builds what joined or changed since the last step, as every query does first. A
-    /// component that skips its query (nothing draws) calls it instead, so the world's
-    /// objects are built in the same order as when the query runs.
-    void catchUp();
-
     /// Counts changes of the scenery (solid colliders that move with no body): one joined,
     /// left, or moved. Equal counts mean the scenery is as it was.
-    uint64_t sceneryVersion();
+    uint64_t sceneryVersion() const;
     /// Calls `fn` with every scenery collider and its world bounds, once for each of its parts
     /// (a box list's boxes), always in the same order.
     void forEachScenery(const std::function<void(const Collider&, Vec3 low, Vec3 high)>& fn);
@@ -91,8 +93,6 @@ namespace physics {
 /// Ray cast in the scene's physics world; false when the scene has none.
 bool rayCast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
              const RayOptions& options = {});
-/// PhysicsWorld::catchUp of the scene's world, if it has one.
-void catchUp(Scene& scene);
 /// Makes two colliders pass through each other (or touch again with `ignore` false). It lasts
 /// while both stay in the world; a collider that leaves and rejoins collides again.
 void ignoreCollision(Collider& a, Collider& b, bool ignore = true);

@@ -41,7 +41,6 @@ bool sphereCast(Scene& scene, Vec3 origin, float radius, Vec3 direction, float m
     const float length = direction.length();
     if (!world || !(length > 1e-12f) || !(maxDistance > 0) || !(radius > 0)) return false;
     physics_detail::WorldImpl& impl = world->impl();
-    impl.flush();
     const float reach = std::min(maxDistance, 1e6f);
     const Vec3 dir = direction / length;
     btSphereShape ball(radius);

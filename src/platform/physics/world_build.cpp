@@ -134,12 +134,14 @@ void WorldImpl::applySettings(BodySlot& b, bool force) {
         rb.setMassProps(m, inertia);
         rb.updateInertiaTensor();
         if (b.gravity) rb.setGravity(world.getGravity());
+        rb.activate(true);
     }
     b.massField = body.mass;
     if (force || body.freezeRotation != b.freeze) {
         b.freeze = body.freezeRotation;
         rb.setAngularFactor(b.freeze ? 0 : 1);
         if (b.freeze) rb.setAngularVelocity(btVector3(0, 0, 0));
+        if (!force) rb.activate(true);
     }
     if (force || body.drag != b.drag || body.angularDrag != b.angularDrag) {
         b.drag = body.drag;
@@ -151,6 +153,7 @@ void WorldImpl::applySettings(BodySlot& b, bool force) {
             return btScalar(std::clamp(1.0 - std::pow(1.0 + d * dt, -1.0 / dt), 0.0, 1.0));
         };
         rb.setDamping(damping(b.drag), damping(b.angularDrag));
+        if (!force) rb.activate(true);
     }
     float friction = body.frictionOverride_ >= 0
                          ? body.frictionOverride_
@@ -158,6 +161,7 @@ void WorldImpl::applySettings(BodySlot& b, bool force) {
     if (force || friction != b.friction) {
         b.friction = friction;
         rb.setFriction(friction);
+        if (!force) rb.activate(true);  // less grip may set a resting body sliding
     }
 }
 

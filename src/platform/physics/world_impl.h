@@ -18,6 +18,10 @@
 #include "platform/physics/pair_table.h"
 #include "platform/physics/physics_world.h"
 
+namespace iron {
+class Engine;
+}
+
 namespace iron::physics_detail {
 
 struct ColliderSlot;
@@ -142,6 +146,7 @@ struct BodySlot : PooledStorage {
     Vec3 supportSum;
     int supportCount = 0;
     Vec3 support;
+    bool boundsAsleep = false;  // its bounds were set after it fell asleep
 };
 
 /// A contact or trigger entry that began, waiting to be told.
@@ -151,6 +156,16 @@ struct PendingEvent {
     bool trigger = false;
     std::vector<ContactPoint> points;  // as seen from a
     Vec3 velocityA, velocityB;
+};
+
+/// Bullet's world, but bounds are worked out again only for what may have moved: fixed scenery
+/// gets its bounds when it joins and each time the engine moves it, a sleeping body once when it
+/// falls asleep (without the sweep of its last motion) and when a part of it turns
+/// (syncBeforeStep, syncAfterStep).
+class GameDynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
 };
 
 class OverlapFilter : public btOverlapFilterCallback {
@@ -171,7 +186,7 @@ struct WorldImpl {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    GameDynamicsWorld world;
     OverlapFilter filter;
 
     std::vector<std::unique_ptr<BodySlot>> bodies;
@@ -195,10 +210,15 @@ struct WorldImpl {
     // Storage kept from step to step for telling: point lists of told events, the contact
     // handed to callbacks, and the components of the object being told.
     std::vector<std::vector<ContactPoint>> sparePoints;
+    static constexpr size_t kEventRoom = 64;  // events a step, before the lists grow
+    static constexpr size_t kPointRoom = 8;   // points an event, before its list grows
     Contact told;
     std::vector<std::pair<Component*, LifeWatch>> tellList;
     uint32_t nextId = 1;
     uint64_t sceneryVersion = 0;  // see PhysicsWorld::sceneryVersion
+    // The engine whose input step builds what joined, and its hook there.
+    Engine* frameEngine = nullptr;
+    int frameHook = 0;
     bool anyDirty = false;
     float lastStep = 0.02f;
 
@@ -211,12 +231,18 @@ struct WorldImpl {
     void reassign(ColliderSlot& s, BodySlot* to);
     void makeOwnObject(ColliderSlot& s);
     void dropOwnObject(ColliderSlot& s);
-    /// Builds what joined or changed since the last step: shapes, then rigid bodies.
+    /// Builds what joined or changed since the last step: shapes, then rigid bodies. Called only
+    /// at the frame's input step and at the start of a physics step.
     void flush();
+    /// Has the running engine's input step call flush() every frame (once per engine).
+    void hookIntoFrame();
     void build(ColliderSlot& s);
     void rebuild(BodySlot& b);
     void dropRigidBody(BodySlot& b);
     void applySettings(BodySlot& b, bool force);
+    /// Wakes the sleeping bodies whose bounds meet `o`'s: what rested on or against it must
+    /// look again when it leaves or is moved (world_wake.cpp).
+    void wakeAround(const btCollisionObject& o);
 
     // Poses around the step (world_sync.cpp).
     void syncBeforeStep();

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/world_impl.h"
@@ -14,6 +15,15 @@ template <class List, class T>
 void eraseOne(List& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end()) list.erase(it);
+}
+
+// Room for twice the entries at any time, and for a battle's worth of shells and wrecks from
+// the start, so that a list seldom grows during play: it grows while the level loads.
+template <class List>
+void keepRoom(List& list) {
+    constexpr size_t kAtLeast = 256;
+    if (list.size() * 2 + 2 > list.capacity())
+        list.reserve(std::max(list.size() * 2 + 16, kAtLeast));
 }
 
 template <class T>
@@ -35,8 +45,16 @@ BodySlot* WorldImpl::findOwner(const ColliderSlot& s) const {
     return nullptr;
 }
 
+void WorldImpl::hookIntoFrame() {
+    Engine* e = Engine::currentOrNull();
+    if (!e || e == frameEngine) return;
+    frameEngine = e;
+    frameHook = e->addPhaseHook(FramePhase::Input, [this] { flush(); });
+}
+
 void WorldImpl::addBody(Body& b) {
     if (b.slot_) return;
+    hookIntoFrame();
     SceneObject& o = b.object();
     if (bodyByObject.count(&o)) {
         log::error(describe(b) +
@@ -49,9 +67,8 @@ void WorldImpl::addBody(Body& b) {
     BodySlot* bs = slot.get();
     b.slot_ = bs;
     b.world_ = &owner;
+    keepRoom(bodies);
     bodies.push_back(std::move(slot));
-    // Room for twice the bodies at any time, so that shells and wrecks coming and going in a
-    // battle seldom make the table grow.
     if (bodyByObject.size() * 2 + 2 > bodyByObject.bucket_count())
         bodyByObject.reserve(bodyByObject.size() * 2 + 16);
     bodyByObject[&o] = bs;
@@ -84,6 +101,7 @@ void WorldImpl::removeBody(Body& b) {
 
 void WorldImpl::addCollider(Collider& c) {
     if (c.slot_) return;
+    hookIntoFrame();
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &c;
     slot->object = &c.object();
@@ -92,7 +110,9 @@ void WorldImpl::addCollider(Collider& c) {
     slot->id = nextId++;
     c.slot_ = slot.get();
     c.world_ = &owner;
+    keepRoom(joining);
     joining.push_back(slot.get());
+    keepRoom(colliders);
     colliders.push_back(std::move(slot));
     anyDirty = true;
 }
@@ -204,6 +224,7 @@ void WorldImpl::makeOwnObject(ColliderSlot& s) {
 void WorldImpl::dropOwnObject(ColliderSlot& s) {
     if (!s.own) return;
     if (!s.owner && !s.trigger) ++sceneryVersion;
+    wakeAround(*s.own);
     world.removeCollisionObject(s.own.get());
     s.own.reset();
     s.ownCompound.reset();
@@ -216,6 +237,7 @@ void WorldImpl::dropRigidBody(BodySlot& b) {
         b.body->velocity_ = fromBt(b.rb->getLinearVelocity());
         b.body->angularVelocity_ = fromBt(b.rb->getAngularVelocity()) * math::kRadToDeg;
     }
+    wakeAround(*b.rb);
     world.removeRigidBody(b.rb.get());
     b.rb.reset();
     b.compound.reset();

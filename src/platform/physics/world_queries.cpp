@@ -46,7 +46,6 @@ bool WorldImpl::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& 
                         const RayOptions& options) {
     float length = direction.length();
     if (!(length > 1e-12f) || !(maxDistance > 0)) return false;
-    flush();
     float reach = std::min(maxDistance, 1e6f);
     Vec3 dir = direction / length;
     btVector3 from = toBt(origin), to = toBt(origin + dir * reach);

@@ -33,6 +33,7 @@ btTransform WorldImpl::poseInBody(const ColliderSlot& s, const BodySlot& b) cons
 
 void WorldImpl::teleport(BodySlot& b, Vec3 p, Quat q) {
     btTransform t = toBt(p, q) * b.com;
+    wakeAround(*b.rb);  // what rested on it where it was
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
     b.rb->activate(true);
@@ -40,6 +41,15 @@ void WorldImpl::teleport(BodySlot& b, Vec3 p, Quat q) {
     b.lastPos = b.prevPos = p;
     b.lastRot = b.prevRot = q;
     b.poseSeen = false;  // the pose may be one the object takes only after the step
+}
+
+void GameDynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        // Kinematic bodies carry Bullet's fixed flag too, but they move every step.
+        if (o->isStaticObject() && !o->isKinematicObject()) continue;
+        if (o->isActive()) updateSingleAabb(o);
+    }
 }
 
 void WorldImpl::syncBeforeStep() {
@@ -94,7 +104,12 @@ void WorldImpl::syncBeforeStep() {
                                                  toCom * rel * s->shapes.locals[i], false);
             changed = true;
         }
-        if (changed) b.compound->recalculateLocalAabb();
+        // A part turning does not wake a resting body: bodies that are awake still meet the part
+        // where it is now, and turrets turn all battle long.
+        if (changed) {
+            b.compound->recalculateLocalAabb();
+            if (!b.rb->isActive()) world.updateSingleAabb(b.rb.get());
+        }
     }
     for (auto& up : colliders) {
         ColliderSlot& s = *up;
@@ -106,8 +121,11 @@ void WorldImpl::syncBeforeStep() {
         if (samePose(p, q, s.lastPos, s.lastRot)) continue;
         s.lastPos = p;
         s.lastRot = q;
+        // What rested on it where it was, and what it comes to rest against, wake.
+        wakeAround(*s.own);
         s.own->setWorldTransform(colliderFrame(s) * s.ownLocal);
         world.updateSingleAabb(s.own.get());
+        wakeAround(*s.own);
         if (!s.owner && !s.trigger) ++sceneryVersion;
     }
 }
@@ -124,7 +142,13 @@ void WorldImpl::syncAfterStep() {
         if (b.kinematic) {
             if (b.kinematicMoved) b.object->setPose(b.kinematicPos, b.kinematicRot);
         } else {
-            if (!b.rb->isActive()) continue;  // asleep: nothing moved
+            if (!b.rb->isActive()) {
+                // Asleep: nothing moved. Its bounds lose the sweep of its last motion once.
+                if (!b.boundsAsleep) world.updateSingleAabb(b.rb.get());
+                b.boundsAsleep = true;
+                continue;
+            }
+            b.boundsAsleep = false;
             btTransform t = b.rb->getWorldTransform() * b.com.inverse();
             b.object->setPose(fromBt(t.getOrigin()), fromBt(t.getRotation()));
         }

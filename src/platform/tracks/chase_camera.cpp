@@ -57,8 +57,11 @@ void ChaseCamera::onLateFrame() {
     snap_ = false;
     // The look point is the pivot; the hull's middle, below it, is surely clear of scenery.
     const Vec3 look = p + Vec3::up() * lookHeight;
+    // Keeping the view out of walls only serves the picture.
     object().setPosition(
-        clearance_.place(*scene(), p + Vec3::up() * (lookHeight * 0.5f), look, follow_, dt));
+        engine().nothingDraws()
+            ? follow_
+            : clearance_.place(*scene(), p + Vec3::up() * (lookHeight * 0.5f), look, follow_, dt));
     object().lookAt(look);
 }
 

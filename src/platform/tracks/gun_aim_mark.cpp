@@ -30,11 +30,7 @@ void GunAimMark::onLateFrame() {
     const UiRect* rect = object().get<UiRect>();
     const SceneObject* parent = object().parent();
     if (!gun || !camera || !rect || !parent) return show(false);
-    if (engine().nothingDraws()) {
-        // The mark's ray feeds only the picture; the world is built as far as it would have.
-        if (gun->aimCasts()) physics::catchUp(*scene());
-        return;
-    }
+    if (engine().nothingDraws()) return;  // the mark's ray feeds only the picture
 
     Vec3 point;
     RayHit hit;

@@ -101,10 +101,6 @@ float TankGun::aimReach() const {
     return kind ? kind->speed * kind->shellLifetime : kNoKindReach;
 }
 
-bool TankGun::aimCasts() const {
-    return mainGun.get() && aimReach() > 0;
-}
-
 bool TankGun::aimPoint(Vec3& point, RayHit& hit) const {
     const SceneObject* gun = mainGun.get();
     if (!gun) return false;

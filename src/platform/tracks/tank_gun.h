@@ -49,8 +49,6 @@ class TankGun : public Component {
     /// within the current kind's reach (speed x lifetime), the firing vehicle passed through.
     /// True with it in `hit`; false with `point` at the end of that reach.
     bool aimPoint(Vec3& point, RayHit& hit) const;
-    /// aimPoint casts a ray now: there is a main gun and the shell has a reach.
-    bool aimCasts() const;
     /// The last shell fired, while it flies.
     SceneObject* lastShell() const { return lastShell_.get(); }
 

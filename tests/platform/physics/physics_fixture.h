@@ -29,6 +29,15 @@ class PhysicsTest : public ::testing::Test {
 
     PhysicsWorld& world() { return h.scene().service<PhysicsWorld>(); }
 
+    /// One frame with the clock stopped: the world builds what joined at the frame's input
+    /// step, and nothing moves. Queries see the world only as built.
+    void build() {
+        const float scale = h.time().timeScale();
+        h.time().setTimeScale(0);
+        h.step();
+        h.time().setTimeScale(scale);
+    }
+
     /// A static slab whose top face is at height `top`.
     SceneObject& floor(float top = 0, Vec3 size = {100, 1, 100}) {
         auto& o = h.make("Floor");

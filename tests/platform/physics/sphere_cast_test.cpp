@@ -8,6 +8,7 @@ using test::PhysicsTest;
 
 TEST_F(PhysicsTest, ABallStopsItsRadiusShortOfAWallAndOnTheGround) {
     crate("Wall", {0, 0, 10}, {4, 4, 1}, false);  // near face at z = 9.5
+    build();
     RayHit hit;
     ASSERT_TRUE(physics::sphereCast(h.scene(), {0, 0, 0}, 0.5f, {0, 0, 2}, 50, hit));
     EXPECT_NEAR(hit.distance, 9.0f, 2e-2f) << "the centre stops a radius short";
@@ -27,6 +28,7 @@ TEST_F(PhysicsTest, ABallStopsItsRadiusShortOfAWallAndOnTheGround) {
     for (int r = 0; r < 17; ++r)
         for (int c = 0; c < 17; ++c) heights.push_back(0.5f + 0.5f * std::sin(float(c + r) * 0.3f));
     terrain.setHeights(17, 17, heights, {100, 4, 100});
+    build();
     ASSERT_TRUE(physics::sphereCast(h.scene(), {-30, 40, 20}, 0.4f, {0, -1, 0}, 100, hit));
     EXPECT_EQ(hit.object, &ground);
     EXPECT_NEAR(hit.point.y, terrain.heightAt(hit.point.x, hit.point.z), 2e-2f);
@@ -43,6 +45,7 @@ TEST_F(PhysicsTest, SceneryOnlySweepsPassMovingThingsTriggersAndTheIgnored) {
     auto& shapes = tree.add<MeshCollider>();
     shapes.boxCenters = {{0, 5, 0}, {0, 0, 0}};
     shapes.boxSizes = {{3, 1, 3}, {1, 4, 1}};
+    build();
     RayHit hit;
     ASSERT_TRUE(physics::sphereCast(h.scene(), {0, 0, 0}, 0.5f, {0, 0, 1}, 50, hit));
     EXPECT_EQ(hit.object->name(), "Tank") << "by default everything solid stops it";
@@ -58,6 +61,7 @@ TEST_F(PhysicsTest, SceneryOnlySweepsPassMovingThingsTriggersAndTheIgnored) {
 TEST_F(PhysicsTest, ABallThatStartsInsideAShapeIsNotStoppedByIt) {
     crate("Wall", {0, 0, 0}, {4, 4, 4}, false);
     auto& far = crate("Far", {0, 0, 10}, {4, 4, 1}, false);
+    build();
     RayHit hit;
     ASSERT_TRUE(physics::sphereCast(h.scene(), {0, 0, 0}, 0.5f, {0, 0, 1}, 50, hit));
     EXPECT_EQ(hit.object, &far) << "as with rays";

@@ -23,6 +23,7 @@ TerrainCollider& hills(test::Harness& h, float height = 3) {
 
 TEST_F(PhysicsTest, HeightAtIsWhereRaysMeetTheGround) {
     TerrainCollider& t = hills(h);
+    build();
     for (Vec3 p :
          {Vec3(0, 0, 0), Vec3(13.7f, 0, -21.2f), Vec3(-44.4f, 0, 31.9f), Vec3(1.5f, 0, 1.6f)}) {
         RayHit hit;

@@ -1,5 +1,6 @@
 // TrackDrive: throttle drives forward, steering turns, brake stops, slopes are climbed.
 #include <cmath>
+#include <functional>
 
 #include "tracks_fixture.h"
 
@@ -194,14 +195,6 @@ TEST_F(TracksTest, ADriveWithoutABodySaysSoOnce) {
     EXPECT_EQ(h.log().count("TrackDrive on /Hulk needs a Body on its object to drive"), 1u);
 }
 
-}  // namespace
-}  // namespace iron
-
-namespace iron {
-namespace {
-
-using test::TracksTest;
-
 // What wakes a resting hull: a throttle past a creep, any turn; not a creep, not nothing.
 struct Wake {
     const char* name;
@@ -259,6 +252,57 @@ TEST_F(TracksTest, ASleepingHullIsWokenByAShellAndStillEntersATriggerSwitchedOnA
     h.step(10);
     EXPECT_FALSE(t.get<Body>()->isSleeping());
 }
+
+// A hull asleep on a raised block must fall when its ground goes away, however it goes.
+struct GroundGoes {
+    const char* name;
+    bool blockIsBody;  // a resting crate rather than fixed scenery
+    std::function<void(test::Harness&, SceneObject& block)> change;
+};
+
+void PrintTo(const GroundGoes& g, std::ostream* os) {
+    *os << g.name;
+}
+
+class GroundGoesTest : public TracksTest, public ::testing::WithParamInterface<GroundGoes> {};
+
+TEST_P(GroundGoesTest, ASleepingHullFallsWhenWhatItStandsOnGoes) {
+    floor();
+    auto& block = h.make("Block");
+    block.setPosition({0, 1, 0});
+    block.add<BoxCollider>().size = {6, 2, 6};
+    if (GetParam().blockIsBody) block.add<Body>().mass = 200;
+    auto& t = tank("Tank", {0, 2, 0});
+    h.step(200);
+    ASSERT_TRUE(t.get<Body>()->isSleeping());
+    ASSERT_GT(t.position().y, 2.4f);
+    GetParam().change(h, block);
+    h.step(75);
+    EXPECT_LT(t.position().y, 1) << "the hull came down to the floor";
+    EXPECT_TRUE(drive(t).isGrounded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GroundGoesTest,
+    ::testing::Values(
+        GroundGoes{"Removed", false, [](test::Harness& h, SceneObject& b) { h.scene().remove(b); }},
+        GroundGoes{"SwitchedOff", false,
+                   [](test::Harness&, SceneObject& b) { b.setActive(false); }},
+        GroundGoes{"ColliderSwitchedOff", false,
+                   [](test::Harness&, SceneObject& b) { b.get<BoxCollider>()->setEnabled(false); }},
+        GroundGoes{"MovedAway", false,
+                   [](test::Harness&, SceneObject& b) {
+                       b.setPosition({20, 1, 0});
+                   }},
+        GroundGoes{"CrateRemoved", true,
+                   [](test::Harness& h, SceneObject& b) { h.scene().remove(b); }},
+        GroundGoes{"CrateSwitchedOff", true,
+                   [](test::Harness&, SceneObject& b) { b.setActive(false); }},
+        GroundGoes{"CratePutAway", true,
+                   [](test::Harness&, SceneObject& b) {
+                       b.setPosition({20, 1, 0});
+                   }}),
+    [](const ::testing::TestParamInfo<GroundGoes>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace iron
