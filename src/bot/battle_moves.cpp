@@ -65,6 +65,9 @@ constexpr int kDrawOutWaitFrames = 60 * 8;
 constexpr float kKeepTargetMetres = 10;
 /// Shots at one target without a hit before the bot tries the robot.
 constexpr int kMissesBeforeRobot = 3;
+/// A wedged tank backs out this far (a hull's length and more), for at most the frames given.
+constexpr float kBackOutMetres = 7;
+constexpr int kBackOutFrames = 60 * 3;
 
 float yawOf(Vec3 v) {
     return (std::atan2(v.x, v.z) * math::kRadToDeg);
@@ -483,6 +486,23 @@ Vec3 PlayerBot::waypoint(Scene& scene, Vec3 me, Vec3 goal) {
     return path_[std::min<size_t>(2, path_.size() - 1)];
 }
 
+void PlayerBot::backOut(Scene& scene, const SceneObject& body) {
+    stuckFrames_ = 0;
+    backedFrom_ = body.position();
+    reverseUntil_ = frame_ + kBackOutFrames;
+    // The nose swings to the side with more room; where both have as much, the other side
+    // from last time.
+    const Vec3 eye = body.position() + Vec3::up() * 1.3f;
+    const float yaw = yawOf(body.forward());
+    const float right = freeWay(scene, body, eye, yaw + 90, 1.0f, 15, nullptr);
+    const float left = freeWay(scene, body, eye, yaw - 90, 1.0f, 15, nullptr);
+    avoidSide_ = std::fabs(right - left) > 1 ? (right > left ? 1 : -1) : -avoidSide_;
+    // The way over the grid ran it into something: plan again, and feel the way with rays for a
+    // while.
+    pathFrame_ = -1000;
+    feelUntil_ = reverseUntil_ + 60 * 4;
+}
+
 void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal,
                      const SceneObject* goalObject, bool engage) {
     stick(input, {});
@@ -491,30 +511,33 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     const float dist = distance(flat(goal), flat(me));
     const float turn = turnTo(body.forward(), flat(goal - me));
 
-    // Stuck against something: back off turning, then try again.
+    // Backing out: straight back while the hull is still between whatever holds it, then the
+    // nose swings to the freer side. Done once clear, or when something behind stops it too.
     if (frame_ < reverseUntil_) {
-        drive(input, -1, avoidSide_ > 0 ? -1.0f : 1.0f, 0);
+        const float backed = distance(flat(me), flat(backedFrom_));
+        const bool stalled = frame_ > reverseUntil_ - kBackOutFrames + 40 && backed < 0.3f;
+        if (backed < kBackOutMetres && !stalled) {
+            drive(input, -1, backed > kBackOutMetres / 2 ? float(avoidSide_) : 0.0f, 0);
+            return;
+        }
+        reverseUntil_ = frame_;
+        stuckFrames_ = 0;
         lastPosition_ = me;
+    }
+    // Wedged: the drive asks for movement or a turn and the hull has neither gone anywhere nor
+    // turned for a second; it only shakes where it is.
+    const float yawNow = yawOf(body.forward());
+    const bool asksToMove = drive_.brake == 0 && (std::fabs(drive_.throttle) > 0.3f ||
+                                                  std::fabs(drive_.steering) > 0.25f);
+    if (!asksToMove || distance(flat(me), flat(lastPosition_)) > 0.6f ||
+        std::fabs(math::deltaAngle(lastYaw_, yawNow)) > 12) {
+        stuckFrames_ = 0;
+        lastPosition_ = me;
+        lastYaw_ = yawNow;
+    } else if (++stuckFrames_ > 60) {
+        backOut(scene, body);
         return;
     }
-    // Stuck: the drive asks for movement or a turn and the hull does neither.
-    const float yawNow = yawOf(body.forward());
-    if (std::fabs(drive_.throttle) > 0.3f || std::fabs(drive_.steering) > 0.25f) {
-        const bool moved = distance(me, lastPosition_) > 0.02f ||
-                           std::fabs(math::deltaAngle(lastYaw_, yawNow)) > 0.1f;
-        stuckFrames_ = moved ? 0 : stuckFrames_ + 1;
-        if (stuckFrames_ > 60) {
-            stuckFrames_ = 0;
-            reverseUntil_ = frame_ + 50;
-            avoidSide_ = -avoidSide_;
-            // The way over the grid ran it into something: feel the way with rays for a while.
-            feelUntil_ = frame_ + 50 + 60 * 4;
-        }
-    } else {
-        stuckFrames_ = 0;
-    }
-    lastPosition_ = me;
-    lastYaw_ = yawNow;
     // No nearer to the goal in six seconds: back off and plan again.
     if (dist < bestDistance_ - 1.5f) {
         bestDistance_ = std::min(bestDistance_, dist);
@@ -523,9 +546,8 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     if (frame_ - bestFrame_ > 360) {
         bestFrame_ = frame_;
         bestDistance_ = dist;
-        reverseUntil_ = frame_ + 60;
-        avoidSide_ = -avoidSide_;
-        pathFrame_ = -1000;
+        backOut(scene, body);
+        return;
     }
 
     MobileDashboard* dash = MobileDashboard::instance();
