@@ -113,7 +113,7 @@ void PlayerBot::resetBattle() {
     drive_ = {};
     stick_ = look_ = {};
     stickHeld_ = false;
-    stuckFrames_ = reverseUntil_ = feelUntil_ = 0;
+    stuckFrames_ = reverseUntil_ = feelUntil_ = backOutTry_ = 0;
     shotsAtTarget_ = 0;
     target_ = nullptr;
     robotAimFrames_ = 0;
@@ -488,15 +488,18 @@ Vec3 PlayerBot::waypoint(Scene& scene, Vec3 me, Vec3 goal) {
 
 void PlayerBot::backOut(Scene& scene, const SceneObject& body) {
     stuckFrames_ = 0;
+    // Wedged again where it was last: the last way out did not work, try the next.
+    backOutTry_ = distance(flat(body.position()), flat(backedFrom_)) < 3 ? backOutTry_ + 1 : 0;
     backedFrom_ = body.position();
     reverseUntil_ = frame_ + kBackOutFrames;
-    // The nose swings to the side with more room; where both have as much, the other side
-    // from last time.
+    // The nose swings to the side with more room (the other one on the third try); where both
+    // have as much, the other side from last time.
     const Vec3 eye = body.position() + Vec3::up() * 1.3f;
     const float yaw = yawOf(body.forward());
     const float right = freeWay(scene, body, eye, yaw + 90, 1.0f, 15, nullptr);
     const float left = freeWay(scene, body, eye, yaw - 90, 1.0f, 15, nullptr);
     avoidSide_ = std::fabs(right - left) > 1 ? (right > left ? 1 : -1) : -avoidSide_;
+    if (backOutTry_ % 4 == 2) avoidSide_ = -avoidSide_;
     // The way over the grid ran it into something: plan again, and feel the way with rays for a
     // while.
     pathFrame_ = -1000;
@@ -511,13 +514,18 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     const float dist = distance(flat(goal), flat(me));
     const float turn = turnTo(body.forward(), flat(goal - me));
 
-    // Backing out: straight back while the hull is still between whatever holds it, then the
-    // nose swings to the freer side. Done once clear, or when something behind stops it too.
+    // Backing out. First try: straight back while the hull is still between whatever holds
+    // it, then the nose swings to the freer side; done once clear, or when something behind
+    // stops it too. Wedged again in the same place, it backs turning all the way, to one side
+    // and then the other, and last drives forward turning (it hangs on something behind).
     if (frame_ < reverseUntil_) {
+        const int way = backOutTry_ % 4;
         const float backed = distance(flat(me), flat(backedFrom_));
-        const bool stalled = frame_ > reverseUntil_ - kBackOutFrames + 40 && backed < 0.3f;
+        const bool stalled =
+            way == 0 && frame_ > reverseUntil_ - kBackOutFrames + 40 && backed < 0.3f;
         if (backed < kBackOutMetres && !stalled) {
-            drive(input, -1, backed > kBackOutMetres / 2 ? float(avoidSide_) : 0.0f, 0);
+            const bool straight = way == 0 && backed < kBackOutMetres / 2;
+            drive(input, way == 3 ? 1.0f : -1.0f, straight ? 0.0f : float(avoidSide_), 0);
             return;
         }
         reverseUntil_ = frame_;

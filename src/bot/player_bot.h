@@ -89,8 +89,8 @@ class PlayerBot : public InputSource {
     /// The next point on the way to `goal`, planned over the grid (the goal itself when there
     /// is no grid or no way).
     Vec3 waypoint(Scene& scene, Vec3 me, Vec3 goal);
-    /// The tank is wedged: it backs out, its nose swinging to the freer side, then plans its
-    /// way again.
+    /// The tank is wedged: it backs out, its nose swinging to the freer side (another way out
+    /// each time it is wedged again in the same place), then plans its way again.
     void backOut(Scene& scene, const SceneObject& body);
     void drive(InputContext& input, float throttle, float steering, float brake);
     void stick(InputContext& input, Vec2 deflection);
@@ -127,6 +127,8 @@ class PlayerBot : public InputSource {
     Vec3 lastPosition_;
     float lastYaw_ = 0;
     Vec3 backedFrom_;
+    /// Back-outs in a row from about the same place; each tries another way out.
+    int backOutTry_ = 0;
     int shotsAtTarget_ = 0;
     const SceneObject* target_ = nullptr;
     const SceneObject* lastGoal_ = nullptr;
