@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -24,6 +25,12 @@ std::string readFile(const std::filesystem::path& p) {
     return s.str();
 }
 
+// A load takes tens of milliseconds, long next to any cache or clock, so each take is one call;
+// a round keeps the fastest of three takes of each side. Both sides make and drop thousands of
+// blocks, so the heap is settled between takes.
+constexpr SideBySide kTiming{
+    .rounds = 9, .takes = 3, .batch = 1, .warm = false, .settleHeap = true};
+
 // The battle scene as the game loads it: a fresh set of files, so its templates and media are
 // read and decoded again; the baseline reads and parses the scene and every template file.
 void GamePlayLoad(benchmark::State& state) {
@@ -32,15 +39,23 @@ void GamePlayLoad(benchmark::State& state) {
     std::vector<std::filesystem::path> sources{assets / "scenes" / "GamePlay.json"};
     for (auto& e : std::filesystem::recursive_directory_iterator(assets / "templates"))
         if (e.path().extension() == ".json") sources.push_back(e.path());
+    // The load hands back the scene and the files it read (with their templates and media), so
+    // it is not timed tearing them down, which is no part of loading. It drops the documents
+    // it parsed, and so does the parse.
+    struct Loaded {
+        std::unique_ptr<SceneFiles> files;
+        SceneLoadResult result;
+    };
     Spread r;
     double loadSeconds = 0, parseSeconds = 0;
-    const int rounds = 9;
     for (auto _ : state) {
         r = timeSideBySide(
-            rounds, 1,
+            kTiming,
             [&] {
-                SceneFiles files(DataOptions{assets, false});
-                if (!files.loadScene("GamePlay").ok()) std::abort();
+                Loaded l{std::make_unique<SceneFiles>(DataOptions{assets, false}), {}};
+                l.result = l.files->loadScene("GamePlay");
+                if (!l.result.ok()) std::abort();
+                return l;
             },
             [&] {
                 for (const auto& p : sources)
@@ -50,7 +65,8 @@ void GamePlayLoad(benchmark::State& state) {
             &loadSeconds, &parseSeconds);
     }
     Targets::shared().ratio("GamePlay.json load, templates and media cold, vs bare parse", r, 2.0);
-    Targets::shared().note("GamePlay.json load, cold", loadSeconds / rounds * 1000, "ms");
+    Targets::shared().note("GamePlay.json load, cold",
+                           loadSeconds / (kTiming.rounds * kTiming.takes) * 1000, "ms");
 }
 BENCHMARK(GamePlayLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -55,13 +55,18 @@ void GeneratedSceneLoad(benchmark::State& state) {
     sample::registerSampleComponents();
     SceneFiles files(DataOptions{});
     const std::string text = generateScene(kGroups);
+    // The load hands back its scene, so it is not timed tearing it down; both drop the
+    // documents they parsed. The heap is settled between takes, as both make and drop a lot.
+    constexpr SideBySide timing{
+        .rounds = 15, .takes = 3, .batch = 1, .warm = false, .settleHeap = true};
     Spread r;
     for (auto _ : state) {
         r = timeSideBySide(
-            21, 1,
+            timing,
             [&] {
                 auto loaded = files.loadSceneText(text, "generated.json");
                 if (!loaded.ok()) std::abort();
+                return loaded;
             },
             [&] { benchmark::DoNotOptimize(bareParse(text)); });
     }

@@ -74,6 +74,13 @@ TickLists makeMix(Scene& scene) {
     return lists;
 }
 
+// Each take is a batch of calls, and a round keeps the fastest of several takes. A routine
+// step of a thousand routines takes a few microseconds, so each of its takes starts warm. A
+// frame of ten thousand components goes through more memory than the caches hold, and a take
+// is timed as it comes, after the other side's.
+constexpr SideBySide kDispatchTiming{.rounds = 21, .takes = 5, .batch = 20, .warm = false};
+constexpr SideBySide kResumeTiming{.rounds = 41, .takes = 7, .batch = 20, .warm = true};
+
 void FrameDispatch(benchmark::State& state) {
     Engine engine(oneTickPerFrame());
     Scene& scene = engine.setScene(std::make_unique<Scene>("Bench"));
@@ -82,7 +89,7 @@ void FrameDispatch(benchmark::State& state) {
     Spread r;
     for (auto _ : state) {
         r = timeSideBySide(
-            41, 20, [&] { engine.frame(); },
+            kDispatchTiming, [&] { engine.frame(); },
             [&] {
                 for (Component* c : lists.physics) c->onPhysicsTick();
                 for (Component* c : lists.frame) c->onFrame();
@@ -139,25 +146,23 @@ void RoutineResume(benchmark::State& state) {
     std::vector<Component*> machines;
     for (int i = 0; i < 1000; ++i) machines.push_back(&scene.createObject("m").add<Machine>());
     engine.frame();
-    long allocs = 0, resumes = 0;
+    // One frame of each: the routines' step of the frame loop, and the machines' ticks.
+    auto resumeAll = [&] {
+        engine.routines().runDue(engine.time());
+        engine.time().beginFrame(1.0f / 60);
+    };
+    auto tickAll = [&] {
+        for (Component* m : machines) m->onFrame();
+        benchmark::ClobberMemory();
+    };
     Spread r;
-    for (auto _ : state) {
-        r = timeSideBySide(
-            41, 50,
-            [&] {
-                long before = test::heapAllocations.load(std::memory_order_relaxed);
-                engine.routines().runDue(engine.time());
-                engine.time().beginFrame(1.0f / 60);
-                allocs += test::heapAllocations.load(std::memory_order_relaxed) - before;
-                resumes += 1000;
-            },
-            [&] {
-                for (Component* m : machines) m->onFrame();
-                benchmark::ClobberMemory();
-            });
-    }
+    for (auto _ : state) r = timeSideBySide(kResumeTiming, resumeAll, tickAll);
+    // Counted apart from the timing, so the count costs neither side anything.
+    const long before = test::heapAllocations.load(std::memory_order_relaxed);
+    for (int i = 0; i < 100; ++i) resumeAll();
+    const long allocs = test::heapAllocations.load(std::memory_order_relaxed) - before;
     Targets::shared().ratio("routine resume vs hand-written state machine", r, 1.2);
-    Targets::shared().atMost("allocations per routine resume", double(allocs) / double(resumes), "",
+    Targets::shared().atMost("allocations per routine resume", double(allocs) / (100 * 1000), "",
                              0);
 
     // Routines that start and end over and over (a gun's reload, a transformation) take their

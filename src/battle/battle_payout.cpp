@@ -1,6 +1,8 @@
 // A battle's payout: the earnings, the wallets and the unlock in one commit.
 #include "battle/battle_payout.h"
 
+#include <functional>
+
 #include "battle/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -15,7 +17,7 @@ BattlePayout payOut(const GameManager& gm, bool won) {
     pay.coins = int64_t(gm.CoinsCollected) * gm.CoinsPerPickUp + (won ? gm.CoinsForWin : 0);
     // Both wallets and the unlock land together: a crash never leaves half a payout.
     try {
-        PrefsStore::shared().commitTogether([&] {
+        auto payIn = [&] {
             const WalletChange added = progress::changeWallets(pay.cash, pay.coins);
             pay.cashAdded = added.cash;
             pay.coinsAdded = added.coins;
@@ -24,7 +26,9 @@ BattlePayout payOut(const GameManager& gm, bool won) {
                 const int32_t unlocked = progress::levelsUnlocked(mode);
                 if (gm.levelNo + 1 == unlocked) progress::setLevelsUnlocked(mode, unlocked + 1);
             }
-        });
+        };
+        // By reference: the commit's function then needs no storage of its own.
+        PrefsStore::shared().commitTogether(std::ref(payIn));
     } catch (const PrefsError& e) {
         log::error(std::string("the battle's payout was not saved: ") + e.what());
         pay = BattlePayout{pay.cash, pay.coins, 0, 0, false, false};

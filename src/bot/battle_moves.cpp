@@ -88,10 +88,14 @@ float quantised(float v) {
     return std::round(v * 20.0f) / 20.0f;
 }
 
-float healthOf(const SceneObject& o) {
-    if (auto* m = o.get<MechAIController>()) return m->isDead ? -1 : m->HitPoints;
-    if (auto* d = o.get<DamageController>()) return d->isDestroyed() ? -1 : d->HitPoints;
+float healthOf(const MechAIController* m, const DamageController* d) {
+    if (m) return m->isDead ? -1 : m->HitPoints;
+    if (d) return d->isDestroyed() ? -1 : d->HitPoints;
     return -1;
+}
+
+float healthOf(const SceneObject& o) {
+    return healthOf(o.get<MechAIController>(), o.get<DamageController>());
 }
 
 SceneObject* at(const std::vector<ObjectRef>& list, int index) {
@@ -99,6 +103,13 @@ SceneObject* at(const std::vector<ObjectRef>& list, int index) {
 }
 
 }  // namespace
+
+PlayerBot::SeenEnemy::SeenEnemy(SceneObject* e)
+    : object(e), mech(e->get<MechAIController>()), damage(e->get<DamageController>()) {}
+
+float PlayerBot::SeenEnemy::health() const {
+    return healthOf(mech.get(), damage.get());
+}
 
 void PlayerBot::resetBattle() {
     zones_.clear();
@@ -124,6 +135,15 @@ void PlayerBot::resetBattle() {
     drawingOut_ = false;
     waitUntil_ = 0;
     endSeenFrame_ = -1;
+    // Room for what a battle on the busiest level holds, made while the battle loads, so that
+    // looking around, planning and picking spots allocate nothing once it runs.
+    zones_.reserve(16);
+    enemies_.reserve(128);
+    standing_.reserve(128);
+    coins_.reserve(256);
+    skippedCoins_.reserve(64);
+    path_.reserve(1024);
+    triedSpots_.reserve(64);
 }
 
 void PlayerBot::drive(InputContext& input, float throttle, float steering, float brake) {
@@ -226,9 +246,8 @@ SceneObject* PlayerBot::coinOnTheWay(Vec3 me, Vec3 goal, bool zoneOpen, float en
         if (there > kCoinReach) continue;
         // Not under the guns of an enemy still standing.
         bool guarded = false;
-        for (const ObjectRef& e : enemies_)
-            guarded = guarded || (e.get() && e->isActive() && healthOf(*e.get()) > 0 &&
-                                  distance(flat(e->position()), flat(c->position())) < kCoinGuard);
+        for (const Standing& e : standing_)
+            guarded = guarded || distance(e.at, flat(c->position())) < kCoinGuard;
         if (guarded) continue;
         float detour = there + distance(flat(goal), flat(c->position())) - direct;
         if (c == lastGoal_) detour -= 4;
@@ -285,18 +304,23 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
     const TimerController* timer = TimerController::instance.get();
     const bool fightOnTheWay = zone && timer && timer->time > kZoneRushSeconds &&
                                distance(flat(zone->position()), flat(me)) > kZoneRushMetres;
+    // The enemies still standing, where they are and their health, once this frame.
+    standing_.clear();
+    for (const SeenEnemy& seen : enemies_) {
+        SceneObject* e = seen.object.get();
+        if (!e || !e->isActive()) continue;
+        const float health = seen.health();
+        if (health > 0) standing_.push_back({e, flat(e->position()), health});
+    }
     SceneObject* enemy = nullptr;
-    float enemyDistance = 1e9f, enemyRank = 1e9f;
-    if (!zone || fightOnTheWay)
-        for (const ObjectRef& ref : enemies_) {
-            SceneObject* e = ref.get();
-            if (!e || !e->isActive()) continue;
-            if (healthOf(*e) <= 0) continue;
-            float d = distance(flat(e->position()), flat(me));
+    float enemyDistance = 1e9f, enemyRank = 1e9f, enemyHealth = 0;
+    if (!zone || fightOnTheWay) {
+        const Vec3 zoneAt = zone ? flat(zone->position()) : Vec3{};
+        for (const Standing& st : standing_) {
+            SceneObject* e = st.object;
+            float d = distance(st.at, flat(me));
             // With the zone open, only one near the bot and nearer the zone than it: ahead.
-            if (zone &&
-                (d > kGuardsTheWay || distance(flat(e->position()), flat(zone->position())) >
-                                          distance(flat(me), flat(zone->position()))))
+            if (zone && (d > kGuardsTheWay || distance(st.at, zoneAt) > distance(flat(me), zoneAt)))
                 continue;
             // One it could not hit from several spots waits while the others are fought.
             if (e == leftAlone_ && frame_ < leftAloneUntil_) d += kLeaveAloneMetres;
@@ -308,20 +332,22 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
                 enemyRank = rank;
                 enemyDistance = d;
                 enemy = e;
+                enemyHealth = st.health;
             }
         }
+    }
     if (enemy != target_) {
         target_ = enemy;
         shotsAtTarget_ = 0;
-        targetHealth_ = enemy ? healthOf(*enemy) : 0;
+        targetHealth_ = enemy ? enemyHealth : 0;
         robotAimFrames_ = 0;
         spotsTried_ = 0;
         firingSpot_.reset();
         triedSpots_.clear();
         drawingOut_ = false;
         waitUntil_ = 0;
-    } else if (enemy && healthOf(*enemy) < targetHealth_) {
-        targetHealth_ = healthOf(*enemy);
+    } else if (enemy && enemyHealth < targetHealth_) {
+        targetHealth_ = enemyHealth;
         shotsAtTarget_ = 0;  // a hit: the gun reaches it
         robotAimFrames_ = 0;
         spotsTried_ = 0;
@@ -329,7 +355,8 @@ void PlayerBot::battle(Scene& scene, InputContext& input) {
 
     Vec3 goal = enemy ? enemy->position() : zone ? zone->position() : me;
     const SceneObject* goalObject = enemy ? enemy : zone;
-    if (std::getenv("IRONSHIFT_BOT_TRACE") && frame_ % 60 == 0) {
+    static const bool traced = std::getenv("IRONSHIFT_BOT_TRACE") != nullptr;
+    if (traced && frame_ % 60 == 0) {
         std::ostringstream t;
         t << "bot: frame " << frame_ << " form " << form << " at " << me << " facing "
           << body->forward() << " goal " << goal
@@ -578,13 +605,19 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
         float steer = math::clamp(turn / 20.0f, -1.0f, 1.0f);
         if (std::fabs(turn) > 1.5f && std::fabs(steer) < 0.3f) steer = turn > 0 ? 0.3f : -0.3f;
         drive(input, 0, quantised(steer), aligned ? 1.0f : 0.0f);
-        RayHit hit;
-        RayOptions options;
-        options.ignore = &body;
-        const bool onEnemy = physics::rayCast(scene, muzzle->position(), muzzle->forward(),
-                                              kSightRange + 10, hit, options) &&
-                             isEnemy(hit.collider ? &hit.collider->object() : hit.object);
-        if (onEnemy && gun && !gun->isReloading() && frame_ >= nextFireFrame_) {
+        // What the sight is on matters only to a gun that may fire now (a ray never changes the
+        // physics world, so skipping it changes nothing else).
+        const bool mayFire = gun && !gun->isReloading() && frame_ >= nextFireFrame_;
+        bool onEnemy = false;
+        if (mayFire) {
+            RayHit hit;
+            RayOptions options;
+            options.ignore = &body;
+            onEnemy = physics::rayCast(scene, muzzle->position(), muzzle->forward(),
+                                       kSightRange + 10, hit, options) &&
+                      isEnemy(hit.collider ? &hit.collider->object() : hit.object);
+        }
+        if (onEnemy && mayFire) {
             if (tap(scene, input, "TankFireButton")) {
                 ++shotsAtTarget_;
                 nextFireFrame_ = frame_ + 20;

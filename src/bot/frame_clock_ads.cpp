@@ -6,7 +6,11 @@
 
 namespace iron {
 
-FrameClockAds::FrameClockAds(int readyAfterFrames) : readyAfter_(readyAfterFrames) {}
+FrameClockAds::FrameClockAds(int readyAfterFrames) : readyAfter_(readyAfterFrames) {
+    // The journal's room up to the length it is cut back at, so the calls of a run do not
+    // grow it frame after frame.
+    doubles_.journal->reserve(kJournalRoom + 1);
+}
 
 void FrameClockAds::install() {
     installAdNetworks(asAdNetworks(doubles_));
@@ -52,7 +56,7 @@ void FrameClockAds::tick() {
             ad.fireClosed();
         }
     // The journal is only for reading here; keep it short in long runs.
-    if (journal.size() > 4096) {
+    if (journal.size() > kJournalRoom) {
         journal.clear();
         journalSeen_ = 0;
     }

@@ -26,6 +26,7 @@ class FrameClockAds {
     int shows() const;
 
   private:
+    static constexpr size_t kJournalRoom = 4096;
     ScriptedAdNetworks doubles_;
     int readyAfter_;
     int frame_ = 0;

@@ -34,13 +34,15 @@ void NavGrid::listScenery(Scene& scene, std::vector<Piece>& out) const {
     out.clear();
     const Collider* last = nullptr;
     int part = 0;
+    auto list = [&](const Collider& c, Vec3 low, Vec3 high) {
+        part = &c == last ? part + 1 : 0;
+        last = &c;
+        // The ground is never in the way, nor is what is too low to be.
+        if (high.y > kLowestObstacle && !isGround(c)) out.push_back({&c, part, low, high});
+    };
+    // By reference, so the walk's function needs no storage of its own.
     if (PhysicsWorld* world = scene.findService<PhysicsWorld>())
-        world->forEachScenery([&](const Collider& c, Vec3 low, Vec3 high) {
-            part = &c == last ? part + 1 : 0;
-            last = &c;
-            // The ground is never in the way, nor is what is too low to be.
-            if (high.y > kLowestObstacle && !isGround(c)) out.push_back({&c, part, low, high});
-        });
+        world->forEachScenery(std::ref(list));
     std::sort(out.begin(), out.end(), before);
 }
 
@@ -82,6 +84,7 @@ void NavGrid::prepare(Scene& scene, int rays, float halfExtent, float cell, int)
         cell_ = cell;
         origin_ = -halfExtent;
         listScenery(scene, listed_);
+        makeRoom();
         for (const Piece& p : listed_) markUnder(p, a.recast);
     }
     size_ = size;
@@ -109,6 +112,7 @@ void NavGrid::build(Scene& scene, float halfExtent, float cell, int clearance) {
 
     std::vector<Piece>& now = listed_;
     listScenery(scene, now);
+    if (fresh) makeRoom();
     std::vector<uint8_t>& recast = recast_;
     recast.assign(size_t(size_) * size_t(size_), 0);
     size_t first = 0;  // the cells before it were cast ahead
@@ -143,6 +147,21 @@ void NavGrid::build(Scene& scene, float halfExtent, float cell, int clearance) {
     for (size_t i = first; i < recast.size(); ++i)
         if (recast[i]) solid_[i] = castAt(scene, int(i));
     widen();
+}
+
+void NavGrid::makeRoom() {
+    // Room for the scenery to grow to twice what it is now (wrecks, fallen pieces), and for a
+    // search that looks at every cell, some of them more than once.
+    const size_t pieces = listed_.size() * 2 + 256;
+    const size_t cells = size_t(size_) * size_t(size_);
+    listed_.reserve(pieces);
+    pieces_.reserve(pieces);
+    recast_.reserve(cells);
+    solid_.reserve(cells);
+    blocked_.reserve(cells);
+    cost_.reserve(cells);
+    came_.reserve(cells);
+    open_.reserve(cells * 2);
 }
 
 void NavGrid::widen() {

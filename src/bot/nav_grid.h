@@ -50,6 +50,9 @@ class NavGrid {
     static bool before(const Piece& a, const Piece& b);
     void listScenery(Scene& scene, std::vector<Piece>& out) const;
     void markUnder(const Piece& p, std::vector<uint8_t>& mark) const;
+    /// Makes the storage of every later look at the map and every search at once, for the map's
+    /// size and the scenery just listed, so that a battle's looks and searches allocate nothing.
+    void makeRoom();
     void widen();
     /// Whether the cell at `i` is blocked by scenery, by a ray from high above.
     bool castAt(Scene& scene, int i) const;

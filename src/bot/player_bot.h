@@ -24,6 +24,8 @@
 
 namespace iron {
 
+class DamageController;
+class MechAIController;
 class Scene;
 class SceneObject;
 
@@ -96,7 +98,8 @@ class PlayerBot : public InputSource {
     void stick(InputContext& input, Vec2 deflection);
     void look(InputContext& input, Vec2 axes);
     void resetBattle();
-    /// The coin worth fetching on the way to `goal`, if any: little detour, time to spare.
+    /// The coin worth fetching on the way to `goal`, if any: little detour, time to spare, not
+    /// under the guns of this frame's standing enemies (`standing_`).
     SceneObject* coinOnTheWay(Vec3 me, Vec3 goal, bool zoneOpen, float enemyDistance);
 
     BotGoal goal_;
@@ -144,8 +147,26 @@ class PlayerBot : public InputSource {
     int endSeenFrame_ = -1;
     /// The side obstacles were last passed on: 1 right, -1 left.
     int avoidSide_ = 1;
+    /// An enemy seen at the last look around, with what tells its health (looked up once).
+    struct SeenEnemy {
+        explicit SeenEnemy(SceneObject* e);
+        /// As its bar shows it; below 0 once it is destroyed (or it has no health at all).
+        float health() const;
+        ObjectRef object;
+        Ref<MechAIController> mech;
+        Ref<DamageController> damage;
+    };
     /// What the bot saw at its last look around: save zones, enemies, coins.
-    std::vector<ObjectRef> zones_, enemies_, coins_;
+    std::vector<ObjectRef> zones_, coins_;
+    std::vector<SeenEnemy> enemies_;
+    /// The enemies still standing this frame: where they are seen from above and their health,
+    /// for picking the target and for the coins' check of what is under their guns.
+    struct Standing {
+        SceneObject* object;
+        Vec3 at;
+        float health;
+    };
+    std::vector<Standing> standing_;
     int nextSurveyFrame_ = 0;
     /// The battlefield as the bot knows it, and its way to the current goal.
     NavGrid grid_;

@@ -16,24 +16,33 @@ bool shown(const SceneObject* object) {
     return object && object->isActive();
 }
 
-Button* button(const Scene& scene, std::string_view name) {
-    Button* byName = nullptr;
-    Button* byHandler = nullptr;
-    scene.forEachObject([&](SceneObject& o) {
-        if (byName || !o.isActive()) return;
-        auto* b = o.get<Button>();
-        if (!b || !b->interactable || !UiSystem::isShown(*b)) return;
-        if (o.name() == name) {
-            byName = b;
-            return;
+namespace {
+
+/// The first shown, interactable button called `name` in `list` and below, in scene order;
+/// `byHandler` gets the first one met that passes `name` to its handler. An object that is not
+/// active has no active descendant either, so the walk leaves such subtrees out.
+Button* findButton(const ObjectList& list, std::string_view name, Button*& byHandler) {
+    for (const auto& o : list) {
+        if (o->isRemoved() || !o->isActive()) continue;
+        if (auto* b = o->get<Button>(); b && b->interactable && UiSystem::isShown(*b)) {
+            if (o->name() == name) return b;
+            // A button that passes the word to its handler says it too ("next" on a NextBtn).
+            if (!byHandler)
+                for (const Binding& binding : b->onPress)
+                    if (const auto* word = std::get_if<std::string>(&binding.arg);
+                        word && *word == name)
+                        byHandler = b;
         }
-        // A button that passes the word to its handler says it too ("next" on a NextBtn).
-        if (!byHandler)
-            for (const Binding& binding : b->onPress)
-                if (const auto* word = std::get_if<std::string>(&binding.arg);
-                    word && *word == name)
-                    byHandler = b;
-    });
+        if (Button* found = findButton(o->children(), name, byHandler)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Button* button(const Scene& scene, std::string_view name) {
+    Button* byHandler = nullptr;
+    Button* byName = findButton(scene.roots(), name, byHandler);
     return byName ? byName : byHandler;
 }
 

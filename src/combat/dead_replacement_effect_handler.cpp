@@ -1,12 +1,16 @@
 // DeadReplacementEffectHandler: one explosion on the first frame, removal six seconds later.
 #include "combat/dead_replacement_effect_handler.h"
 
+#include "platform/core/scratch.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 
 namespace iron {
 
 namespace {
+
+// The parts' lists, kept from wreck to wreck: a wreck in a running battle allocates nothing.
+ScratchLists<Body*> gPartLists;
 
 // The push of the blast on one part: strength at the centre, falling off linearly to nothing
 // at the radius, away from the centre (straight up for a part at the centre), as a continuous
@@ -25,8 +29,8 @@ void blast(Body& part, Vec3 centre, float strength, float radius) {
 }  // namespace
 
 void DeadReplacementEffectHandler::onFirstFrame() {
-    std::vector<Body*> bodies;
-    object().getAllInChildren<Body>(bodies);
+    auto bodies = gPartLists.take();
+    object().getAllInChildren<Body>(*bodies);
     Parts.assign(bodies.begin(), bodies.end());
     Vec3 centre = object().position();
     for (Body* part : bodies) blast(*part, centre, kExplosionStrength, kExplosionRadius);

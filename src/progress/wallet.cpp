@@ -2,6 +2,7 @@
 #include "progress/wallet.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "platform/prefs/prefs.h"
@@ -28,10 +29,11 @@ int64_t addToWallet(Wallet wallet, int64_t amount) {
 WalletChange changeWallets(int64_t cash, int64_t coins) {
     WalletChange added;
     PrefsStore& store = PrefsStore::shared();
-    store.commitTogether([&] {
+    auto add = [&] {
         added.cash = addToWallet(Wallet::Cash, cash);
         added.coins = addToWallet(Wallet::Coins, coins);
-    });
+    };
+    store.commitTogether(std::ref(add));  // by reference: no storage for the function
     return added;
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/math.h"
 #include "platform/engine/component.h"
 #include "platform/engine/contact.h"
@@ -31,8 +32,8 @@ class LeftJoystickPlayerController : public Component {
     TemplateRef fireSmoke;    // optional, copied at the muzzle at each shot
     PoseRef barrelOut;        // the muzzle: shells leave along its forward axis
     Ref<Joystick> leftJoystick;
-    PoseRef rotationTarget;  // only checked for on the first frame
-    float moveSpeed = 6;     // scales the walk twice: full forward walks at moveSpeed squared
+    PoseRef rotationTarget;   // only checked for on the first frame
+    float moveSpeed = 6;      // scales the walk twice: full forward walks at moveSpeed squared
     float reloadSeconds = 2;  // between two shots; the fire button fills over it
     float shellSpeed = 500;   // the shell's velocity change, independent of its mass
 
@@ -44,7 +45,8 @@ class LeftJoystickPlayerController : public Component {
     Media<AudioClip> FireClip;
     Media<AudioClip> AwaitingInsClip;
     // This object's audio sources in component order: [0] shots and voice, [1] the walking loop.
-    std::vector<Ref<AudioSource>> audioSource;
+    // From the block pool: the robot's first frame comes in the middle of a battle.
+    PooledVector<Ref<AudioSource>> audioSource;
     Ref<Button> FireButton;  // its image's fill shows the reload
     float wait = 0;          // late-frame seconds before the facing follows the camera (once)
     float waitInstructionWait = 0;  // idle seconds toward the reminder

@@ -1,4 +1,5 @@
-// The loader's objects: scene and template documents, objects, components, template instances, overrides.
+// The loader's objects: scene and template documents, objects, components, template instances,
+// overrides.
 #include "platform/data/loader.h"
 
 #include <algorithm>
@@ -63,17 +64,16 @@ class CheckedBuilder {
     bool string(std::string& v) { return value(dom_.string(v)); }
     bool binary(Json::binary_t& v) { return value(dom_.binary(v)); }
     bool start_object(std::size_t n) {
-        frames_.emplace_back();
+        open(false);
         return dom_.start_object(n);
     }
     bool start_array(std::size_t n) {
-        frames_.emplace_back();
-        frames_.back().isArray = true;
+        open(true);
         return dom_.start_array(n);
     }
     bool key(std::string& k) {
-        if (!frames_.empty()) {
-            Frame& top = frames_.back();
+        if (depth_ > 0) {
+            Frame& top = frames_[depth_ - 1];
             top.key = k;
             if (!top.keys.insert(top.key))
                 problems_.add(file_, pointer(),
@@ -99,26 +99,49 @@ class CheckedBuilder {
         elementDone();
         return ok;
     }
+    // The frames of closed objects and arrays stay for the next ones at their depth, with
+    // their storage, so that a file of many small objects does not allocate a key list for
+    // each of them.
+    void open(bool isArray) {
+        if (depth_ == frames_.size()) frames_.emplace_back();
+        Frame& f = frames_[depth_++];
+        f.isArray = isArray;
+        f.index = 0;
+        f.key.clear();
+        f.keys.clear();
+    }
     bool closed(bool ok) {
-        if (!frames_.empty()) frames_.pop_back();
+        if (depth_ > 0) --depth_;
         elementDone();
         return ok;
     }
     void elementDone() {
-        if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
+        if (depth_ > 0 && frames_[depth_ - 1].isArray) ++frames_[depth_ - 1].index;
     }
     std::string pointer() const {
         std::string out;
-        for (const Frame& f : frames_) out += "/" + (f.isArray ? std::to_string(f.index) : escapePointerToken(f.key));
+        for (size_t i = 0; i < depth_; ++i) {
+            const Frame& f = frames_[i];
+            out += "/" + (f.isArray ? std::to_string(f.index) : escapePointerToken(f.key));
+        }
         return out;
     }
     nlohmann::detail::json_sax_dom_parser<Json> dom_;
     const std::string& file_;
     ProblemList& problems_;
     std::vector<Frame> frames_;
+    size_t depth_ = 0;  // frames_ in use: the objects and arrays open now
 };
 
 }  // namespace
+
+void KeySet::clear() {
+    list_.clear();
+    // A set is only made for an object of many keys; clearing its buckets would cost every
+    // small object after it as much, so it goes.
+    if (!set_.empty()) set_ = {};
+    compared_ = 0;
+}
 
 bool KeySet::insert(const std::string& key) {
     if (set_.empty()) {
@@ -149,8 +172,8 @@ bool parseJson(std::string_view text, const std::string& file, Json& out, Proble
         // nlohmann counts the byte it stopped at from 1; the column points at that byte.
         auto [line, column] = lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
         problems.add(file, "/",
-                     "not JSON: line " + std::to_string(line) + ", column " + std::to_string(column) +
-                         ": " + parseErrorDetail(e.what()));
+                     "not JSON: line " + std::to_string(line) + ", column " +
+                         std::to_string(column) + ": " + parseErrorDetail(e.what()));
     } catch (const std::exception& e) {
         problems.add(file, "/", std::string("not JSON: ") + e.what());
     }
@@ -159,19 +182,25 @@ bool parseJson(std::string_view text, const std::string& file, Json& out, Proble
 
 std::string describeJson(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return v.get<bool>() ? "true" : "false";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return v.dump();
+        case Json::value_t::number_float:
+            return v.dump();
         case Json::value_t::string: {
             std::string s = v.get<std::string>();
             if (s.size() > 40) s = s.substr(0, 37) + "...";
             return "the text \"" + s + "\"";
         }
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "something else";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 
@@ -242,8 +271,9 @@ std::string Loader::templateDisplayName(const std::string& name) const {
     return (options_.assetsDir / "templates" / name).string();
 }
 
-std::unique_ptr<Scene> Loader::buildScene(const Json& doc, const std::string& file, const std::string& name,
-                                          DataProblems* gaps, SourceMap* sources) {
+std::unique_ptr<Scene> Loader::buildScene(const Json& doc, const std::string& file,
+                                          const std::string& name, DataProblems* gaps,
+                                          SourceMap* sources) {
     size_t before = problems_.count();
     FileScope fs;
     fs.file = file;
@@ -251,20 +281,24 @@ std::unique_ptr<Scene> Loader::buildScene(const Json& doc, const std::string& fi
     std::vector<std::unique_ptr<SceneObject>> roots;
     Where top;
     if (!doc.is_object()) {
-        problems_.add(file, top, "a scene file holds an object: {\"objects\": [...]}, not " + describeJson(doc));
+        problems_.add(
+            file, top,
+            "a scene file holds an object: {\"objects\": [...]}, not " + describeJson(doc));
         return nullptr;
     }
     bool hasObjects = false;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         Where kw = top.child(it.key());
         if (it.key() != "objects") {
-            problems_.add(file, kw, "unknown key \"" + it.key() + "\": a scene file holds only \"objects\"");
+            problems_.add(file, kw,
+                          "unknown key \"" + it.key() + "\": a scene file holds only \"objects\"");
             continue;
         }
         hasObjects = true;
         const Json& list = it.value();
         if (!list.is_array()) {
-            problems_.add(file, kw, "\"objects\" is a list of objects [...], not " + describeJson(list));
+            problems_.add(file, kw,
+                          "\"objects\" is a list of objects [...], not " + describeJson(list));
             continue;
         }
         roots.reserve(list.size());
@@ -286,7 +320,8 @@ std::unique_ptr<Scene> Loader::buildScene(const Json& doc, const std::string& fi
 }
 
 std::shared_ptr<const SceneObject> Loader::buildTemplate(const Json& doc, const std::string& file,
-                                                         const std::string& key, SourceMap* sources) {
+                                                         const std::string& key,
+                                                         SourceMap* sources) {
     size_t before = problems_.count();
     stack_.push_back(key);
     FileScope fs;
@@ -296,7 +331,9 @@ std::shared_ptr<const SceneObject> Loader::buildTemplate(const Json& doc, const 
     auto root = std::make_shared<SceneObject>();
     Where top;
     if (!doc.is_object()) {
-        problems_.add(file, top, "a template file holds one object: {\"name\": ..., ...}, not " + describeJson(doc));
+        problems_.add(
+            file, top,
+            "a template file holds one object: {\"name\": ..., ...}, not " + describeJson(doc));
     } else {
         fillObject(*root, doc, top, fs, 1);
         fs.roots.push_back(root.get());
@@ -307,8 +344,10 @@ std::shared_ptr<const SceneObject> Loader::buildTemplate(const Json& doc, const 
     return root;
 }
 
-std::shared_ptr<const SceneObject> Loader::loadTemplateFile(const std::string& key, SourceMap* sources,
-                                                            TemplateStatus& status, std::string& error) {
+std::shared_ptr<const SceneObject> Loader::loadTemplateFile(const std::string& key,
+                                                            SourceMap* sources,
+                                                            TemplateStatus& status,
+                                                            std::string& error) {
     std::filesystem::path full = options_.assetsDir / "templates" / key;
     std::string text;
     if (!readWholeFile(full, text, error)) {
@@ -323,12 +362,14 @@ std::shared_ptr<const SceneObject> Loader::loadTemplateFile(const std::string& k
         return nullptr;
     }
     auto root = buildTemplate(doc, display, key, sources);
-    if (problems_.count() != before) root.reset();  // the parse itself may have found duplicate keys
+    if (problems_.count() != before)
+        root.reset();  // the parse itself may have found duplicate keys
     status = root ? TemplateStatus::Ok : TemplateStatus::Failed;
     return root;
 }
 
-std::shared_ptr<const SceneObject> Loader::buildNamedTemplate(const std::string& name, SourceMap* sources) {
+std::shared_ptr<const SceneObject> Loader::buildNamedTemplate(const std::string& name,
+                                                              SourceMap* sources) {
     std::string key = std::filesystem::path(name).lexically_normal().generic_string();
     TemplateStatus status;
     std::string error;
@@ -357,17 +398,19 @@ std::shared_ptr<const SceneObject> Loader::templateNamed(const std::string& name
         return nullptr;
     }
     if (stack_.size() >= kMaxTemplateNesting) {
-        problems_.add(fs.file, w, "templates lead more than " + std::to_string(kMaxTemplateNesting) +
-                                      " files deep at \"" + name + "\"");
+        problems_.add(fs.file, w,
+                      "templates lead more than " + std::to_string(kMaxTemplateNesting) +
+                          " files deep at \"" + name + "\"");
         return nullptr;
     }
     TemplateStatus status;
     std::string error;
     auto root = loadTemplateFile(key, nullptr, status, error);
     if (!root) {
-        std::string message = status == TemplateStatus::Missing
-                                  ? "template \"" + name + "\": " + error + " (" + templateDisplayName(key) + ")"
-                                  : "template \"" + name + "\" has problems (reported with its file)";
+        std::string message =
+            status == TemplateStatus::Missing
+                ? "template \"" + name + "\": " + error + " (" + templateDisplayName(key) + ")"
+                : "template \"" + name + "\" has problems (reported with its file)";
         failed_[key] = message;
         problems_.add(fs.file, w, message);
         return nullptr;
@@ -408,18 +451,26 @@ bool Loader::applyObjectKey(SceneObject& o, const std::string& key, const Json& 
             problems_.add(fs.file, kw, "the name is a text, not " + describeJson(v));
         } else {
             const std::string& name = v.get_ref<const std::string&>();
-            if (name.empty()) problems_.add(fs.file, kw, "the name is empty");
+            if (name.empty())
+                problems_.add(fs.file, kw, "the name is empty");
             else if (name.find('/') != std::string::npos)
-                problems_.add(fs.file, kw, "the name \"" + name + "\" holds a \"/\", which separates the steps of paths");
-            else o.setName(name);
+                problems_.add(
+                    fs.file, kw,
+                    "the name \"" + name + "\" holds a \"/\", which separates the steps of paths");
+            else
+                o.setName(name);
             named = true;
         }
     } else if (key == "tag") {
-        if (v.is_string()) o.setTag(v.get<std::string>());
-        else problems_.add(fs.file, kw, "the tag is a text, not " + describeJson(v));
+        if (v.is_string())
+            o.setTag(v.get<std::string>());
+        else
+            problems_.add(fs.file, kw, "the tag is a text, not " + describeJson(v));
     } else if (key == "active") {
-        if (v.is_boolean()) o.setActive(v.get<bool>());
-        else problems_.add(fs.file, kw, "\"active\" is true or false, not " + describeJson(v));
+        if (v.is_boolean())
+            o.setActive(v.get<bool>());
+        else
+            problems_.add(fs.file, kw, "\"active\" is true or false, not " + describeJson(v));
     } else if (key == "position" || key == "rotation" || key == "scale") {
         Vec3 value;
         if (!readVec3(v, value)) {
@@ -443,7 +494,8 @@ bool Loader::applyObjectKey(SceneObject& o, const std::string& key, const Json& 
 
 void Loader::fillObject(SceneObject& o, const Json& j, const Where& w, FileScope& fs, int depth) {
     if (depth > kMaxObjectDepth) {
-        problems_.add(fs.file, w, "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+        problems_.add(fs.file, w,
+                      "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
         return;
     }
     if (!j.is_object()) {
@@ -468,8 +520,10 @@ void Loader::fillInstance(SceneObject& o, const Json& j, const Where& w, FileSco
     const Json& name = j["template"];
     Where tw = w.child("template");
     std::shared_ptr<const SceneObject> root;
-    if (!name.is_string()) problems_.add(fs.file, tw, "\"template\" names a template file, not " + describeJson(name));
-    else root = templateNamed(name.get<std::string>(), fs, tw);
+    if (!name.is_string())
+        problems_.add(fs.file, tw, "\"template\" names a template file, not " + describeJson(name));
+    else
+        root = templateNamed(name.get<std::string>(), fs, tw);
     if (root) {
         RemapTable table;
         std::vector<Component*> made;
@@ -481,7 +535,8 @@ void Loader::fillInstance(SceneObject& o, const Json& j, const Where& w, FileSco
         // Everything copied from the template is found at the instance that asked for it.
         std::string here = (fs.sources || !fs.isTemplate) ? w.render() : std::string();
         for (Component* c : made)
-            if (!fs.isTemplate && hasRequiredFields(c->type())) fs.required.push_back({c, here, false});
+            if (!fs.isTemplate && hasRequiredFields(c->type()))
+                fs.required.push_back({c, here, false});
         if (fs.sources)
             for (const auto& [from, to] : table.objects) fs.sources->set(to, here);
     }
@@ -504,27 +559,32 @@ void Loader::fillInstance(SceneObject& o, const Json& j, const Where& w, FileSco
 
 void Loader::addChildren(SceneObject& o, const Json& v, const Where& w, FileScope& fs, int depth) {
     if (!v.is_array()) {
-        problems_.add(fs.file, w, "\"children\" is a list of objects [...], not " + describeJson(v));
+        problems_.add(fs.file, w,
+                      "\"children\" is a list of objects [...], not " + describeJson(v));
         return;
     }
-    for (size_t i = 0; i < v.size(); ++i) fillObject(o.createChild("Object"), v[i], w.at(i), fs, depth + 1);
+    for (size_t i = 0; i < v.size(); ++i)
+        fillObject(o.createChild("Object"), v[i], w.at(i), fs, depth + 1);
 }
 
 void Loader::noteComponent(Component& c, const Where& w, FileScope& fs) {
     if (fs.sources) fs.sources->set(&c, w.render());
-    if (!fs.isTemplate && hasRequiredFields(c.type())) fs.required.push_back({&c, w.render(), true});
+    if (!fs.isTemplate && hasRequiredFields(c.type()))
+        fs.required.push_back({&c, w.render(), true});
 }
 
 void Loader::addComponents(SceneObject& o, const Json& v, const Where& w, FileScope& fs) {
     if (!v.is_array()) {
-        problems_.add(fs.file, w, "\"components\" is a list [{\"type\": ...}], not " + describeJson(v));
+        problems_.add(fs.file, w,
+                      "\"components\" is a list [{\"type\": ...}], not " + describeJson(v));
         return;
     }
     for (size_t i = 0; i < v.size(); ++i) {
         const Json& cj = v[i];
         Where cw = w.at(i);
         if (!cj.is_object()) {
-            problems_.add(fs.file, cw, "a component is an object {\"type\": ...}, not " + describeJson(cj));
+            problems_.add(fs.file, cw,
+                          "a component is an object {\"type\": ...}, not " + describeJson(cj));
             continue;
         }
         auto t = cj.find("type");
@@ -539,7 +599,8 @@ void Loader::addComponents(SceneObject& o, const Json& v, const Where& w, FileSc
             continue;
         }
         if (!type->canCreate()) {
-            problems_.add(fs.file, cw.child("type"), "component type \"" + typeName + "\" cannot be made from a file");
+            problems_.add(fs.file, cw.child("type"),
+                          "component type \"" + typeName + "\" cannot be made from a file");
             continue;
         }
         Component& c = o.attach(type->create(), type);
@@ -548,8 +609,11 @@ void Loader::addComponents(SceneObject& o, const Json& v, const Where& w, FileSc
             if (key == "type") continue;
             Where kw = cw.child(key);
             if (key == "enabled") {
-                if (it->is_boolean()) c.setEnabled(it->get<bool>());
-                else problems_.add(fs.file, kw, "\"enabled\" is true or false, not " + describeJson(*it));
+                if (it->is_boolean())
+                    c.setEnabled(it->get<bool>());
+                else
+                    problems_.add(fs.file, kw,
+                                  "\"enabled\" is true or false, not " + describeJson(*it));
                 continue;
             }
             const FieldInfo* f = type->field(key);
@@ -567,8 +631,10 @@ void Loader::addComponents(SceneObject& o, const Json& v, const Where& w, FileSc
 
 void Loader::applyOverrides(SceneObject& root, const Json& v, const Where& w, FileScope& fs) {
     if (!v.is_object()) {
-        problems_.add(fs.file, w, "\"overrides\" maps paths inside the instance to changes, {\".\": {...}}, not " +
-                                      describeJson(v));
+        problems_.add(
+            fs.file, w,
+            "\"overrides\" maps paths inside the instance to changes, {\".\": {...}}, not " +
+                describeJson(v));
         return;
     }
     PathIndex index({&root});
@@ -586,49 +652,63 @@ void Loader::applyOverrides(SceneObject& root, const Json& v, const Where& w, Fi
 
 void Loader::applyOverride(SceneObject& target, const Json& v, const Where& w, FileScope& fs) {
     if (!v.is_object()) {
-        problems_.add(fs.file, w, "an override is an object {\"components\": {...}}, not " + describeJson(v));
+        problems_.add(fs.file, w,
+                      "an override is an object {\"components\": {...}}, not " + describeJson(v));
         return;
     }
     for (auto it = v.begin(); it != v.end(); ++it) {
         const std::string& key = it.key();
         Where kw = w.child(key);
         bool unused = true;
-        if (key == "tag" || key == "active" || key == "position" || key == "rotation" || key == "scale") {
+        if (key == "tag" || key == "active" || key == "position" || key == "rotation" ||
+            key == "scale") {
             applyObjectKey(target, key, it.value(), kw, fs, 0, unused);
             continue;
         }
         if (key != "components") {
-            problems_.add(fs.file, kw, "unknown key \"" + key +
-                                           "\" (an override has tag, active, position, rotation, scale and components)");
+            problems_.add(
+                fs.file, kw,
+                "unknown key \"" + key +
+                    "\" (an override has tag, active, position, rotation, scale and components)");
             continue;
         }
         if (!it->is_object()) {
-            problems_.add(fs.file, kw, "\"components\" of an override maps component types to fields, not " +
-                                           describeJson(*it));
+            problems_.add(fs.file, kw,
+                          "\"components\" of an override maps component types to fields, not " +
+                              describeJson(*it));
             continue;
         }
         for (auto ct = it->begin(); ct != it->end(); ++ct) {
             Where tw = kw.child(ct.key());
             Component* c = target.component(ct.key());
             if (!c) {
-                problems_.add(fs.file, tw, "\"" + target.path() + "\" has no " + ct.key() + " component to override");
+                problems_.add(
+                    fs.file, tw,
+                    "\"" + target.path() + "\" has no " + ct.key() + " component to override");
                 continue;
             }
             if (!ct->is_object()) {
-                problems_.add(fs.file, tw, "the fields to override are an object {\"field\": value}, not " +
-                                               describeJson(*ct));
+                problems_.add(fs.file, tw,
+                              "the fields to override are an object {\"field\": value}, not " +
+                                  describeJson(*ct));
                 continue;
             }
             for (auto ft = ct->begin(); ft != ct->end(); ++ft) {
                 Where fw = tw.child(ft.key());
                 if (ft.key() == "enabled") {
-                    if (ft->is_boolean()) c->setEnabled(ft->get<bool>());
-                    else problems_.add(fs.file, fw, "\"enabled\" is true or false, not " + describeJson(*ft));
+                    if (ft->is_boolean())
+                        c->setEnabled(ft->get<bool>());
+                    else
+                        problems_.add(fs.file, fw,
+                                      "\"enabled\" is true or false, not " + describeJson(*ft));
                     continue;
                 }
                 const FieldInfo* f = c->type().field(ft.key());
-                if (!f) problems_.add(fs.file, fw, c->typeName() + " has no field \"" + ft.key() + "\"");
-                else readField(*c, *f, *ft, fw, fs);
+                if (!f)
+                    problems_.add(fs.file, fw,
+                                  c->typeName() + " has no field \"" + ft.key() + "\"");
+                else
+                    readField(*c, *f, *ft, fw, fs);
             }
         }
     }

@@ -1,4 +1,5 @@
-// The loader: builds detached trees from parsed JSON through the registry, then resolves references.
+// The loader: builds detached trees from parsed JSON through the registry, then resolves
+// references.
 #pragma once
 
 #include <map>
@@ -34,6 +35,8 @@ class KeySet {
   public:
     /// False when `key` was there already.
     bool insert(const std::string& key);
+    /// Forgets every key, keeping the storage for the next object's.
+    void clear();
     /// Keys looked at so far (tests tell a linear reading from a quadratic one by it).
     size_t keysCompared() const { return compared_; }
 
@@ -50,7 +53,7 @@ std::string describeJson(const Json& value);
 /// Templates already built, by their name under assets/templates, and media files already
 /// decoded, by kind and file name: each is read once for every load that follows.
 class TemplateCache {
-public:
+  public:
     std::shared_ptr<const SceneObject> find(const std::string& name) const;
     void put(const std::string& name, std::shared_ptr<const SceneObject> root);
     /// The decoded file, or null when it was not decoded yet.
@@ -59,7 +62,7 @@ public:
                   std::shared_ptr<const void> resource);
     void clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<const SceneObject>> roots_;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>> media_;
@@ -69,14 +72,14 @@ private:
 /// a path through two siblings of the same name is refused rather than guessed; "Kid#2"
 /// names the second of several siblings called "Kid".
 class PathIndex {
-public:
+  public:
     explicit PathIndex(std::vector<SceneObject*> roots) : roots_(std::move(roots)) {}
     /// The object at "/A/B/C"; null with `error` set when there is none or a step is unclear.
     SceneObject* find(std::string_view path, std::string& error);
     /// The object at "B/C" below `start` ("." is `start` itself).
     SceneObject* findBelow(SceneObject& start, std::string_view path, std::string& error);
 
-private:
+  private:
     struct Slot {
         SceneObject* first = nullptr;
         int count = 0;
@@ -132,22 +135,24 @@ bool readVec3(const Json& v, Vec3& out);
 
 /// One load: a scene or a template with everything it leads to.
 class Loader {
-public:
+  public:
     Loader(const DataOptions& options, TemplateCache& cache, DataProblems& problems);
 
     /// A scene from its document; null when any problem was found.
-    std::unique_ptr<Scene> buildScene(const Json& doc, const std::string& file, const std::string& name,
-                                      DataProblems* gaps, SourceMap* sources);
+    std::unique_ptr<Scene> buildScene(const Json& doc, const std::string& file,
+                                      const std::string& name, DataProblems* gaps,
+                                      SourceMap* sources);
     /// The template called `name` under assets/templates, built anew (not from the cache,
     /// so that `sources` can be filled) but cached afterwards. Null when it has problems.
-    std::shared_ptr<const SceneObject> buildNamedTemplate(const std::string& name, SourceMap* sources);
+    std::shared_ptr<const SceneObject> buildNamedTemplate(const std::string& name,
+                                                          SourceMap* sources);
     /// A template from a document that is not under assets/templates; `key` identifies it.
     std::shared_ptr<const SceneObject> buildTemplate(const Json& doc, const std::string& file,
                                                      const std::string& key, SourceMap* sources);
     /// What a template name is shown as in problems: <assets>/templates/<name>.
     std::string templateDisplayName(const std::string& name) const;
 
-private:
+  private:
     // objects (loader.cpp)
     void fillObject(SceneObject& o, const Json& j, const Where& w, FileScope& fs, int depth);
     void fillInstance(SceneObject& o, const Json& j, const Where& w, FileScope& fs, int depth);
@@ -187,8 +192,8 @@ private:
     const DataOptions& options_;
     TemplateCache& cache_;
     ProblemList problems_;
-    std::vector<std::string> stack_;                          // templates being built, outermost first
-    std::unordered_map<std::string, std::string> failed_;     // template → what its users are told
+    std::vector<std::string> stack_;                       // templates being built, outermost first
+    std::unordered_map<std::string, std::string> failed_;  // template → what its users are told
     std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>> media_;
 };
 

@@ -14,6 +14,11 @@ void giveBackRoutineFrame(void* frame, std::size_t size) noexcept {
     block_pool::giveBack(frame, size);
 }
 
+StepNote& stepNote() noexcept {
+    thread_local StepNote note;
+    return note;
+}
+
 }  // namespace detail
 
 Routine& Routine::operator=(Routine&& o) noexcept {

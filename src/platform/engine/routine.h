@@ -29,6 +29,16 @@ namespace detail {
 /// Memory for coroutine frames, reused by size class (main thread's routines only).
 void* takeRoutineFrame(std::size_t size);
 void giveBackRoutineFrame(void* frame, std::size_t size) noexcept;
+
+/// What a step leaves for the scheduler beyond its wait: the seconds of a timed wait, or what a
+/// failed routine raised. The scheduler reads it as soon as the step returns, before any other
+/// routine can run, so one note per thread serves all routines, and every coroutine frame is
+/// smaller by what it would otherwise hold.
+struct StepNote {
+    double seconds = 0;
+    std::exception_ptr error;
+};
+StepNote& stepNote() noexcept;
 }  // namespace detail
 
 class Routine {
@@ -37,8 +47,6 @@ class Routine {
         // A frame wait writes nothing: the scheduler puts this back to Frame after any other
         // wait, so the commonest suspension costs the coroutine no store at all.
         RoutineWait wait = RoutineWait::Frame;
-        double seconds = 0;
-        std::exception_ptr error;
 
         Routine get_return_object() {
             return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
@@ -49,7 +57,7 @@ class Routine {
             return {};
         }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        void unhandled_exception() { detail::stepNote().error = std::current_exception(); }
 
         static void* operator new(std::size_t size) { return detail::takeRoutineFrame(size); }
         static void operator delete(void* frame, std::size_t size) noexcept {
@@ -91,7 +99,7 @@ struct TimeAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wait = kind;
-        h.promise().seconds = seconds;
+        stepNote().seconds = seconds;
     }
     void await_resume() const noexcept {}
 };

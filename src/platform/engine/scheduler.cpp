@@ -2,6 +2,7 @@
 #include "platform/engine/scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/engine/component.h"
@@ -13,17 +14,27 @@ namespace iron {
 
 namespace {
 constexpr double kSlack = FrameTime::kSlack;
+
+// Stands in the resume list for every routine that is not waiting for a plain frame. Resuming
+// it does nothing, and it never ends.
+Routine standInRoutine() {
+    for (;;) co_await nextFrame();
+}
 }  // namespace
+
+RoutineScheduler::RoutineScheduler() : standIn_(standInRoutine().release()) {
+    // Never a frame wait, so the resume loop sends every slot that holds it the slower way.
+    standIn_.promise().wait = RoutineWait::None;
+}
 
 RoutineScheduler::~RoutineScheduler() {
     clear();
+    standIn_.destroy();
 }
 
 void RoutineScheduler::clear() {
-    for (auto& r : ready_)
-        if (r.handle) r.handle.destroy();
-    for (auto& r : startedReady_)
-        if (r.handle) r.handle.destroy();
+    for (auto& e : entries_)
+        if (e.handle) e.handle.destroy();
     ready_.clear();
     startedReady_.clear();
     entries_.clear();
@@ -34,17 +45,16 @@ void RoutineScheduler::clear() {
 void RoutineScheduler::end(size_t index) {
     Entry& e = entries_[index];
     e.wait = RoutineWait::Ended;
-    readyAt(index).readyAfter = kParked;
+    slotAt(index) = standIn_;
     e.owner = nullptr;
     anyEnded_ = true;
 }
 
-void RoutineScheduler::resumeEnded(Routine::Handle h, Component* owner) {
-    auto& p = h.promise();
-    if (p.error) {
+void RoutineScheduler::resumeEnded(Component* owner) {
+    if (std::exception_ptr error = std::exchange(detail::stepNote().error, nullptr)) {
         std::string who = owner->typeName() + " routine on " + owner->object().path() + ": ";
         try {
-            std::rethrow_exception(p.error);
+            std::rethrow_exception(error);
         } catch (const std::exception& ex) {
             log::error(who + ex.what());
         } catch (...) {
@@ -65,22 +75,29 @@ RoutineId RoutineScheduler::start(Component& owner, Routine routine, const Frame
     Routine::Handle h = routine.release();
     ++owner.routineCount_;
     const uint64_t frame = time.frameCount();
-    (resuming_ ? startedReady_ : ready_).push_back({h, frame});
-    entries_.push_back({frame, 0, &owner, id, RoutineWait::None});
-    // A routine runs at once until its first wait.
+    (resuming_ ? startedReady_ : ready_).push_back(standIn_);
+    entries_.push_back({h, frame, 0, &owner, id, RoutineWait::None});
+    // A routine runs at once until its first wait. Its index is taken first: that step may
+    // start routines of its own, whose entries come after it.
+    const size_t index = entries_.size() - 1;
     h.resume();
-    afterResume(entries_.size() - 1, time);
+    afterResume(index, time);
     return id;
 }
 
 void RoutineScheduler::afterResume(size_t index, const FrameTime& time) {
     Entry& e = entries_[index];  // looked up again: the step may have started other routines
-    if (e.ended()) return;       // it stopped itself (or switched its object off) meanwhile
-    Routine::Handle h = readyAt(index).handle;
+    if (e.ended()) {
+        // It stopped itself (or switched its object off) meanwhile: whatever it raised after
+        // that goes with it.
+        detail::stepNote().error = nullptr;
+        return;
+    }
+    Routine::Handle h = e.handle;
     auto& p = h.promise();
     if (p.wait == RoutineWait::Ended) {
         Component* owner = e.owner;
-        resumeEnded(h, owner);
+        resumeEnded(owner);
         if (owner->routineCount_ > 0) --owner->routineCount_;
         end(index);
         return;
@@ -90,16 +107,21 @@ void RoutineScheduler::afterResume(size_t index, const FrameTime& time) {
     e.wait = p.wait;
     switch (p.wait) {
         case RoutineWait::ScaledSeconds:
-            e.due = time.gameClock() + p.seconds;
-            readyAt(index).readyAfter = kParked;
+            e.due = time.gameClock() + detail::stepNote().seconds;
+            slotAt(index) = standIn_;
             break;
         case RoutineWait::RealSeconds:
-            e.due = time.realClock() + p.seconds;
-            readyAt(index).readyAfter = kParked;
+            e.due = time.realClock() + detail::stepNote().seconds;
+            slotAt(index) = standIn_;
             break;
         default:
             e.due = 0;
-            readyAt(index).readyAfter = frame;
+            // The resume loop runs once a frame, so a routine that suspends while it runs (one it
+            // resumed, or one started from a step, which joins the list after the loop) may
+            // stand in the list itself. One started outside the loop, before or after it in
+            // this frame, waits behind the stand-in until a later frame.
+            e.wait = RoutineWait::Frame;
+            slotAt(index) = resuming_ ? h : standIn_;
             break;
     }
     p.wait = RoutineWait::Frame;  // the state a frame wait leaves untouched
@@ -119,9 +141,11 @@ void RoutineScheduler::stopAll(Component& owner) {
     owner.routineCount_ = 0;
 }
 
-bool RoutineScheduler::timeIsUp(const Entry& e, uint64_t frame, const FrameTime& time) {
+bool RoutineScheduler::waitIsOver(const Entry& e, uint64_t frame, const FrameTime& time) {
     if (e.armedFrame >= frame) return false;
     switch (e.wait) {
+        case RoutineWait::Frame:
+            return true;
         case RoutineWait::ScaledSeconds:
             return time.gameClock() + kSlack >= e.due;
         case RoutineWait::RealSeconds:
@@ -131,24 +155,40 @@ bool RoutineScheduler::timeIsUp(const Entry& e, uint64_t frame, const FrameTime&
     }
 }
 
+void RoutineScheduler::slowStep(size_t index, const FrameTime& time) {
+    if (ready_[index] == standIn_) {
+        // The stand-in's slot: the routine behind it resumes once its wait is over.
+        Entry& e = entries_[index];
+        if (!waitIsOver(e, time.frameCount(), time)) {
+            // A routine stopped from inside its own step stands behind the stand-in already
+            // and may have just ended by raising: what it raised goes with it.
+            if (e.ended()) detail::stepNote().error = nullptr;
+            return;
+        }
+        e.handle.resume();
+    }
+    afterResume(index, time);
+}
+
 void RoutineScheduler::runDue(const FrameTime& time) {
     // Once a frame: a routine resumed here waits for a later frame, and one started this frame
-    // (its entry says so) waits too.
+    // (it stands behind the stand-in, its entry says when it was armed) waits too.
     const uint64_t frame = time.frameCount();
     if (frame == lastRunFrame_) return;
     lastRunFrame_ = frame;
     // Routines started while this runs wait aside for a later frame, so the list stays put.
     resuming_ = true;
-    Ready* const first = ready_.data();
-    for (Ready *r = first, *last = first + ready_.size(); r != last; ++r) {
-        if (r->readyAfter >= frame) [[unlikely]]
-            if (!timeIsUp(entries_[size_t(r - first)], frame, time)) continue;
-        Routine::Handle h = r->handle;
+    Routine::Handle* const first = ready_.data();
+    // Four slots a turn: the loop's own count and jump, shared by four, are a good part of
+    // what a resume costs beyond the step itself.
+#pragma GCC unroll 4
+    for (Routine::Handle *r = first, *last = first + ready_.size(); r != last; ++r) {
+        const Routine::Handle h = *r;
         h.resume();
-        // Anything but another frame wait (an end, a timed wait) goes the slow way; a routine
-        // stopped from inside its own step is parked already and needs nothing more.
+        // Anything but another frame wait (the stand-in, an end, a timed wait) goes the slow
+        // way.
         if (h.promise().wait != RoutineWait::Frame) [[unlikely]]
-            afterResume(size_t(r - first), time);
+            slowStep(size_t(r - first), time);
     }
     resuming_ = false;
     if (!startedReady_.empty()) {
@@ -164,7 +204,7 @@ void RoutineScheduler::sweep() {
     size_t kept = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].ended()) {
-            if (ready_[i].handle) ready_[i].handle.destroy();
+            if (entries_[i].handle) entries_[i].handle.destroy();
             continue;
         }
         if (kept != i) {

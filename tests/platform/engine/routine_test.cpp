@@ -192,6 +192,88 @@ TEST(Routine, OneThatEndsOrFailsGoesAndTheOthersGoOn) {
     EXPECT_TRUE(h.log().contains("routine on /S: out of fuel"));
 }
 
+// Routines whose steps start, stop or fail others while they wait for time of their own: what
+// one step leaves for the scheduler (its seconds, what it raised) must never reach another.
+class Nester : public Component {
+  public:
+    std::vector<std::pair<char, uint64_t>> steps;  // (which, frame)
+    void note(char c) { steps.push_back({c, frameTime().frameCount()}); }
+    Routine timed(char c, double s) {
+        note(c);
+        co_await seconds(s);
+        note(c);
+    }
+    Routine startsAnotherThenWaits() {
+        note('A');
+        startRoutine(timed('B', 0.1));  // runs to its own wait inside this step
+        co_await seconds(0.3);
+        note('A');
+    }
+    Routine stopsItselfThenFails() {
+        co_await nextFrame();
+        object().setActive(false);
+        throw std::runtime_error("raised after its end");
+    }
+    Routine failsAtOnce() {
+        throw std::runtime_error("no fuel");
+        co_return;
+    }
+    Routine endsCleanly() {
+        co_await nextFrame();
+        co_await nextFrame();
+    }
+};
+
+TEST(Routine, AStepsWaitAndErrorStayWithIt) {
+    struct Case {
+        const char* what;
+        void (*run)(Harness&, Nester&, SceneObject& other);
+        std::vector<std::pair<char, uint64_t>> steps;  // frames counted from the start
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases{
+        {"a timed wait started inside another's step keeps its own seconds",
+         [](Harness& h, Nester& n, SceneObject&) {
+             n.startRoutine(n.startsAnotherThenWaits());
+             h.step(20);
+         },
+         {{'A', 0}, {'B', 0}, {'B', 5}, {'A', 15}},
+         {}},
+        {"a routine that raises after stopping itself is not logged, nor is one that ends after",
+         [](Harness& h, Nester&, SceneObject& other) {
+             auto& stopper = other.add<Nester>();
+             auto& clean = h.make("Clean").add<Nester>();
+             stopper.startRoutine(stopper.stopsItselfThenFails());
+             clean.startRoutine(clean.endsCleanly());
+             h.step(4);
+         },
+         {},
+         {}},
+        {"what a routine raises at once is logged for it alone",
+         [](Harness& h, Nester& n, SceneObject&) {
+             n.startRoutine(n.failsAtOnce());
+             n.startRoutine(n.endsCleanly());
+             h.step(4);
+         },
+         {},
+         {"Nester routine on /N: no fuel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h(0.02f);
+        auto& n = h.make("N").add<Nester>();
+        auto& other = h.make("Other");
+        h.step();
+        const uint64_t start = h.engine().time().frameCount();
+        c.run(h, n, other);
+        std::vector<std::pair<char, uint64_t>> steps;
+        for (auto [which, frame] : n.steps) steps.push_back({which, frame - start});
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(h.log().texts(LogLevel::Error), c.errors);
+        EXPECT_EQ(h.engine().routines().size(), 0u);
+    }
+}
+
 // Starts many routines from inside its own step (more than the scheduler had room for), ends
 // one of them at once and stops another before it ever resumes.
 class Spawner : public Component {
