@@ -22,14 +22,14 @@ The menu's level screen has as many level buttons as this table has levels.
 # slowest tank win 17 % and the slowest robot win 8 %, and the median margin falls by at least
 # 3 points from level to level in every environment (docs/scenes.md, "Balance").
 CURVE = [
-    (4, 500, 0.9),
-    (5, 485, 0.91),
-    (6, 445, 0.93),
-    (7, 415, 0.94),
-    (8, 350, 0.96),
-    (9, 310, 0.97),
-    (10, 345, 0.99),
-    (11, 285, 1.0),
+    (4, 645, 0.9),
+    (5, 515, 0.91),
+    (6, 440, 0.93),
+    (7, 440, 0.94),
+    (8, 355, 0.96),
+    (9, 300, 0.97),
+    (10, 340, 0.99),
+    (11, 300, 1.0),
 ]
 
 DESERT = [
