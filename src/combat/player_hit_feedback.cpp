@@ -30,8 +30,11 @@ void PlayerHitFeedback::onFirstFrame() {
     thisSource = object().get<AudioSource>();
     flashLeft_ = markerLeft_ = 0;
     low_ = false;
-    setAlpha(EdgeFlash, 0);
-    if (SceneObject* marker = HitMarker.get()) marker->setActive(false);
+    setAlpha(EdgeFlash, flashImages_, 0);
+    if (SceneObject* marker = HitMarker.get()) {
+        imagesUnder(*marker, markerImages_);  // found now, so the first hit allocates nothing
+        marker->setActive(false);
+    }
 }
 
 void PlayerHitFeedback::playerHit(Vec3 from) {
@@ -70,7 +73,7 @@ void PlayerHitFeedback::onLateFrame() {
         const float wave = 0.5f - 0.5f * std::cos(pulseClock_ * PulsesPerSecond * 2 * math::kPi);
         alpha = std::max(alpha, PulseAlpha * wave);
     }
-    setAlpha(EdgeFlash, alpha);
+    setAlpha(EdgeFlash, flashImages_, alpha);
     placeMarker();
 }
 
@@ -97,15 +100,24 @@ void PlayerHitFeedback::placeMarker() {
     }
     marker->setActive(true);
     marker->setLocalPosition(Vec3(side / length, ahead / length, 0) * MarkerRadius);
-    setAlpha(HitMarker, MarkerSeconds > 0 ? std::min(1.0f, 2 * markerLeft_ / MarkerSeconds) : 0);
+    setAlpha(HitMarker, markerImages_,
+             MarkerSeconds > 0 ? std::min(1.0f, 2 * markerLeft_ / MarkerSeconds) : 0);
 }
 
-void PlayerHitFeedback::setAlpha(const ObjectRef& target, float alpha) {
+const std::vector<Image*>& PlayerHitFeedback::imagesUnder(SceneObject& target, Images& images) {
+    if (images.target != &target) images.watch.forget();
+    if (images.watch.stale(scene())) {
+        images.target = &target;
+        images.list.clear();  // keeps its storage, so a frame allocates nothing
+        target.getAllInChildren(images.list, true);
+    }
+    return images.list;
+}
+
+void PlayerHitFeedback::setAlpha(const ObjectRef& target, Images& images, float alpha) {
     SceneObject* o = target.get();
     if (!o) return;
-    images_.clear();  // kept from frame to frame, so a frame allocates nothing
-    o->getAllInChildren(images_, true);
-    for (Image* image : images_) {
+    for (Image* image : imagesUnder(*o, images)) {
         image->color.a = alpha;
         image->setEnabled(alpha > 0.001f);
     }

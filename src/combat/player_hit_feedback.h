@@ -16,6 +16,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/structure_watch.h"
 #include "platform/engine/values.h"
 
 namespace iron {
@@ -69,7 +70,9 @@ class PlayerHitFeedback : public Component {
   private:
     void updateLowArmour();
     void placeMarker();
-    void setAlpha(const ObjectRef& target, float alpha);
+    struct Images;
+    const std::vector<Image*>& imagesUnder(SceneObject& target, Images& images);
+    void setAlpha(const ObjectRef& target, Images& images, float alpha);
 
     float flashLeft_ = 0;
     float markerLeft_ = 0;
@@ -78,7 +81,14 @@ class PlayerHitFeedback : public Component {
     bool low_ = false;
     int warnings_ = 0;
     Vec3 shotFrom_;
-    std::vector<Image*> images_;
+    // The images under each of the two panels, looked up again only when the scene's
+    // structure changed or the field points elsewhere.
+    struct Images {
+        const SceneObject* target = nullptr;
+        StructureWatch watch;
+        std::vector<Image*> list;
+    };
+    Images flashImages_, markerImages_;
 };
 
 }  // namespace iron

@@ -102,6 +102,25 @@ TEST_F(HitFeedbackTest, AHitFlashesTheEdgeAndPointsTheMarkerAtTheShooterEvenWhen
     EXPECT_EQ(feedback->warningsPlayed(), 0);  // 260 of 300 left: not low
 }
 
+// The flash keeps the images it found under its panel; one added or removed later is seen.
+TEST_F(HitFeedbackTest, ImagesAddedOrRemovedUnderTheFlashLaterAreFollowed) {
+    shotFrom({0, 0, 40});
+    h.step();
+    ASSERT_GT(edge->color.a, 0.4f);
+    Image& late = h.make("Late", &edge->object()).add<Image>();
+    late.color = Color(1, 0, 0, 0);
+    h.step(30);  // the first flash fades out
+    shotFrom({0, 0, 40});
+    h.step();
+    EXPECT_GT(late.color.a, 0.4f) << "the new image flashes with the edge";
+    EXPECT_TRUE(late.enabled());
+    h.scene().remove(late.object());
+    h.step(30);
+    shotFrom({0, 0, 40});
+    h.step();  // under the address sanitizer, touching the removed image fails here
+    EXPECT_GT(edge->color.a, 0.4f);
+}
+
 TEST_F(HitFeedbackTest, UnderAQuarterTheWarningSoundsOnceThenEveryFewSecondsAndTheEdgePulses) {
     shotFrom({0, 0, 40}, 220);  // 80 left: above 75
     h.step(30);

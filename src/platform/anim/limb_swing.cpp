@@ -12,13 +12,22 @@ namespace iron {
 
 void LimbSwing::onCreate() { rest_ = object().localRotation(); }
 
+const std::vector<LimbSwing::Link>& LimbSwing::chain() const {
+    if (watch_.stale(scene())) {
+        chain_.clear();
+        for (const SceneObject* at = &object(); at; at = at->parent())
+            chain_.push_back({at->get<AnimationController>(), at->get<AnimationPlayer>()});
+    }
+    return chain_;
+}
+
 bool LimbSwing::walking() const {
-    for (const SceneObject* at = &object(); at; at = at->parent()) {
+    for (const Link& at : chain()) {
         if (!floatParameter.empty())
-            if (auto* c = at->get<AnimationController>(); c && c->hasParameter(floatParameter))
+            if (auto* c = at.controller; c && c->hasParameter(floatParameter))
                 return std::fabs(c->getFloat(floatParameter)) > 0.05f;
         if (!clip.empty())
-            if (auto* p = at->get<AnimationPlayer>()) return p->isPlaying(clip);
+            if (auto* p = at.player) return p->isPlaying(clip);
     }
     return false;
 }

@@ -2,11 +2,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/engine/component.h"
+#include "platform/engine/structure_watch.h"
 
 namespace iron {
+
+class AnimationController;
+class AnimationPlayer;
 
 /// On the pivot object of a limb (placed at the hip or shoulder). It swings the object about
 /// `axis` by up to `amplitude` degrees while the model walks: while the float parameter
@@ -31,6 +36,16 @@ class LimbSwing : public Component {
     void onFrame() override;
 
   private:
+    // The first animation controller and player of it and each of its parents, from the object
+    // up, looked up again only when the scene's structure changed.
+    struct Link {
+        const AnimationController* controller;
+        const AnimationPlayer* player;
+    };
+    const std::vector<Link>& chain() const;
+    mutable std::vector<Link> chain_;
+    mutable StructureWatch watch_;
+
     Quat rest_;
     float time_ = 0;
     float angle_ = 0;

@@ -9,8 +9,9 @@
 namespace iron {
 namespace {
 
-glm::vec3 toGlm(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 fromGlm(glm::vec3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 toGlm(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 glm::quat toGlm(Quat q) { return glm::quat(q.w, q.x, q.y, q.z); }
 Quat fromGlm(glm::quat q) { return {q.w, q.x, q.y, q.z}; }
 
@@ -22,12 +23,6 @@ float wrap360(float degrees) {
 }
 
 }  // namespace
-
-Vec3 Vec3::normalized() const {
-    float len = length();
-    if (len < 1e-12f) return Vec3::zero();
-    return *this / len;
-}
 
 Vec3 lerpClamped(Vec3 a, Vec3 b, float t) { return lerp(a, b, math::clamp01(t)); }
 
@@ -89,11 +84,6 @@ Vec3 Quat::eulerAngles() const {
     return {wrap360(ax * math::kRadToDeg), wrap360(ay * math::kRadToDeg),
             wrap360(az * math::kRadToDeg)};
 }
-
-Quat Quat::inverse() const { return fromGlm(glm::inverse(toGlm(*this))); }
-Quat Quat::normalized() const { return fromGlm(glm::normalize(toGlm(*this))); }
-Quat Quat::operator*(Quat o) const { return fromGlm(toGlm(*this) * toGlm(o)); }
-Vec3 Quat::operator*(Vec3 v) const { return fromGlm(toGlm(*this) * toGlm(v)); }
 
 bool Quat::operator==(Quat o) const {
     float d = std::abs(w * o.w + x * o.x + y * o.y + z * o.z);

@@ -42,7 +42,11 @@ struct Vec3 {
     constexpr float lengthSq() const { return x * x + y * y + z * z; }
     float length() const { return std::sqrt(lengthSq()); }
     /// Unit vector in the same direction; the zero vector stays zero.
-    Vec3 normalized() const;
+    Vec3 normalized() const {
+        const float len = length();
+        if (len < 1e-12f) return zero();
+        return *this / len;
+    }
     /// The 1e-10 rule: the squared length of the difference is below kVectorEpsilonSq.
     bool operator==(Vec3 o) const { return (*this - o).lengthSq() < kVectorEpsilonSq; }
     bool isZero() const { return lengthSq() < kVectorEpsilonSq; }
@@ -95,11 +99,31 @@ struct Quat {
 
     /// Euler angles in degrees, each in [0, 360), such that euler(eulerAngles()) == *this.
     Vec3 eulerAngles() const;
-    Quat inverse() const;
-    Quat normalized() const;
+    // The four below are written out here, term for term as glm works them, so that they
+    // inline into the transform code that calls them many times a frame; the results are the
+    // same to the bit.
+    Quat inverse() const {
+        const float d = (w * w + x * x) + (y * y + z * z);
+        return {w / d, -x / d, -y / d, -z / d};
+    }
+    /// Unit length; a zero quaternion gives the identity.
+    Quat normalized() const {
+        const float len = std::sqrt((w * w + x * x) + (y * y + z * z));
+        if (len <= 0.0f) return {};
+        const float inv = 1.0f / len;
+        return {w * inv, x * inv, y * inv, z * inv};
+    }
 
-    Quat operator*(Quat o) const;
-    Vec3 operator*(Vec3 v) const;
+    Quat operator*(Quat q) const {
+        return {w * q.w - x * q.x - y * q.y - z * q.z, w * q.x + x * q.w + y * q.z - z * q.y,
+                w * q.y + y * q.w + z * q.x - x * q.z, w * q.z + z * q.w + x * q.y - y * q.x};
+    }
+    Vec3 operator*(Vec3 v) const {
+        const Vec3 u{x, y, z};
+        const Vec3 uv{u.y * v.z - v.y * u.z, u.z * v.x - v.z * u.x, u.x * v.y - v.x * u.y};
+        const Vec3 uuv{u.y * uv.z - uv.y * u.z, u.z * uv.x - uv.z * u.x, u.x * uv.y - uv.x * u.y};
+        return v + ((uv * w) + uuv) * 2.0f;
+    }
     /// Same rotation (q and -q are the same rotation).
     bool operator==(Quat o) const;
 

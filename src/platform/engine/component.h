@@ -105,7 +105,6 @@ class Component : public PooledStorage {
     SceneObject* object_ = nullptr;
     const ComponentType* type_ = nullptr;
     LifeToken life_;
-    uint32_t order_ = 0;  // position in scene order, refreshed when the tick lists are rebuilt
 };
 
 /// The ticks T overrides, known when the type is registered, so that the frame loop walks only

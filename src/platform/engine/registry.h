@@ -13,6 +13,8 @@
 // all read the same description.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +28,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/pointer_map.h"
+#include "platform/core/type_slots.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/values.h"
@@ -112,7 +115,22 @@ public:
     /// Registered only implicitly (a component added before its module registered it).
     bool isBare() const { return bare_; }
 
-private:
+    /// `c`, a component of this type, as a T (its class or one it derives from), or null. The
+    /// answer for each T is worked out once with a dynamic cast and kept: every component of a
+    /// type is made as the same C++ class. Safe from any thread.
+    template <class T>
+    T* cast(Component& c) const;
+
+  private:
+    // Per kind of T asked for: 0 not known yet, 1 not a T, 2 a T. A bare type filled in later
+    // keeps its answers (it is the same C++ class).
+    static constexpr size_t kCastKinds = 256;
+    struct CastAnswers {
+        std::array<std::atomic<uint8_t>, kCastKinds> known{};
+        CastAnswers() = default;
+        CastAnswers& operator=(CastAnswers&&) { return *this; }
+    };
+
     template <class T>
     friend class TypeBuilder;
     friend class Registry;
@@ -123,7 +141,29 @@ private:
     std::function<std::unique_ptr<Component>()> factory_;
     bool bare_ = false;
     uint8_t ticks_ = kAllTickBits;
+    mutable CastAnswers casts_;
 };
+
+template <class T>
+T* ComponentType::cast(Component& c) const {
+    const size_t kind = TypeSlots<ComponentType>::of<T>();
+    if (kind >= kCastKinds) return dynamic_cast<T*>(&c);
+    std::atomic<uint8_t>& known = casts_.known[kind];
+    switch (known.load(std::memory_order_relaxed)) {
+        case 1:
+            return nullptr;
+        case 2:
+            if constexpr (requires { static_cast<T*>(&c); })
+                return static_cast<T*>(&c);
+            else
+                return dynamic_cast<T*>(&c);
+        default: {
+            T* t = dynamic_cast<T*>(&c);
+            known.store(t ? 2 : 1, std::memory_order_relaxed);
+            return t;
+        }
+    }
+}
 
 namespace detail {
 

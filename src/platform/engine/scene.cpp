@@ -15,6 +15,7 @@ Scene::Scene(std::string name) : name_(std::move(name)) {
     endOfFrameRemovals_.reserve(kRemovalRoom);
     removingNow_.reserve(kRemovalRoom);
     timedRemovals_.reserve(kRemovalRoom);
+    appendedRoots_.reserve(kRemovalRoom);
 }
 
 Scene::~Scene() {
@@ -23,7 +24,8 @@ Scene::~Scene() {
     roots_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
-    services_.clear();
+    for (auto slot = madeServices_.rbegin(); slot != madeServices_.rend(); ++slot)
+        services_[*slot].reset();
 }
 
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
@@ -34,12 +36,16 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     SceneObject& root = *tree;
     root.parent_ = parent;
     root.setSceneRecursive(this);
+    const bool appended = live_ && !parent;
     if (parent)
         parent->children_.push_back(std::move(tree));
     else
         roots_.push_back(std::move(tree));
-    markDirty();
-    if (live_) refreshActivation(root);
+    if (appended)
+        markAppended(root);  // a copy at the root, a shell or an effect: the common case
+    else
+        markDirty();
+    if (live_) refreshActivation(root, appended);
     return root;
 }
 
@@ -135,13 +141,18 @@ void Scene::collectSubtree(SceneObject& node, bool parentActive, std::vector<Sce
     for (auto& c : node.children_) collectSubtree(*c, now, on, off);
 }
 
-void Scene::refreshActivation(SceneObject& object) {
+void Scene::refreshActivation(SceneObject& object, bool appendedRoot) {
     bool parentActive = object.parent_ ? object.parent_->activeInScene_ : true;
     auto on = switchLists_.take();
     auto off = switchLists_.take();
     collectSubtree(object, parentActive, *on, *off);
     if (on.empty() && off.empty()) return;
-    markDirty();
+    if (!on.empty() && !appendedRoot)
+        markDirty();
+    else if (!off.empty())
+        markShrunk();
+    else
+        structureChanged();  // the new root's part in the lists is already noted
     deactivateObjects(*off);
     activateObjects(*on);
 }
@@ -193,7 +204,10 @@ void Scene::activateObjects(const std::vector<SceneObject*>& objects) {
 
 void Scene::componentEnabledChanged(Component& c) {
     if (!live_ || c.removed_) return;
-    markDirty();
+    if (c.enabled_)
+        markDirty();
+    else
+        markShrunk();
     SceneObject& o = *c.object_;
     if (c.enabled_ && o.activeInScene_ && !c.activeState_) {
         if (!c.created_) {
@@ -224,13 +238,33 @@ void Scene::componentAttached(Component& c) {
 // ---- scene order
 
 const std::vector<Component*>& Scene::activeComponents() {
-    if (listDirty_) rebuildActiveList();
+    if (listsStale()) refreshLists();
     return active_;
 }
 
 const std::vector<Component*>& Scene::tickList(TickBits bit) {
-    if (listDirty_) rebuildActiveList();
+    if (listsStale()) refreshLists();
     return bit == kPhysicsTickBit ? physicsTicks_ : bit == kFrameTickBit ? frameTicks_ : lateTicks_;
+}
+
+void Scene::markAppended(SceneObject& root) {
+    structureChanged();
+    if (appendedRoots_.size() == appendedRoots_.capacity())
+        listDirty_ = true;  // more than a frame's worth: walk everything rather than grow
+    else
+        appendedRoots_.emplace_back(&root);
+}
+
+void Scene::refreshLists() {
+    if (listDirty_) {
+        rebuildActiveList();
+        return;
+    }
+    if (listsShrank_) dropInactive();
+    // The new roots come after every older one, in the order they were added.
+    for (const ObjectRef& r : appendedRoots_)
+        if (SceneObject* o = r.get()) collectActive(*o);
+    appendedRoots_.clear();
 }
 
 void Scene::rebuildActiveList() {
@@ -238,15 +272,23 @@ void Scene::rebuildActiveList() {
     physicsTicks_.clear();
     frameTicks_.clear();
     lateTicks_.clear();
-    uint32_t order = 0;
-    for (auto& r : roots_) collectActive(*r, order);
-    listDirty_ = false;
+    for (auto& r : roots_) collectActive(*r);
+    listDirty_ = listsShrank_ = false;
+    appendedRoots_.clear();
 }
 
-void Scene::collectActive(SceneObject& o, uint32_t& order) {
+void Scene::dropInactive() {
+    auto gone = [](const Component* c) { return !c->activeState_ || c->removed_; };
+    std::erase_if(active_, gone);
+    std::erase_if(physicsTicks_, gone);
+    std::erase_if(frameTicks_, gone);
+    std::erase_if(lateTicks_, gone);
+    listsShrank_ = false;
+}
+
+void Scene::collectActive(SceneObject& o) {
     if (!o.activeInScene_) return;
     for (auto& c : o.components_) {
-        c->order_ = order++;
         if (!c->activeState_ || c->removed_) continue;
         Component* raw = c.get();
         active_.push_back(raw);
@@ -255,7 +297,7 @@ void Scene::collectActive(SceneObject& o, uint32_t& order) {
         if (ticks & kFrameTickBit) frameTicks_.push_back(raw);
         if (ticks & kLateFrameTickBit) lateTicks_.push_back(raw);
     }
-    for (auto& ch : o.children_) collectActive(*ch, order);
+    for (auto& ch : o.children_) collectActive(*ch);
 }
 
 // ---- copies
@@ -376,7 +418,7 @@ void Scene::remove(SceneObject& object) {
             if (c.routineCount_ > 0) e->routines().stopAll(c);
         });
     }
-    markDirty();
+    markShrunk();
     if (auto owned = detach(object)) graveyard_.push_back(std::move(owned));
 }
 
@@ -389,7 +431,7 @@ void Scene::removeComponent(Component& c) {
         runGuarded(c, "onDeactivate", [&c] { c.onDeactivate(); });
     }
     if (Engine* e = Engine::currentOrNull(); e && c.routineCount_ > 0) e->routines().stopAll(c);
-    markDirty();
+    markShrunk();
     auto& list = c.object_->components_;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &c) {
@@ -440,6 +482,8 @@ void Scene::processRemovals() {
             if (SceneObject* o = r.get()) remove(*o);
         batch.clear();
     }
+    // The lists drop what was removed before its memory goes.
+    if (listsShrank_ && !listDirty_) dropInactive();
     graveyard_.clear();
     componentGraveyard_.clear();
 }

@@ -5,12 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/scratch.h"
+#include "platform/core/type_slots.h"
 #include "platform/engine/scene_object.h"
 
 namespace iron {
@@ -80,17 +79,23 @@ class Scene {
     void removeAfter(SceneObject& object, float seconds);
 
     // ---- services
+    /// The scene's T, made on first use (its constructor takes the scene).
     template <class T>
     T& service() {
-        auto it = services_.find(typeid(T));
-        if (it == services_.end())
-            it = services_.emplace(typeid(T), std::unique_ptr<SceneService>(new T(*this))).first;
-        return static_cast<T&>(*it->second);
+        const size_t slot = TypeSlots<SceneService>::of<T>();
+        if (slot < services_.size() && services_[slot]) return static_cast<T&>(*services_[slot]);
+        // Made before it is stored: its constructor may ask for other services.
+        std::unique_ptr<SceneService> made(new T(*this));
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        services_[slot] = std::move(made);
+        madeServices_.push_back(slot);
+        return static_cast<T&>(*services_[slot]);
     }
+    /// The scene's T, or null when nothing has asked for it yet.
     template <class T>
     T* findService() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = TypeSlots<SceneService>::of<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
     }
     void setPhysicsStepper(PhysicsStepper* stepper) { physics_ = stepper; }
     PhysicsStepper* physicsStepper() const { return physics_; }
@@ -99,7 +104,7 @@ class Scene {
     /// Makes the scene live: its active objects get onCreate, then onActivate.
     void goLive();
     /// Brings the activation state of `object`'s subtree up to date and runs the callbacks.
-    void refreshActivation(SceneObject& object);
+    void refreshActivation(SceneObject& object) { refreshActivation(object, false); }
     void componentEnabledChanged(Component& c);
     void componentAttached(Component& c);
     void removeComponent(Component& c);
@@ -113,11 +118,14 @@ class Scene {
     /// Runs the end-of-frame removals and frees what was removed.
     void processRemovals();
     void dueRemovals(double scaledClock);
+    /// Changes whenever an object or a component is added, removed, switched on or off, or
+    /// moved to another parent (StructureWatch keeps look-ups by it).
     uint64_t structureVersion() const { return structureVersion_; }
 
   private:
     void collectSubtree(SceneObject& root, bool parentActive, std::vector<SceneObject*>& on,
                         std::vector<SceneObject*>& off);
+    void refreshActivation(SceneObject& object, bool appendedRoot);
     void activateObjects(const std::vector<SceneObject*>& objects);
     void deactivateObjects(const std::vector<SceneObject*>& objects);
     void markRemoved(SceneObject& object);
@@ -127,13 +135,31 @@ class Scene {
                           const Quat* rotation);
     static void forEachComponent(SceneObject& object, const std::function<void(Component&)>& fn);
     std::unique_ptr<SceneObject> detach(SceneObject& object);
+    // The active lists are brought up to date on the next ask, by the cheapest way that gives
+    // what a walk of the whole tree would: a full walk after anything was added in the middle
+    // of the scene order; dropping what went inactive when things were only switched off or
+    // removed; walking just the new trees when whole trees were added at the end.
+    void refreshLists();
     void rebuildActiveList();
-    void collectActive(SceneObject& o, uint32_t& order);
-    void markDirty() {
-        listDirty_ = true;
+    void dropInactive();
+    void collectActive(SceneObject& o);
+    void structureChanged() {
         tagsDirty_ = true;
         ++structureVersion_;
     }
+    /// Something may have become active anywhere in the scene order.
+    void markDirty() {
+        listDirty_ = true;
+        structureChanged();
+    }
+    /// Things were only switched off or removed.
+    void markShrunk() {
+        listsShrank_ = true;
+        structureChanged();
+    }
+    /// `root` was added as the last root; it is switched on next.
+    void markAppended(SceneObject& root);
+    bool listsStale() const { return listDirty_ || listsShrank_ || !appendedRoots_.empty(); }
     void tagChanged() { tagsDirty_ = true; }
     void collectTagged(const SceneObject& o) const;
     friend class SceneObject;
@@ -146,12 +172,16 @@ class Scene {
     // objects when the scene goes.
     ScratchLists<SceneObject*> switchLists_;
     ObjectList roots_;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+    // By service slot; destroyed in the reverse of the order they were made.
+    std::vector<std::unique_ptr<SceneService>> services_;
+    std::vector<size_t> madeServices_;
     PhysicsStepper* physics_ = nullptr;
 
     std::vector<Component*> active_;
     std::vector<Component*> physicsTicks_, frameTicks_, lateTicks_;
     bool listDirty_ = true;
+    bool listsShrank_ = false;
+    std::vector<ObjectRef> appendedRoots_;
     uint64_t structureVersion_ = 0;
     bool firstFramesWaiting_ = false;
 

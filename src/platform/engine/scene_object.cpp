@@ -90,7 +90,8 @@ SceneObject& SceneObject::createChild(std::string name) {
 
 void SceneObject::setSceneRecursive(Scene* scene) {
     scene_ = scene;
-    rotationStale_ = true;  // worked out anew under its new parent
+    rotationStale_ = positionStale_ = true;  // worked out anew under its new parent
+    cacheBelow_ = false;
     ++poseVersion_;
     for (auto& c : children_) c->setSceneRecursive(scene);
 }
@@ -180,16 +181,23 @@ Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
 }
 
 Vec3 SceneObject::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    if (!scene_) return parent_->transformPoint(localPosition_);
+    if (positionStale_) {
+        worldPosition_ = parent_->transformPoint(localPosition_);
+        positionStale_ = false;
+        holdsCache();
+    }
+    return worldPosition_;
 }
 
 Quat SceneObject::rotation() const {
-    if (!scene_)
-        return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    if (!parent_) return localRotation_;
+    if (!scene_) return (parent_->rotation() * localRotation_).normalized();
     if (rotationStale_) {
-        worldRotation_ =
-            parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+        worldRotation_ = (parent_->rotation() * localRotation_).normalized();
         rotationStale_ = false;
+        holdsCache();
     }
     return worldRotation_;
 }

@@ -89,7 +89,7 @@ class SceneObject : public PooledStorage {
     T* get() const {
         for (auto& c : components_)
             if (!c->isRemoved())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = as<T>(*c)) return t;
         return nullptr;
     }
     /// The first component in this object or its descendants (depth first); inactive objects
@@ -107,7 +107,7 @@ class SceneObject : public PooledStorage {
         if (!includeInactive && !countsAsActive()) return;
         for (auto& c : components_)
             if (!c->isRemoved())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = as<T>(*c)) out.push_back(t);
         for (auto& ch : children_) ch->getAllInChildren<T>(out, includeInactive);
     }
     /// The first component whose registered type is, or inherits from, `typeName`.
@@ -175,16 +175,25 @@ class SceneObject : public PooledStorage {
 
     template <class T>
     static const ComponentType& typeFor();
+    /// `c` as a T, or null; a dynamic cast worked out once per component type.
+    template <class T>
+    static T* as(Component& c);
     // In a running scene: active in the scene; in a template tree: its own switch.
     bool countsAsActive() const { return scene_ ? activeInScene_ : activeSelf_; }
     void setSceneRecursive(Scene* scene);
-    /// Its world pose and its children's may have changed. A child whose cached rotation is
-    /// stale already has stale children too, so the walk stops there.
+    /// Its world pose and its children's may have changed. Only objects that hold a worked-out
+    /// pose (or have a descendant that does) are walked: below the others nothing is cached.
     void poseChanged() {
         ++poseVersion_;
-        if (rotationStale_) return;
-        rotationStale_ = true;
+        if (!cacheBelow_) return;
+        rotationStale_ = positionStale_ = true;
+        cacheBelow_ = false;
         for (auto& c : children_) c->poseChanged();
+    }
+    /// It now holds a worked-out pose: it and its parents must be walked on the next change.
+    void holdsCache() const {
+        for (const SceneObject* at = this; at && !at->cacheBelow_; at = at->parent_)
+            at->cacheBelow_ = true;
     }
 
     std::string name_;
@@ -199,10 +208,15 @@ class SceneObject : public PooledStorage {
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
-    // The world rotation as last worked out, for objects in a scene (template trees may be
-    // read from several threads, so theirs is worked out each time).
+    // The world pose as last worked out, for objects in a scene (template trees may be read
+    // from several threads, so theirs is worked out each time). A worked-out position is the
+    // same arithmetic as a fresh one, so reading it changes nothing but the time taken.
     mutable Quat worldRotation_;
+    mutable Vec3 worldPosition_;
     mutable bool rotationStale_ = true;
+    mutable bool positionStale_ = true;
+    // It or one of its descendants holds a worked-out pose; when set, so is its parent's.
+    mutable bool cacheBelow_ = false;
     uint32_t poseVersion_ = 0;
     LifeToken life_;
 };
@@ -220,4 +234,9 @@ inline void setActiveIfSet(const ObjectRef& ref, bool on) {
 template <class T>
 const iron::ComponentType& iron::SceneObject::typeFor() {
     return registry().of<T>();
+}
+
+template <class T>
+T* iron::SceneObject::as(Component& c) {
+    return c.type_ ? c.type_->cast<T>(c) : dynamic_cast<T*>(&c);
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/anim/anim.h"
 #include "testkit/harness.h"
@@ -62,6 +65,42 @@ TEST(LimbSwing, FollowsAClipOfTheAnimationPlayer) {
     h.step(5);
     EXPECT_TRUE(swing.walking());
     EXPECT_NE(swing.angle(), 0.0f);
+}
+
+// The limb keeps what it found above it from frame to frame; every change to what stands above
+// must still reach it.
+TEST(LimbSwing, FollowsPlayersAddedRemovedAndMovedAbove) {
+    registerAnimComponents();
+    test::Harness h(0.02f);
+    auto& mech = h.make("Mech");
+    auto& root = mech.createChild("Root");
+    auto& leg = root.createChild("LegR");
+    auto& other = h.make("Other");
+    auto& swing = leg.add<LimbSwing>();
+    swing.clip = "Run_InPlace";
+    auto running = [](SceneObject& o) -> AnimationPlayer& {
+        auto& p = o.add<AnimationPlayer>();
+        p.clips = {"Run_InPlace", "Hit"};
+        p.play("Run_InPlace");
+        return p;
+    };
+    AnimationPlayer* onMech = nullptr;
+    const std::vector<std::pair<const char*, std::function<bool()>>> steps = {
+        {"nothing above plays", [&] { return false; }},
+        {"a player added two levels up", [&] { return onMech = &running(mech), true; }},
+        {"a nearer player that plays something else",
+         [&] { return running(root).play("Hit"), false; }},
+        {"the nearer one removed",
+         [&] { return root.removeComponent(*root.get<AnimationPlayer>()), true; }},
+        {"the leg under an object without one", [&] { return leg.setParent(&other), false; }},
+        {"back under the mech", [&] { return leg.setParent(&root), true; }},
+        {"the mech's player removed", [&] { return mech.removeComponent(*onMech), false; }},
+    };
+    for (const auto& [what, change] : steps) {
+        const bool expected = change();
+        h.step();
+        EXPECT_EQ(swing.walking(), expected) << what;
+    }
 }
 
 }  // namespace

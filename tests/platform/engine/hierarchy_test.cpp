@@ -29,6 +29,42 @@ TEST(Hierarchy, FindByNamePathAndIndex) {
     EXPECT_EQ(pelvis.child(5), nullptr);
 }
 
+struct Shape : Component {};
+struct Round : Shape {};
+struct Labelled {
+    virtual ~Labelled() = default;
+    int label = 7;
+};
+// Its Component part does not start where the object does.
+struct LabelledPart : Labelled, Component {};
+struct Unused : Component {};
+
+// Components are found by their class, by a class they derive from, and by an interface beside
+// Component. Each answer is kept per component type, so every question is asked twice.
+TEST(Hierarchy, ComponentsAreFoundByClassBaseAndInterface) {
+    Harness h;
+    auto& a = h.make("A");
+    auto& round = a.add<Round>();
+    auto& part = a.add<LabelledPart>();
+    auto& b = h.make("B");
+    auto& shape = b.add<Shape>();
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(a.get<Shape>(), &round) << "through its base, pass " << pass;
+        EXPECT_EQ(a.get<Round>(), &round);
+        EXPECT_EQ(b.get<Shape>(), &shape);
+        EXPECT_EQ(b.get<Round>(), nullptr) << "a base is not its derived class";
+        EXPECT_EQ(a.get<LabelledPart>(), &part);
+        ASSERT_EQ(a.get<Labelled>(), static_cast<Labelled*>(&part));
+        EXPECT_EQ(a.get<Labelled>()->label, 7);
+        EXPECT_EQ(a.get<Unused>(), nullptr);
+        std::vector<Shape*> shapes;
+        a.getAllInChildren(shapes);
+        EXPECT_EQ(shapes, std::vector<Shape*>{&round});
+    }
+    a.removeComponent(round);
+    EXPECT_EQ(a.get<Shape>(), nullptr) << "a removed one is not found";
+}
+
 TEST(Hierarchy, WorldTransformsComposeThroughParents) {
     Harness h;
     auto& parent = h.make("P");
@@ -95,6 +131,69 @@ TEST(Hierarchy, KeptWorldRotationsFollowEveryChangeAbove) {
     const uint32_t still = leaf.poseVersion();
     other.setPosition({1, 2, 3});
     EXPECT_EQ(leaf.poseVersion(), still) << "no longer above it";
+}
+
+// World positions are kept between reads too. Only the leaf's position is read here (never a
+// rotation), so nothing else holds a kept value that would carry the change down by chance.
+TEST(Hierarchy, KeptWorldPositionsFollowEveryChangeAbove) {
+    Harness h;
+    auto& top = h.make("Top");
+    auto& mid = top.createChild("Mid");
+    auto& leaf = mid.createChild("Leaf");
+    auto& other = h.make("Other");
+    top.setLocalPosition({1, 0, 0});
+    mid.setLocalPosition({0, 2, 0});
+    leaf.setLocalPosition({0, 0, 3});
+    auto expected = [&] {  // worked out from the leaf up, as it always was
+        Vec3 p = leaf.localPosition();
+        for (const SceneObject* o = leaf.parent(); o; o = o->parent())
+            p = o->localPosition() + o->localRotation() * scale(o->localScale(), p);
+        return p;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"top moved",
+         [&] {
+             top.setLocalPosition({4, 0, -1});
+         }},
+        {"top turned", [&] { top.setLocalRotation(Quat::euler(0, 30, 0)); }},
+        {"top scaled",
+         [&] {
+             top.setLocalScale({2, 2, 2});
+         }},
+        {"mid moved in the world",
+         [&] {
+             mid.setPosition({7, 1, 2});
+         }},
+        {"mid translated",
+         [&] {
+             mid.translate({0, 0, 1});
+         }},
+        {"mid rotated in place",
+         [&] {
+             mid.rotate({0, 15, 0});
+         }},
+        {"the leaf moved itself",
+         [&] {
+             leaf.setLocalPosition({1, 1, 1});
+         }},
+        {"mid under another parent", [&] { mid.setParent(&other, false); }},
+        {"the new parent moved",
+         [&] {
+             other.setPosition({-5, 0, 0});
+         }},
+        {"the new parent turned", [&] { other.setRotation(Quat::euler(0, -70, 0)); }},
+        {"mid back at the root", [&] { mid.setParent(nullptr, false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        ASSERT_TRUE(leaf.position() == expected()) << what;  // read, so the kept value is fresh
+        const uint32_t before = leaf.poseVersion();
+        change();
+        EXPECT_NE(leaf.poseVersion(), before) << what;
+        const Vec3 p = leaf.position(), want = expected();
+        EXPECT_EQ(p.x, want.x) << what;
+        EXPECT_EQ(p.y, want.y) << what;
+        EXPECT_EQ(p.z, want.z) << what;
+    }
 }
 
 TEST(Hierarchy, ReparentingUnderASwitchedOffParentDeactivates) {

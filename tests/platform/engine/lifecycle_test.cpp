@@ -2,6 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "testkit/harness.h"
 #include "testkit/recorder.h"
 
@@ -25,6 +31,89 @@ TEST(Lifecycle, FrameOrderAcrossObjectsAndSteps) {
     h.step();
     EXPECT_THAT(j, ElementsAre("a.first", "b.first", "a.physics", "b.physics", "a.frame", "b.frame",
                                "a.late", "b.late"));
+}
+
+// Adds a prepared tree at the root when it becomes active.
+struct RootMaker : Component {
+    std::unique_ptr<SceneObject> tree;
+    void onActivate() override {
+        if (tree) scene()->adopt(std::move(tree));
+    }
+};
+
+// The tick lists are kept from frame to frame and brought up to date by the cheapest way that
+// fits the change; whatever happens, the ticks must run in the order a walk of the whole scene
+// gives.
+TEST(Lifecycle, TicksFollowSceneOrderThroughAdditionsSwitchesAndRemovals) {
+    Harness h;
+    Journal j;
+    // A tree made outside the scene with a recorder on it and on a child, as a copy is.
+    auto tree = [&](const std::string& label) {
+        auto t = std::make_unique<SceneObject>(label);
+        t->add<Recorder>(&j, label);
+        t->createChild(label + "/kid").add<Recorder>(&j, label + "/kid");
+        return t;
+    };
+    auto adopt = [&](const std::string& label, SceneObject* parent = nullptr) -> SceneObject& {
+        return h.scene().adopt(tree(label), parent);
+    };
+    auto& a = adopt("a");
+    auto& b = adopt("b");
+    std::function<void(const SceneObject&, Journal&)> walk = [&](const SceneObject& o,
+                                                                 Journal& out) {
+        if (!o.isActive()) return;
+        for (const auto& c : o.components())
+            if (auto* r = dynamic_cast<const Recorder*>(c.get()); r && r->isActive())
+                out.push_back(r->label() + ".frame");
+        for (const auto& ch : o.children()) walk(*ch, out);
+    };
+    SceneObject* c = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"a new root", [&] { c = &adopt("c"); }},
+        {"two new roots, the first switched off at once",
+         [&] {
+             adopt("d").setActive(false);
+             adopt("e");
+         }},
+        {"a tree under an early root", [&] { adopt("a2", &a); }},
+        {"a root removed", [&] { h.scene().remove(b); }},
+        {"a component switched off", [&] { c->components().front()->setEnabled(false); }},
+        {"and on again", [&] { c->components().front()->setEnabled(true); }},
+        {"a new root that makes another as it comes on",
+         [&] {
+             auto t = tree("f");
+             t->add<RootMaker>().tree = tree("g");
+             h.scene().adopt(std::move(t));
+         }},
+        {"a new root removed in the same frame", [&] { h.scene().remove(adopt("h")); }},
+        {"a new root, then an early object switched off",
+         [&] {
+             adopt("i");
+             a.child(0)->setActive(false);
+         }},
+        {"a new root, then a component added to an early one",
+         [&] {
+             adopt("k");
+             a.add<Recorder>(&j, "a+");
+         }},
+        {"an early object switched back on", [&] { a.child(0)->setActive(true); }},
+        {"a root removed at the end of the frame, then a new one",
+         [&] {
+             h.scene().removeAtEndOfFrame(*c);
+             h.step();
+             adopt("m");
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        h.step();  // first frames for what is new
+        j.clear();
+        h.step();
+        Journal expected;
+        for (const auto& r : h.scene().roots()) walk(*r, expected);
+        EXPECT_EQ(test::only(j, "frame"), expected) << what;
+    }
 }
 
 TEST(Lifecycle, SceneLoadCreatesAllBeforeActivatingAny) {
