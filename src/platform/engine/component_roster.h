@@ -38,19 +38,19 @@ class ComponentRoster : public SceneService {
 
     /// Every created, not removed T of `scene` in scene order (active or not). Valid until
     /// the next call on this scene.
-    static const std::vector<T*>& inSceneOrder(Scene& scene) {
+    static const PooledVector<T*>& inSceneOrder(Scene& scene) {
         return scene.service<ComponentRoster<T>>().ordered();
     }
 
   private:
-    // Members and their places live in the block pool: components join as objects are first
-    // switched on, in the middle of a battle too.
+    // Members, their places and the list handed out live in the block pool: components join
+    // as objects are first switched on, in the middle of a battle too.
     struct Member {
         Ref<T> component;
         PooledVector<int> place;
     };
 
-    const std::vector<T*>& ordered() {
+    const PooledVector<T*>& ordered() {
         list_.clear();
         if (!scene_.isLive()) {
             scene_.forEachObject([this](SceneObject& o) {
@@ -76,7 +76,7 @@ class ComponentRoster : public SceneService {
 
     Scene& scene_;
     PooledVector<Member> members_;
-    std::vector<T*> list_;
+    PooledVector<T*> list_;
     uint64_t version_ = ~uint64_t(0);
     bool sorted_ = false;
 };

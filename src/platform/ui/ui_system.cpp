@@ -49,7 +49,7 @@ void collect(SceneObject& o, std::vector<SceneObject*>& out) {
 }  // namespace
 
 UiSystem::DrawOrder UiSystem::drawOrder() const {
-    std::vector<CanvasRoot>& roots = roots_;
+    PooledVector<CanvasRoot>& roots = roots_;
     roots.clear();
     for (Canvas* canvas : ComponentRoster<Canvas>::inSceneOrder(scene_)) {
         SceneObject& o = canvas->object();
