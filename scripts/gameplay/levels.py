@@ -22,14 +22,14 @@ The menu's level screen has as many level buttons as this table has levels.
 # slowest tank win 17 % and the slowest robot win 8 %, and the median margin falls by at least
 # 3 points from level to level in every environment (docs/scenes.md, "Balance").
 CURVE = [
-    (4, 500, 0.9),
-    (5, 485, 0.91),
-    (6, 445, 0.93),
-    (7, 415, 0.94),
-    (8, 350, 0.96),
-    (9, 310, 0.97),
-    (10, 345, 0.99),
-    (11, 285, 1.0),
+    (4, 645, 0.9),
+    (5, 515, 0.91),
+    (6, 440, 0.93),
+    (7, 440, 0.94),
+    (8, 355, 0.96),
+    (9, 300, 0.97),
+    (10, 340, 0.99),
+    (11, 300, 1.0),
 ]
 
 DESERT = [
@@ -42,7 +42,7 @@ DESERT = [
     },
     {   # 2: from the south-east corner, past two bunkers, to the north-west
         "start": (118, -118, 315), "zone": (-118, 118),
-        "tanks": [(45, -48, 200), (-45, -45, 90)], "turrets": [(13, -13, 135), (50, 50, 225)],
+        "tanks": [(45, -48, 200), (-45, -45, 90)], "turrets": [(13, -13, 135), (-13, 13, 135)],
         "mechs": [(-45, 45, 135), (-100, -40, 90)], "hunters": [(30, -30)],
         "spawns": [(45, 48, 180), (-112, 20, 90)],
         "props": [("sandbags", 58, -58, 0, 3.2), ("barrier", 104, -80, 90, 2), ("barrier", 80, -104, 0, 2),
@@ -140,7 +140,7 @@ INDUSTRIAL = [
     },
     {   # 5: north to south; gates on the crossroads and on the southern ring road
         "start": (0, 128, 180), "zone": (0, -128),
-        "tanks": [(48, 46, 180), (-48, 46, 180), (-90, 30, 90), (90, -30, 270)],
+        "tanks": [(48, 46, 180), (-48, -46, 0), (-40, -80, 0), (90, -30, 270)],
         "turrets": [(-13, -13, 0), (13, -13, 0), (0, -90, 0)],
         "mechs": [(-40, -110, 45), (40, -110, 315)], "hunters": [(0, 40)],
         "spawns": [(-60, -100, 30)],

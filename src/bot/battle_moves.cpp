@@ -65,6 +65,9 @@ constexpr int kDrawOutWaitFrames = 60 * 8;
 constexpr float kKeepTargetMetres = 10;
 /// Shots at one target without a hit before the bot tries the robot.
 constexpr int kMissesBeforeRobot = 3;
+/// A wedged tank backs out this far (a hull's length and more), for at most the frames given.
+constexpr float kBackOutMetres = 7;
+constexpr int kBackOutFrames = 60 * 3;
 
 float yawOf(Vec3 v) {
     return (std::atan2(v.x, v.z) * math::kRadToDeg);
@@ -121,7 +124,7 @@ void PlayerBot::resetBattle() {
     drive_ = {};
     stick_ = look_ = {};
     stickHeld_ = false;
-    stuckFrames_ = reverseUntil_ = feelUntil_ = 0;
+    stuckFrames_ = reverseUntil_ = feelUntil_ = backOutTry_ = 0;
     shotsAtTarget_ = 0;
     target_ = nullptr;
     robotAimFrames_ = 0;
@@ -510,6 +513,26 @@ Vec3 PlayerBot::waypoint(Scene& scene, Vec3 me, Vec3 goal) {
     return path_[std::min<size_t>(2, path_.size() - 1)];
 }
 
+void PlayerBot::backOut(Scene& scene, const SceneObject& body) {
+    stuckFrames_ = 0;
+    // Wedged again where it was last: the last way out did not work, try the next.
+    backOutTry_ = distance(flat(body.position()), flat(backedFrom_)) < 3 ? backOutTry_ + 1 : 0;
+    backedFrom_ = body.position();
+    reverseUntil_ = frame_ + kBackOutFrames;
+    // The nose swings to the side with more room (the other one on the third try); where both
+    // have as much, the other side from last time.
+    const Vec3 eye = body.position() + Vec3::up() * 1.3f;
+    const float yaw = yawOf(body.forward());
+    const float right = freeWay(scene, body, eye, yaw + 90, 1.0f, 15, nullptr);
+    const float left = freeWay(scene, body, eye, yaw - 90, 1.0f, 15, nullptr);
+    avoidSide_ = std::fabs(right - left) > 1 ? (right > left ? 1 : -1) : -avoidSide_;
+    if (backOutTry_ % 4 == 2) avoidSide_ = -avoidSide_;
+    // The way over the grid ran it into something: plan again, and feel the way with rays for a
+    // while.
+    pathFrame_ = -1000;
+    feelUntil_ = reverseUntil_ + 60 * 4;
+}
+
 void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 goal,
                      const SceneObject* goalObject, bool engage) {
     stick(input, {});
@@ -518,30 +541,38 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     const float dist = distance(flat(goal), flat(me));
     const float turn = turnTo(body.forward(), flat(goal - me));
 
-    // Stuck against something: back off turning, then try again.
+    // Backing out. First try: straight back while the hull is still between whatever holds
+    // it, then the nose swings to the freer side; done once clear, or when something behind
+    // stops it too. Wedged again in the same place, it backs turning all the way, to one side
+    // and then the other, and last drives forward turning (it hangs on something behind).
     if (frame_ < reverseUntil_) {
-        drive(input, -1, avoidSide_ > 0 ? -1.0f : 1.0f, 0);
+        const int way = backOutTry_ % 4;
+        const float backed = distance(flat(me), flat(backedFrom_));
+        const bool stalled =
+            way == 0 && frame_ > reverseUntil_ - kBackOutFrames + 40 && backed < 0.3f;
+        if (backed < kBackOutMetres && !stalled) {
+            const bool straight = way == 0 && backed < kBackOutMetres / 2;
+            drive(input, way == 3 ? 1.0f : -1.0f, straight ? 0.0f : float(avoidSide_), 0);
+            return;
+        }
+        reverseUntil_ = frame_;
+        stuckFrames_ = 0;
         lastPosition_ = me;
+    }
+    // Wedged: the drive asks for movement or a turn and the hull has neither gone anywhere nor
+    // turned for a second; it only shakes where it is.
+    const float yawNow = yawOf(body.forward());
+    const bool asksToMove = drive_.brake == 0 && (std::fabs(drive_.throttle) > 0.3f ||
+                                                  std::fabs(drive_.steering) > 0.25f);
+    if (!asksToMove || distance(flat(me), flat(lastPosition_)) > 0.6f ||
+        std::fabs(math::deltaAngle(lastYaw_, yawNow)) > 12) {
+        stuckFrames_ = 0;
+        lastPosition_ = me;
+        lastYaw_ = yawNow;
+    } else if (++stuckFrames_ > 60) {
+        backOut(scene, body);
         return;
     }
-    // Stuck: the drive asks for movement or a turn and the hull does neither.
-    const float yawNow = yawOf(body.forward());
-    if (std::fabs(drive_.throttle) > 0.3f || std::fabs(drive_.steering) > 0.25f) {
-        const bool moved = distance(me, lastPosition_) > 0.02f ||
-                           std::fabs(math::deltaAngle(lastYaw_, yawNow)) > 0.1f;
-        stuckFrames_ = moved ? 0 : stuckFrames_ + 1;
-        if (stuckFrames_ > 60) {
-            stuckFrames_ = 0;
-            reverseUntil_ = frame_ + 50;
-            avoidSide_ = -avoidSide_;
-            // The way over the grid ran it into something: feel the way with rays for a while.
-            feelUntil_ = frame_ + 50 + 60 * 4;
-        }
-    } else {
-        stuckFrames_ = 0;
-    }
-    lastPosition_ = me;
-    lastYaw_ = yawNow;
     // No nearer to the goal in six seconds: back off and plan again.
     if (dist < bestDistance_ - 1.5f) {
         bestDistance_ = std::min(bestDistance_, dist);
@@ -550,9 +581,8 @@ void PlayerBot::tank(Scene& scene, InputContext& input, SceneObject& body, Vec3 
     if (frame_ - bestFrame_ > 360) {
         bestFrame_ = frame_;
         bestDistance_ = dist;
-        reverseUntil_ = frame_ + 60;
-        avoidSide_ = -avoidSide_;
-        pathFrame_ = -1000;
+        backOut(scene, body);
+        return;
     }
 
     MobileDashboard* dash = MobileDashboard::instance();

@@ -91,6 +91,9 @@ class PlayerBot : public InputSource {
     /// The next point on the way to `goal`, planned over the grid (the goal itself when there
     /// is no grid or no way).
     Vec3 waypoint(Scene& scene, Vec3 me, Vec3 goal);
+    /// The tank is wedged: it backs out, its nose swinging to the freer side (another way out
+    /// each time it is wedged again in the same place), then plans its way again.
+    void backOut(Scene& scene, const SceneObject& body);
     void drive(InputContext& input, float throttle, float steering, float brake);
     void stick(InputContext& input, Vec2 deflection);
     void look(InputContext& input, Vec2 axes);
@@ -123,8 +126,12 @@ class PlayerBot : public InputSource {
     int reverseUntil_ = 0;
     /// After backing off: steer by rays rather than straight at the grid's next point.
     int feelUntil_ = 0;
+    /// Where the hull stood and faced when it last moved or turned, and where backing out began.
     Vec3 lastPosition_;
     float lastYaw_ = 0;
+    Vec3 backedFrom_;
+    /// Back-outs in a row from about the same place; each tries another way out.
+    int backOutTry_ = 0;
     int shotsAtTarget_ = 0;
     const SceneObject* target_ = nullptr;
     const SceneObject* lastGoal_ = nullptr;

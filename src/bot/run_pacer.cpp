@@ -1,11 +1,10 @@
-// RunPacer: the waits and the settling at the start of each input step.
+// RunPacer: the waits at the start of each input step.
 #include "bot/run_pacer.h"
 
 #include <chrono>
 #include <thread>
 
 #include "battle/loading_controller.h"
-#include "platform/physics/physics.h"
 
 namespace iron {
 
@@ -16,9 +15,7 @@ RunPacer::RunPacer(std::shared_ptr<FrameClockAds> ads) : ads_(std::move(ads)) {
 void RunPacer::poll(InputContext& input) {
     if (problem_.empty()) waitForLoad();
     if (ads_) ads_->tick();
-    RayHit hit;
-    if (Scene* scene = input.scene())
-        physics::rayCast(*scene, Vec3{0, -1e5f, 0}, Vec3::down(), 1e-3f, hit);
+    (void)input;
 }
 
 bool RunPacer::waitForLoad() {

@@ -1,14 +1,12 @@
-// RunPacer: keeps a run repeatable frame for frame: loads waited for, ads by frame count, physics
-// settled.
+// RunPacer: keeps a run repeatable frame for frame: loads waited for, ads by frame count.
 //
 // Added first to the InputSystem of a headless run or a replay, so that at the start of every
 // input step, before the bot or the replay acts:
 //   - a background load the loading screen started has reached its held-back point (or
 //     failed): the load takes the same frames however busy the machine is;
-//   - the frame-clocked ad doubles have counted the frame;
-//   - the physics world has built the colliders that joined since its last step. A ray cast
-//     builds them too, and the bot casts rays where a replay does not: without this the two
-//     runs would add colliders to the simulation in a different order and drift apart.
+//   - the frame-clocked ad doubles have counted the frame.
+// (The physics world builds what joined at fixed points of the frame, so the bot's rays, which
+// a replay does not cast, cannot change the simulation.)
 #pragma once
 
 #include <memory>

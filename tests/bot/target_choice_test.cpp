@@ -3,13 +3,15 @@
 #include <cmath>
 
 #include "bot/battle_fixture.h"
+#include "platform/physics/physics_world.h"
 
 namespace iron::testing_bot {
 namespace {
 
-/// The first desert battle with two enemies left, standing still 80 m off on either side of the
-/// tank. Every second the farther one is moved to a metre nearer than the other, so which is
-/// nearest keeps changing, as it does for a tank caught between two enemies about as far off.
+/// The first desert battle with two enemies left, standing still on the ground 40 m off on
+/// either side of the tank (farther would put one beyond the edge of the ground). Every second
+/// the farther one is moved to a metre nearer than the other, so which is nearest keeps
+/// changing, as it does for a tank caught between two enemies about as far off.
 using TwoEnemiesAsFarOff = FirstDesertBattle;
 
 TEST_F(TwoEnemiesAsFarOff, TheTankKeepsTurningOneWayAndDestroysOne) {
@@ -22,8 +24,17 @@ TEST_F(TwoEnemiesAsFarOff, TheTankKeepsTurningOneWayAndDestroysOne) {
     const Vec3 right{ahead.z, 0, -ahead.x};
     const Vec3 sides[2] = {right, right * -1.0f};
     const Vec3 start = player->position();
-    place(*enemies[0], start + sides[0] * 80);
-    place(*enemies[1], start + sides[1] * 80);
+    // The ground rolls: a point at the tank's own height may be inside a hill.
+    auto onGround = [&](Vec3 at) {
+        RayHit hit;
+        RayOptions scenery;
+        scenery.hitBodies = false;
+        PhysicsWorld& world = engine_.scene()->service<PhysicsWorld>();
+        return world.rayCast({at.x, at.y + 50, at.z}, {0, -1, 0}, 100, hit, scenery) ? hit.point
+                                                                                     : at;
+    };
+    place(*enemies[0], onGround(start + sides[0] * 40));
+    place(*enemies[1], onGround(start + sides[1] * 40));
     auto flatDistance = [&](const SceneObject& e) {
         const Vec3 d = e.position() - player->position();
         return std::sqrt(d.x * d.x + d.z * d.z);
@@ -40,7 +51,7 @@ TEST_F(TwoEnemiesAsFarOff, TheTankKeepsTurningOneWayAndDestroysOne) {
             const float nearer = std::fmin(d0, d1);
             if (nearer > 8)
                 place(*enemies[size_t(farther)],
-                      player->position() + sides[farther] * (nearer - 1));
+                      onGround(player->position() + sides[farther] * (nearer - 1)));
         }
         engine_.frame();
     }

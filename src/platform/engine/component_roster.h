@@ -43,8 +43,8 @@ class ComponentRoster : public SceneService {
     }
 
   private:
-    // Members, their places and the ordered list live in the block pool: components join as
-    // objects are first switched on, in the middle of a battle too.
+    // Members, their places and the list handed out live in the block pool: components join
+    // as objects are first switched on, in the middle of a battle too.
     struct Member {
         Ref<T> component;
         PooledVector<int> place;

@@ -193,7 +193,7 @@ void RoutineScheduler::runDue(const FrameTime& time) {
     // what a resume costs beyond the step itself.
 #pragma GCC unroll 4
     for (Routine::Handle *r = first, *last = first + ready_.size(); r != last; ++r) {
-        const Routine::Handle h = *r;
+        Routine::Handle h = *r;  // not const: the browser build's libc++ has a non-const resume()
         h.resume();
         // Anything but another frame wait (the stand-in, an end, a timed wait) goes the slow
         // way.

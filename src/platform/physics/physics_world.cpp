@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/physics/bullet_math.h"
+#include "platform/physics/ground_contact.h"
 #include "platform/physics/world_impl.h"
 
 namespace iron {
@@ -63,6 +64,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o)
       dispatcher(&config),
       world(&dispatcher, &broadphase, &solver, &config),
       filter(*this) {
+    useGroundContact(dispatcher);
     world.setGravity(btVector3(0, btScalar(-9.81), 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.getDispatchInfo().m_useContinuous = true;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/math.h"
 #include "platform/core/scratch.h"
 #include "platform/engine/handle.h"
@@ -148,7 +149,7 @@ class UiSystem : public SceneService {
         SceneObject* object;
         int32_t order;
     };
-    mutable PooledVector<CanvasRoot> roots_;  // grows as more canvases show, mid-battle too
+    mutable PooledVector<CanvasRoot> roots_;  // in the block pool: canvases come and go mid-battle
     mutable ScratchLists<SceneObject*> orders_;
     Engine* hookEngine_ = nullptr;
     int hookId_ = 0;
