@@ -13,9 +13,9 @@ void ObjectivePanelController::onFirstFrame() {
     IRON_REQUIRED(OKButton).setActive(false);
 }
 
-void ObjectivePanelController::ShowObjectivePanel(std::string message) {
+void ObjectivePanelController::ShowObjectivePanel(std::string_view message) {
     IRON_REQUIRED(ObjPanel).setActive(true);
-    startRoutine(TypeMessage(std::move(message)));
+    startRoutine(TypeMessage(Message(message)));
 }
 
 void ObjectivePanelController::OK() {
@@ -24,16 +24,19 @@ void ObjectivePanelController::OK() {
     IRON_REQUIRED(OKButton).setActive(false);
 }
 
-Routine ObjectivePanelController::TypeMessage(std::string message) {
+Routine ObjectivePanelController::TypeMessage(Message message) {
     IRON_REQUIRED(ObjText).text.clear();
-    const std::vector<std::string> characters = splitCharacters(message);
-    size_t next = 0;
-    while (next < characters.size()) {
+    const std::string_view all(message);
+    size_t at = 0;
+    while (at < all.size()) {
+        bool blankFirst = false;
+        const size_t length = pieceAt(all, at, blankFirst);
+        if (blankFirst) co_await nextFrame();
         // Appends to whatever the text shows now: a second message typed at the same time
         // interleaves with this one, as the panel always did.
-        IRON_REQUIRED(ObjText).text += characters[next];
+        IRON_REQUIRED(ObjText).text += all.substr(at, length);
         co_await nextFrame();
-        ++next;
+        at += length;
     }
     frameTime().setTimeScale(0);
     IRON_REQUIRED(OKButton).setActive(true);
@@ -52,26 +55,27 @@ size_t sequenceLength(unsigned char lead) {
 
 }  // namespace
 
+size_t ObjectivePanelController::pieceAt(std::string_view message, size_t at, bool& blankFirst) {
+    const size_t length = sequenceLength(static_cast<unsigned char>(message[at]));
+    bool whole = length > 0 && at + length <= message.size();
+    for (size_t k = 1; whole && k < length; ++k)
+        whole = (static_cast<unsigned char>(message[at + k]) & 0xC0) == 0x80;
+    // A stray byte is shown as it is, one frame, so nothing of the message is lost.
+    // Characters beyond the basic plane are two 16-bit units: a frame with nothing new, then
+    // the whole character.
+    blankFirst = whole && length == 4;
+    return whole ? length : 1;
+}
+
 std::vector<std::string> ObjectivePanelController::splitCharacters(const std::string& message) {
     std::vector<std::string> pieces;
     pieces.reserve(message.size());
-    size_t i = 0;
-    while (i < message.size()) {
-        size_t length = sequenceLength(static_cast<unsigned char>(message[i]));
-        bool whole = length > 0 && i + length <= message.size();
-        for (size_t k = 1; whole && k < length; ++k)
-            whole = (static_cast<unsigned char>(message[i + k]) & 0xC0) == 0x80;
-        if (!whole) {
-            // A stray byte is shown as it is, one frame, so nothing of the message is lost.
-            pieces.emplace_back(1, message[i]);
-            ++i;
-            continue;
-        }
-        // Characters beyond the basic plane are two 16-bit units: a frame with nothing new,
-        // then the whole character.
-        if (length == 4) pieces.emplace_back();
-        pieces.push_back(message.substr(i, length));
-        i += length;
+    for (size_t at = 0; at < message.size();) {
+        bool blankFirst = false;
+        const size_t length = pieceAt(message, at, blankFirst);
+        if (blankFirst) pieces.emplace_back();
+        pieces.push_back(message.substr(at, length));
+        at += length;
     }
     return pieces;
 }

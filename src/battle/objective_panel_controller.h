@@ -7,8 +7,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/registry.h"
@@ -36,17 +38,22 @@ class ObjectivePanelController : public Component {
     /// Shows the panel and types `message` into it, one character a frame; when the last
     /// character has been shown for a frame, the game freezes (time scale 0) and OK appears.
     /// A second call while one types starts a second typist on the same text.
-    void ShowObjectivePanel(std::string message);
+    void ShowObjectivePanel(std::string_view message);
     /// Unfreezes the game (time scale 1, whatever else is on screen) and hides the panel and OK.
     void OK();
 
-    /// The typing routine.
-    Routine TypeMessage(std::string message);
+    /// The typing routine; its message lives in the block pool, so a battle that shows one
+    /// allocates nothing from the heap.
+    using Message = std::basic_string<char, std::char_traits<char>, BlockAllocator<char>>;
+    Routine TypeMessage(Message message);
 
     /// The characters of `message` as they appear, one a frame: one piece per 16-bit text
     /// unit, so a character outside the basic plane takes two frames (the first adds nothing
     /// and the second the whole character), and text is never shown half-encoded.
     static std::vector<std::string> splitCharacters(const std::string& message);
+    /// The piece of `message` that starts at byte `at` (at least one byte), as split above;
+    /// `blankFirst` is set for a character that takes a frame with nothing new before it.
+    static size_t pieceAt(std::string_view message, size_t at, bool& blankFirst);
 
     static void describe(TypeBuilder<ObjectivePanelController>& t);
 };

@@ -122,10 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         SteadyCase{"left to its enemies", true, 600, 3600, true},
         // Fifty seconds for the bot to map the field, drive up, fight in the tank and turn into
         // the robot; then half a minute of the robot's fight, wrecks, the change back to the
-        // tank and the drive on. The physics step's contact points and the engine's delayed
-        // calls still grow now and then in such a battle, so only the bot's own moves are
-        // held to none here.
-        SteadyCase{"played by the bot", false, 3000, 1800, false}),
+        // tank and the drive on.
+        SteadyCase{"played by the bot", false, 3000, 1800, true}),
     [](const testing::TestParamInfo<SteadyCase>& p) {
         return p.param.idle ? "LeftToItsEnemies" : "PlayedByTheBot";
     });

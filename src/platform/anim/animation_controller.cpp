@@ -33,7 +33,7 @@ void AnimationController::sync() const {
     state_ = nullptr;
     time_ = 0;
     if (!g) return;
-    std::map<std::string, Value, std::less<>> fresh;
+    Params fresh;
     for (const auto& p : g->parameters) {
         // Values set before the graph came keep, when the graph has them with that type.
         auto old = params_.find(p.name);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/anim/animation_graph.h"
+#include "platform/core/block_pool.h"
 #include "platform/engine/component.h"
 #include "platform/engine/values.h"
 
@@ -56,7 +57,10 @@ class AnimationController : public Component {
     // The graph's parameters and the current state are set up lazily, the first time the
     // controller is used after its graph was set, so a graph given after creation works too.
     mutable const AnimationGraph* synced_ = nullptr;
-    mutable std::map<std::string, Value, std::less<>> params_;
+    // In the block pool: a controller first switched on mid-battle (the robot's) builds it then.
+    using Params = std::map<std::string, Value, std::less<>,
+                            BlockAllocator<std::pair<const std::string, Value>>>;
+    mutable Params params_;
     mutable const AnimationGraph::State* state_ = nullptr;
     mutable float time_ = 0;
     mutable std::set<std::string, std::less<>> reported_;

@@ -12,7 +12,7 @@ namespace iron {
 
 void LimbSwing::onCreate() { rest_ = object().localRotation(); }
 
-const std::vector<LimbSwing::Link>& LimbSwing::chain() const {
+const PooledVector<LimbSwing::Link>& LimbSwing::chain() const {
     if (watch_.stale(scene())) {
         chain_.clear();
         for (const SceneObject* at = &object(); at; at = at->parent())

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/math.h"
 #include "platform/engine/component.h"
 #include "platform/engine/structure_watch.h"
@@ -42,8 +43,10 @@ class LimbSwing : public Component {
         const AnimationController* controller;
         const AnimationPlayer* player;
     };
-    const std::vector<Link>& chain() const;
-    mutable std::vector<Link> chain_;
+    // In the block pool: a limb first seen walking in a running battle (the robot's, when the
+    // tank first changes form) takes nothing from the heap.
+    const PooledVector<Link>& chain() const;
+    mutable PooledVector<Link> chain_;
     mutable StructureWatch watch_;
 
     Quat rest_;

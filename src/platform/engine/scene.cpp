@@ -16,6 +16,12 @@ Scene::Scene(std::string name) : name_(std::move(name)) {
     removingNow_.reserve(kRemovalRoom);
     timedRemovals_.reserve(kRemovalRoom);
     appendedRoots_.reserve(kRemovalRoom);
+    graveyard_.reserve(kRemovalRoom);
+    componentGraveyard_.reserve(kRemovalRoom);
+    // Services and tag lists first asked for in the middle of a battle find room too.
+    services_.reserve(kServiceRoom);
+    madeServices_.reserve(kServiceRoom);
+    tagLists_.reserve(kTagRoom);
 }
 
 Scene::~Scene() {
@@ -99,6 +105,7 @@ const std::vector<SceneObject*>& Scene::findAllWithTag(std::string_view tag) con
         // A tag asked for the first time gets its own list from now on.
         tagLists_.push_back({std::string(tag), {}});
         list = tagLists_.end() - 1;
+        list->objects.reserve(kTaggedRoom);
         tagsDirty_ = true;
     }
     if (tagsDirty_) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/math.h"
 #include "platform/core/scratch.h"
 #include "platform/core/type_slots.h"
@@ -16,7 +17,7 @@ namespace iron {
 
 /// Something a scene keeps for its modules (the physics world, the interface, the mixer).
 /// Services are destroyed after every object of the scene.
-class SceneService {
+class SceneService : public PooledStorage {  // some are first made mid-battle
   public:
     virtual ~SceneService() = default;
 };
@@ -194,6 +195,9 @@ class Scene {
     mutable bool tagsDirty_ = true;
 
     static constexpr size_t kRemovalRoom = 256;
+    static constexpr size_t kServiceRoom = 64;
+    static constexpr size_t kTagRoom = 16;
+    static constexpr size_t kTaggedRoom = 256;
     std::vector<ObjectRef> endOfFrameRemovals_;
     std::vector<ObjectRef> removingNow_;
     struct TimedRemoval {

@@ -22,7 +22,17 @@ Routine standInRoutine() {
 }
 }  // namespace
 
+namespace {
+// Room a battle's routines and delayed calls never outgrow, taken once, so that starting one
+// in a running battle allocates nothing.
+constexpr size_t kRoutineRoom = 512;
+constexpr size_t kCallRoom = 256;
+}  // namespace
+
 RoutineScheduler::RoutineScheduler() : standIn_(standInRoutine().release()) {
+    ready_.reserve(kRoutineRoom);
+    startedReady_.reserve(kRoutineRoom);
+    entries_.reserve(kRoutineRoom);
     // Never a frame wait, so the resume loop sends every slot that holds it the slower way.
     standIn_.promise().wait = RoutineWait::None;
 }
@@ -216,6 +226,11 @@ void RoutineScheduler::sweep() {
     ready_.resize(kept);
     entries_.resize(kept);
     anyEnded_ = false;
+}
+
+DelayedCalls::DelayedCalls() {
+    calls_.reserve(kCallRoom);
+    due_.reserve(kCallRoom);
 }
 
 void DelayedCalls::schedule(Component& owner, const MethodInfo& method, double due) {

@@ -80,6 +80,7 @@ class RoutineScheduler {
 
 class DelayedCalls {
   public:
+    DelayedCalls();
     void schedule(Component& owner, const MethodInfo& method, double due);
     void cancel(const Component& owner, std::string_view method);
     bool pending(const Component& owner, std::string_view method) const;

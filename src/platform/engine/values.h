@@ -31,6 +31,9 @@ class MediaRef {
     MediaRef() = default;
     MediaRef(std::string file, std::shared_ptr<const void> resource)
         : file_(std::move(file)), resource_(std::move(resource)) {}
+    /// Another resource under the same file name, which it shares.
+    MediaRef(const MediaRef& sameFile, std::shared_ptr<const void> resource)
+        : file_(sameFile.file_), resource_(std::move(resource)) {}
     const std::string& file() const { return file_.get(); }
     const void* resource() const { return resource_.get(); }
     std::shared_ptr<const void> shared() const { return resource_; }
@@ -51,6 +54,8 @@ class Media : public MediaRef {
         : MediaRef(std::move(file), std::move(resource)) {}
     explicit Media(std::shared_ptr<const T> resource)
         : MediaRef(std::string(), std::move(resource)) {}
+    Media(const Media& sameFile, std::shared_ptr<const T> resource)
+        : MediaRef(sameFile, std::move(resource)) {}
     const T* get() const { return static_cast<const T*>(resource()); }
     const T* operator->() const { return get(); }
     std::shared_ptr<const T> sharedTyped() const {

@@ -1,7 +1,9 @@
 // Button: its press and its look.
 #include "platform/ui/button.h"
 
-#include "platform/core/scratch.h"
+#include <deque>
+#include <vector>
+
 #include "platform/engine/engine.h"
 
 namespace iron {
@@ -11,13 +13,20 @@ double realNow() {
     Engine* e = Engine::currentOrNull();
     return e ? e->time().realClock() : 0;
 }
-// The handler lists being run, kept from press to press. A handler that presses another
-// button (or this one again) runs that press from a list of its own.
-ScratchLists<Binding> gRunning;
+// The handler lists being run, one for each press nested in another (a handler that presses
+// another button, or this one again). They keep their bindings from press to press, so that
+// copying handlers into them reuses the room their names already have.
+std::deque<std::vector<Binding>> gRunning;
+size_t gDepth = 0;
 
 void runCopy(const std::vector<Binding>& handlers) {
-    auto copy = gRunning.take();
-    copy->assign(handlers.begin(), handlers.end());
+    if (gDepth == gRunning.size()) gRunning.emplace_back();  // a deque keeps the outer lists put
+    std::vector<Binding>& copy = gRunning[gDepth];
+    copy.assign(handlers.begin(), handlers.end());
+    struct Nested {
+        Nested() { ++gDepth; }
+        ~Nested() { --gDepth; }
+    } nested;
     for (const Binding& b : copy) b.invoke();
 }
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "platform/core/block_pool.h"
+
 namespace iron {
 
 Color MeshRenderer::surfaceColor() const {
@@ -14,7 +16,10 @@ void MeshRenderer::setMaterialCopy(const Media<Material>& shared) {
         material = Media<Material>();
         return;
     }
-    material = Media<Material>(shared.file(), std::make_shared<const Material>(*shared.get()));
+    // The copy and its count live in the block pool and the file name is shared, so a
+    // renderer first shown mid-battle (the cut-scene robot's) takes nothing from the heap.
+    material = Media<Material>(
+        shared, std::allocate_shared<Material>(BlockAllocator<Material>(), *shared.get()));
 }
 
 }  // namespace iron
