@@ -231,7 +231,11 @@ template <> struct ArgOf<int> { static constexpr ArgKind kind = ArgKind::Int; st
 template <> struct ArgOf<float> { static constexpr ArgKind kind = ArgKind::Float; static constexpr bool ok = true; };
 template <> struct ArgOf<std::string> { static constexpr ArgKind kind = ArgKind::String; static constexpr bool ok = true; };
 // A view of the call's own text, valid while the method runs.
-template <> struct ArgOf<std::string_view> { static constexpr ArgKind kind = ArgKind::String; static constexpr bool ok = true; };
+template <>
+struct ArgOf<std::string_view> {
+    static constexpr ArgKind kind = ArgKind::String;
+    static constexpr bool ok = true;
+};
 template <> struct ArgOf<bool> { static constexpr ArgKind kind = ArgKind::Int; static constexpr bool ok = true; };
 
 /// Starts the result of a bound method when it is a routine.
@@ -339,7 +343,8 @@ public:
         static_assert(detail::ArgOf<Arg>::ok, "bound methods take no argument, an int, a float, a bool or a string");
         add(std::move(name), detail::ArgOf<Arg>::kind, [fn](Component& c, const MethodArg& a) {
             Arg value{};
-            if constexpr (std::is_same_v<Arg, std::string> || std::is_same_v<Arg, std::string_view>) {
+            if constexpr (std::is_same_v<Arg, std::string> ||
+                          std::is_same_v<Arg, std::string_view>) {
                 if (auto* s = std::get_if<std::string>(&a)) value = *s;
             } else if constexpr (std::is_same_v<Arg, float>) {
                 if (auto* f = std::get_if<float>(&a)) value = *f;
