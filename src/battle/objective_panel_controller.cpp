@@ -67,19 +67,6 @@ size_t ObjectivePanelController::pieceAt(std::string_view message, size_t at, bo
     return whole ? length : 1;
 }
 
-std::vector<std::string> ObjectivePanelController::splitCharacters(const std::string& message) {
-    std::vector<std::string> pieces;
-    pieces.reserve(message.size());
-    for (size_t at = 0; at < message.size();) {
-        bool blankFirst = false;
-        const size_t length = pieceAt(message, at, blankFirst);
-        if (blankFirst) pieces.emplace_back();
-        pieces.push_back(message.substr(at, length));
-        at += length;
-    }
-    return pieces;
-}
-
 void ObjectivePanelController::describe(TypeBuilder<ObjectivePanelController>& t) {
     t.field("ObjText", &ObjectivePanelController::ObjText, FieldFlag::Required);
     t.field("ObjPanel", &ObjectivePanelController::ObjPanel, FieldFlag::Required);

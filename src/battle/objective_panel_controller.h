@@ -8,7 +8,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/core/block_pool.h"
 #include "platform/engine/component.h"
@@ -47,12 +46,10 @@ class ObjectivePanelController : public Component {
     using Message = std::basic_string<char, std::char_traits<char>, BlockAllocator<char>>;
     Routine TypeMessage(Message message);
 
-    /// The characters of `message` as they appear, one a frame: one piece per 16-bit text
-    /// unit, so a character outside the basic plane takes two frames (the first adds nothing
-    /// and the second the whole character), and text is never shown half-encoded.
-    static std::vector<std::string> splitCharacters(const std::string& message);
-    /// The piece of `message` that starts at byte `at` (at least one byte), as split above;
-    /// `blankFirst` is set for a character that takes a frame with nothing new before it.
+    /// The piece of `message` that starts at byte `at` (at least one byte): the characters
+    /// appear one a frame, one piece per 16-bit text unit, so a character outside the basic
+    /// plane takes two frames (`blankFirst` is set: the first adds nothing, the second the
+    /// whole character), and text is never shown half-encoded.
     static size_t pieceAt(std::string_view message, size_t at, bool& blankFirst);
 
     static void describe(TypeBuilder<ObjectivePanelController>& t);
