@@ -18,7 +18,32 @@ std::string number(float v) {
     return s;
 }
 
+// The friction the body's contacts use: the override, else its first collider's.
+float frictionOf(const BodySlot& b) {
+    const Body& body = *b.body;
+    return body.frictionOverride() >= 0
+               ? body.frictionOverride()
+               : (b.solids.empty() ? 0.6f : b.solids[0]->collider->friction);
+}
+
 }  // namespace
+
+bool WorldImpl::settingsCurrent(const BodySlot& b) const {
+    const Body& body = *b.body;
+    // The same comparisons applySettings makes, so that a change it would act on is never
+    // passed by (a field that is not a number never compares equal, as there).
+    return body.isKinematic == b.kinematic && body.useGravity == b.gravity &&
+           body.mass == b.massField && body.freezeRotation == b.freeze && body.drag == b.drag &&
+           body.angularDrag == b.angularDrag && frictionOf(b) == b.friction;
+}
+
+bool WorldImpl::stillResting(const BodySlot& b) const {
+    const Body& body = *b.body;
+    // Exactly zero: a push too small to act on is still cleared by a walked step.
+    auto none = [](Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; };
+    return !b.rb->isActive() && b.object->poseVersion() == b.seenPose && !body.hasMovePosition_ &&
+           !body.hasMoveRotation_ && none(body.force_) && none(body.torque_) && settingsCurrent(b);
+}
 
 void WorldImpl::rebuild(BodySlot& b) {
     dropRigidBody(b);
@@ -99,6 +124,8 @@ void WorldImpl::rebuild(BodySlot& b) {
     b.lastRot = b.prevRot = b.object->rotation();
     b.poseSeen = false;
     b.dirty = false;
+    b.resting = false;
+    b.motionKnown = false;
 }
 
 void WorldImpl::applySettings(BodySlot& b, bool force) {
@@ -155,9 +182,7 @@ void WorldImpl::applySettings(BodySlot& b, bool force) {
         rb.setDamping(damping(b.drag), damping(b.angularDrag));
         if (!force) rb.activate(true);
     }
-    float friction = body.frictionOverride_ >= 0
-                         ? body.frictionOverride_
-                         : (b.solids.empty() ? 0.6f : b.solids[0]->collider->friction);
+    float friction = frictionOf(b);
     if (force || friction != b.friction) {
         b.friction = friction;
         rb.setFriction(friction);
