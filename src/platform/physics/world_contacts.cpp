@@ -50,6 +50,13 @@ bool intact(const PendingEvent& e) {
     return true;
 }
 
+// A side that Bullet's step left alone: fixed scenery (which counts as asleep), or a body that
+// was resting, and so skipped, since before the step and is still asleep. A pair of two such
+// is not looked at by the step.
+bool unchanged(const btCollisionObject& o, const BtOwner& info) {
+    return !o.isActive() && (o.isStaticObject() || (info.body && info.body->resting));
+}
+
 }  // namespace
 
 void WorldImpl::scanContacts() {
@@ -64,6 +71,35 @@ void WorldImpl::scanContacts() {
         auto* ia = static_cast<const BtOwner*>(m->getBody0()->getUserPointer());
         auto* ib = static_cast<const BtOwner*>(m->getBody1()->getUserPointer());
         if (!ia || !ib) continue;
+        if (unchanged(*m->getBody0(), *ia) && unchanged(*m->getBody1(), *ib)) {
+            // Bullet passed this pair by: its points are those of the last step, when its
+            // pairs were noted as touching, and neither side is awake to be held up. It only
+            // goes on touching.
+            const ColliderSlot* runA = nullptr;
+            const ColliderSlot* runB = nullptr;
+            btScalar limit = m->getContactBreakingThreshold();
+            if (ia->sole && ib->sole) {
+                // One pair whatever the points: it touches when any of them does.
+                if (ia->sole == ib->sole) continue;
+                for (int j = 0; j < points; ++j)
+                    if (m->getContactPoint(j).getDistance() <= limit) {
+                        touchingNow.insert(pairKey(ia->sole->id, ib->sole->id));
+                        break;
+                    }
+                continue;
+            }
+            for (int j = 0; j < points; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > limit) continue;
+                ColliderSlot* ca = ia->colliderAt(pt.m_index0);
+                ColliderSlot* cb = ib->colliderAt(pt.m_index1);
+                if (!ca || !cb || ca == cb || (ca == runA && cb == runB)) continue;
+                runA = ca;
+                runB = cb;
+                touchingNow.insert(pairKey(ca->id, cb->id));
+            }
+            continue;
+        }
         bool solid = m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse();
         // Only bodies that are awake (or kinematic) after the step have their support worked
         // out: a sleeping one keeps the ground it had (syncAfterStep).

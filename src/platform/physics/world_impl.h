@@ -151,6 +151,7 @@ struct BodySlot : PooledStorage {
     // wakes or code changes it (WorldImpl::stillResting).
     bool resting = false;
     bool motionKnown = false;  // motion.pose was worked out from kinematicPos and kinematicRot
+    bool kinematicPosed = false;  // the object was last set to kinematicPos and kinematicRot
 };
 
 /// A collider with a collision object of its own, as the per-step look for moved scenery reads

@@ -141,6 +141,7 @@ void WorldImpl::syncBeforeStep() {
                 b.kinematicRot = turned;
                 b.motion.pose = toBt(to, turned) * b.com;
                 b.motionKnown = true;
+                b.kinematicPosed = false;
             }
         } else {
             if (body.hasMovePosition_ || body.hasMoveRotation_)
@@ -219,10 +220,13 @@ void WorldImpl::syncAfterStep() {
         b.prevPos = b.lastPos;
         b.prevRot = b.lastRot;
         if (b.kinematic) {
+            // Standing still, or moved to where it was last set and untouched since: the pose
+            // read last time holds (setting it again would give the very same numbers).
+            const bool untouched = b.poseSeen && b.object->poseVersion() == b.seenPose;
+            if (untouched && (!b.kinematicMoved || b.kinematicPosed)) continue;
             if (b.kinematicMoved) {
                 b.object->setPose(b.kinematicPos, b.kinematicRot);
-            } else if (b.poseSeen && b.object->poseVersion() == b.seenPose) {
-                continue;  // standing still: the pose read last time holds
+                b.kinematicPosed = true;
             }
         } else {
             if (!active) {
