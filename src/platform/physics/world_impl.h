@@ -150,7 +150,7 @@ struct BodySlot : PooledStorage {
     // Asleep since before the last step with nothing left to do: the steps pass it by until it
     // wakes or code changes it (WorldImpl::stillResting).
     bool resting = false;
-    bool motionKnown = false;  // motion.pose was worked out from kinematicPos and kinematicRot
+    bool motionKnown = false;     // motion.pose was worked out from kinematicPos and kinematicRot
     bool kinematicPosed = false;  // the object was last set to kinematicPos and kinematicRot
 };
 
