@@ -18,32 +18,7 @@ std::string number(float v) {
     return s;
 }
 
-// The friction the body's contacts use: the override, else its first collider's.
-float frictionOf(const BodySlot& b) {
-    const Body& body = *b.body;
-    return body.frictionOverride() >= 0
-               ? body.frictionOverride()
-               : (b.solids.empty() ? 0.6f : b.solids[0]->collider->friction);
-}
-
 }  // namespace
-
-bool WorldImpl::settingsCurrent(const BodySlot& b) const {
-    const Body& body = *b.body;
-    // The same comparisons applySettings makes, so that a change it would act on is never
-    // passed by (a field that is not a number never compares equal, as there).
-    return body.isKinematic == b.kinematic && body.useGravity == b.gravity &&
-           body.mass == b.massField && body.freezeRotation == b.freeze && body.drag == b.drag &&
-           body.angularDrag == b.angularDrag && frictionOf(b) == b.friction;
-}
-
-bool WorldImpl::stillResting(const BodySlot& b) const {
-    const Body& body = *b.body;
-    // Exactly zero: a push too small to act on is still cleared by a walked step.
-    auto none = [](Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; };
-    return !b.rb->isActive() && b.object->poseVersion() == b.seenPose && !body.hasMovePosition_ &&
-           !body.hasMoveRotation_ && none(body.force_) && none(body.torque_) && settingsCurrent(b);
-}
 
 void WorldImpl::rebuild(BodySlot& b) {
     dropRigidBody(b);

@@ -13,6 +13,7 @@
 #include "platform/core/block_pool.h"
 #include "platform/engine/contact.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/scene_object.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/pair_table.h"
@@ -307,6 +308,31 @@ struct WorldImpl {
         return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
     }
 };
+
+// The friction the body's contacts use: the override, else its first collider's.
+inline float frictionOf(const BodySlot& b) {
+    const Body& body = *b.body;
+    return body.frictionOverride() >= 0
+               ? body.frictionOverride()
+               : (b.solids.empty() ? 0.6f : b.solids[0]->collider->friction);
+}
+
+inline bool WorldImpl::settingsCurrent(const BodySlot& b) const {
+    const Body& body = *b.body;
+    // The same comparisons applySettings makes, so that a change it would act on is never
+    // passed by (a field that is not a number never compares equal, as there).
+    return body.isKinematic == b.kinematic && body.useGravity == b.gravity &&
+           body.mass == b.massField && body.freezeRotation == b.freeze && body.drag == b.drag &&
+           body.angularDrag == b.angularDrag && frictionOf(b) == b.friction;
+}
+
+inline bool WorldImpl::stillResting(const BodySlot& b) const {
+    const Body& body = *b.body;
+    // Exactly zero: a push too small to act on is still cleared by a walked step.
+    auto none = [](Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; };
+    return !b.rb->isActive() && b.object->poseVersion() == b.seenPose && !body.hasMovePosition_ &&
+           !body.hasMoveRotation_ && none(body.force_) && none(body.torque_) && settingsCurrent(b);
+}
 
 /// "BoxCollider on /Tank/Hull", for messages.
 std::string describe(const Component& c);
