@@ -20,6 +20,20 @@ Vec3 spot(size_t i) {
     return {float(i) * 20 - 60, 0.6f, 0};
 }
 
+class PassedByTest : public PhysicsTest {
+  protected:
+    /// `n` crates on a wide floor, one on each spot, left until every one sleeps.
+    std::vector<SceneObject*> restingCrates(size_t n) {
+        floor(0, {400, 1, 400});
+        std::vector<SceneObject*> boxes;
+        for (size_t i = 0; i < n; ++i) boxes.push_back(&crate("Crate", spot(i)));
+        h.step(kSettleFrames);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_TRUE(boxes[i]->get<Body>()->isSleeping()) << "crate " << i;
+        return boxes;
+    }
+};
+
 struct Change {
     const char* name;
     std::function<void(SceneObject&, Vec3 start)> apply;
@@ -27,7 +41,7 @@ struct Change {
     std::function<void(const SceneObject&, Vec3 start)> check;
 };
 
-TEST_F(PhysicsTest, ACodeChangeToARestingBodyTakesEffect) {
+TEST_F(PassedByTest, ACodeChangeToARestingBodyTakesEffect) {
     const Change changes[] = {
         {"object moved by code", [](SceneObject& o, Vec3 s) { o.setPosition(s + Vec3(5, 0, 0)); },
          [](const SceneObject& o, Vec3 s) { EXPECT_NEAR(o.position().x, s.x + 5, 0.05f); }},
@@ -48,12 +62,8 @@ TEST_F(PhysicsTest, ACodeChangeToARestingBodyTakesEffect) {
          },
          [](const SceneObject& o, Vec3 s) { EXPECT_GT(o.position().x, s.x + 0.5f); }},
     };
-    floor(0, {400, 1, 400});
-    std::vector<SceneObject*> boxes;
-    for (size_t i = 0; i < std::size(changes); ++i) boxes.push_back(&crate("Crate", spot(i)));
-    h.step(kSettleFrames);
+    std::vector<SceneObject*> boxes = restingCrates(std::size(changes));
     for (size_t i = 0; i < std::size(changes); ++i) {
-        ASSERT_TRUE(boxes[i]->get<Body>()->isSleeping()) << changes[i].name;
         changes[i].apply(*boxes[i], spot(i));
     }
     h.step(50);
@@ -66,17 +76,13 @@ TEST_F(PhysicsTest, ACodeChangeToARestingBodyTakesEffect) {
     }
 }
 
-TEST_F(PhysicsTest, ARestingBodyMovedByCodeIsThereForTheNextStep) {
+TEST_F(PassedByTest, ARestingBodyMovedByCodeIsThereForTheNextStep) {
     const std::pair<const char*, std::function<void(SceneObject&, Vec3)>> moves[] = {
         {"object moved", [](SceneObject& o, Vec3 to) { o.setPosition(to); }},
         {"body moved", [](SceneObject& o, Vec3 to) { o.get<Body>()->movePosition(to); }},
     };
-    floor(0, {400, 1, 400});
-    std::vector<SceneObject*> boxes;
-    for (size_t i = 0; i < std::size(moves); ++i) boxes.push_back(&crate("Crate", spot(i)));
-    h.step(kSettleFrames);
+    std::vector<SceneObject*> boxes = restingCrates(std::size(moves));
     for (size_t i = 0; i < std::size(moves); ++i) {
-        ASSERT_TRUE(boxes[i]->get<Body>()->isSleeping()) << moves[i].first;
         moves[i].second(*boxes[i], spot(i) + Vec3(0, 0, 6));
     }
     h.step();
@@ -90,7 +96,7 @@ TEST_F(PhysicsTest, ARestingBodyMovedByCodeIsThereForTheNextStep) {
     }
 }
 
-TEST_F(PhysicsTest, ChangingARestingBodysSettingsWakesIt) {
+TEST_F(PassedByTest, ChangingARestingBodysSettingsWakesIt) {
     const std::pair<const char*, std::function<void(SceneObject&)>> changes[] = {
         {"mass", [](SceneObject& o) { o.get<Body>()->mass = 4; }},
         {"gravity", [](SceneObject& o) { o.get<Body>()->useGravity = false; }},
@@ -99,12 +105,8 @@ TEST_F(PhysicsTest, ChangingARestingBodysSettingsWakesIt) {
         {"friction override", [](SceneObject& o) { o.get<Body>()->setFrictionOverride(0); }},
         {"its collider's friction", [](SceneObject& o) { o.get<BoxCollider>()->friction = 0.1f; }},
     };
-    floor(0, {400, 1, 400});
-    std::vector<SceneObject*> boxes;
-    for (size_t i = 0; i < std::size(changes); ++i) boxes.push_back(&crate("Crate", spot(i)));
-    h.step(kSettleFrames);
+    std::vector<SceneObject*> boxes = restingCrates(std::size(changes));
     for (size_t i = 0; i < std::size(changes); ++i) {
-        ASSERT_TRUE(boxes[i]->get<Body>()->isSleeping()) << changes[i].first;
         changes[i].second(*boxes[i]);
     }
     h.step();
