@@ -3,7 +3,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
-#include "platform/physics/collider.h"
+#include "platform/visual/picture_only.h"
 
 namespace iron {
 
@@ -11,12 +11,11 @@ void HeliFanRotation::onFirstFrame() {
     Body = ObjectRef(object());
     // A rotor that carries colliders sweeps them through the world, so it must turn even
     // when nobody sees it.
-    movesColliders_ = object().getInChildren<Collider>(true) != nullptr;
+    if (onlyMovesThePicture(*this)) stopFrameTicks();
 }
 
 void HeliFanRotation::onFrame() {
     rot += frameTime().frameStep() * Speed;
-    if (engine().nothingDraws() && !movesColliders_) return;
     SceneObject& body = IRON_REQUIRED(Body);
     switch (HeliAxisToRotate) {
         case Axis::X:
