@@ -267,6 +267,16 @@ TEST_F(EffectsTest, TheStraightMoveIsHalfwayAtFiveSecondsAndStaysAtTheEndFromTen
     to.setPosition({-4, 0, 0});  // it follows the end point when that moves
     h.step(1);
     EXPECT_EQ(mover.position(), Vec3(-4, 0, 0));
+    // Once there it stays put, whatever else moves it, and whatever moves the point's parent.
+    mover.setPosition({7, 7, 7});
+    h.step(1);
+    EXPECT_EQ(mover.position(), Vec3(-4, 0, 0));
+    SceneObject& base = h.make("Base");
+    to.setParent(&base);
+    h.step(1);
+    base.setPosition({0, 3, 0});
+    h.step(1);
+    EXPECT_EQ(mover.position(), Vec3(-4, 3, 0));
 }
 
 TEST_F(EffectsTest, TheFlareAndTheRotorStandStillWhileFrozen) {
