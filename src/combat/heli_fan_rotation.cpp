@@ -10,7 +10,7 @@ namespace iron {
 void HeliFanRotation::onFirstFrame() {
     Body = ObjectRef(object());
     // A rotor that carries colliders sweeps them through the world, so it must turn even
-    // when nobody sees it.
+    // when nobody sees it; one carrying only drawn blades need not turn then.
     if (onlyMovesThePicture(*this)) stopFrameTicks();
 }
 
