@@ -240,16 +240,16 @@ SceneObject* PlayerBot::coinOnTheWay(Vec3 me, Vec3 goal, bool zoneOpen, float en
     for (const ObjectRef& ref : coins_) {
         SceneObject* c = ref.get();
         if (!c || !c->isActive()) continue;
+        const Vec3 where = flat(c->position());
+        const float there = distance(where, flat(me));
+        if (there > kCoinReach) continue;
         if (std::find(skippedCoins_.begin(), skippedCoins_.end(), c) != skippedCoins_.end())
             continue;
-        const float there = distance(flat(c->position()), flat(me));
-        if (there > kCoinReach) continue;
         // Not under the guns of an enemy still standing.
-        bool guarded = false;
-        for (const Standing& e : standing_)
-            guarded = guarded || distance(e.at, flat(c->position())) < kCoinGuard;
-        if (guarded) continue;
-        float detour = there + distance(flat(goal), flat(c->position())) - direct;
+        if (std::any_of(standing_.begin(), standing_.end(),
+                        [&](const Standing& e) { return distance(e.at, where) < kCoinGuard; }))
+            continue;
+        float detour = there + distance(flat(goal), where) - direct;
         if (c == lastGoal_) detour -= 4;
         if (detour < bestDetour) {
             bestDetour = detour;
