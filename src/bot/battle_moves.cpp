@@ -787,9 +787,14 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     const Image* cross = orbit->CrossHair.get();
     bool onEnemy =
         cross ? cross->color == Color::red() : std::fabs(yawError) < 2 && std::fabs(pitchError) < 2;
+    const Image* fill = fire ? fire->object().get<Image>() : nullptr;
+    const bool loaded = !fill || fill->fillAmount() >= 1;
+    const bool mayFire = fire && loaded && frame_ >= nextFireFrame_ && frame_ >= nextTapFrame_;
     // The shell leaves the muzzle, lower than the camera: a ledge or a corner that the
     // crosshair sees past can still take it. No shot then, as if the crosshair were white.
-    if (const SceneObject* muzzle = walker ? walker->barrelOut.get() : nullptr; onEnemy && muzzle) {
+    // Asked only when the answer is used: for a shot, or by a robot standing to fire.
+    if (const SceneObject* muzzle = walker ? walker->barrelOut.get() : nullptr;
+        onEnemy && muzzle && (mayFire || !walk)) {
         RayHit hit;
         RayOptions options;
         options.ignore = &body;
@@ -797,9 +802,7 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
         if (physics::rayCast(scene, muzzle->position(), muzzle->forward(), reach, hit, options))
             onEnemy = isEnemy(hit.collider ? &hit.collider->object() : hit.object);
     }
-    const Image* fill = fire ? fire->object().get<Image>() : nullptr;
-    const bool loaded = !fill || fill->fillAmount() >= 1;
-    if (fire && onEnemy && loaded && frame_ >= nextFireFrame_ && frame_ >= nextTapFrame_) {
+    if (mayFire && onEnemy) {
         if (auto point = screen::tapPoint(scene, *fire)) {
             act(BotAction::press(*point, fire->object().name()), input);
             ++shotsAtTarget_;
