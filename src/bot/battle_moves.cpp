@@ -265,8 +265,9 @@ constexpr int kMapRaysPerFrame = 256;
 
 void PlayerBot::battle(Scene& scene, InputContext& input) {
     // The first map takes a couple of thousand rays: cast them a few hundred a frame from the
-    // start, as the first frame that needs the map must not stall.
-    if (!grid_.built()) grid_.prepare(scene, kMapRaysPerFrame);
+    // start, as the first frame that needs the map must not stall. An idle bot never drives,
+    // so it needs no map.
+    if (!goal_.idle && !grid_.built()) grid_.prepare(scene, kMapRaysPerFrame);
     if (panels(scene, input)) return;
     GameManager* gm = GameManager::instance.get();
     Transformer* tf = Transformer::instance.get();
