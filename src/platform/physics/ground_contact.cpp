@@ -14,45 +14,71 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace iron::physics_detail {
 
 namespace {
 
-// The grid's size and the way it cuts its cells are kept from outside use by Bullet; a
+// The grid's size, heights and the way it cuts its cells are kept from outside use by Bullet; a
 // pointer to a member, taken in a class derived from the shape, reads them on any grid.
 struct GridFields : btHeightfieldTerrainShape {
     static constexpr int btHeightfieldTerrainShape::*width = &GridFields::m_heightStickWidth;
     static constexpr int btHeightfieldTerrainShape::*length = &GridFields::m_heightStickLength;
+    static constexpr btScalar btHeightfieldTerrainShape::*spanX = &GridFields::m_width;
+    static constexpr btScalar btHeightfieldTerrainShape::*spanZ = &GridFields::m_length;
+    static constexpr btVector3 btHeightfieldTerrainShape::*centre = &GridFields::m_localOrigin;
+    static constexpr PHY_ScalarType btHeightfieldTerrainShape::*type =
+        &GridFields::m_heightDataType;
+    static constexpr const float* btHeightfieldTerrainShape::*floats =
+        &GridFields::m_heightfieldDataFloat;
     static constexpr bool btHeightfieldTerrainShape::*flip = &GridFields::m_flipQuadEdges;
     static constexpr bool btHeightfieldTerrainShape::*diamond =
         &GridFields::m_useDiamondSubdivision;
     static constexpr bool btHeightfieldTerrainShape::*zigzag = &GridFields::m_useZigzagSubdivision;
 };
 
-// What the lookups need of a grid, read once per test.
+// What the lookups need of a grid, read once per pair of shapes.
 struct Grid {
     const btHeightfieldTerrainShape* shape = nullptr;
-    btVector3 origin;  // vertex (0, 0) in the shape's frame
+    // The heights as Bullet stores them, read straight when they are plain floats of a plain
+    // grid (no virtual call per vertex); otherwise null and read through Bullet.
+    const float* heights = nullptr;
+    int stride = 0;               // heights per row
+    btScalar left = 0, near = 0;  // vertex (0, 0) before scaling, along x and z
+    btScalar lift = 0;            // taken off every height before scaling
+    btVector3 scale{1, 1, 1};
+    btVector3 origin{0, 0, 0};  // vertex (0, 0) in the shape's frame
     btScalar cellX = 0, cellZ = 0;
-    int lastX = 0, lastZ = 0;  // the highest vertex index along x and z
-    bool anyRising = false;    // some cells are cut along the other diagonal
-    btScalar top = 0;          // no part of the ground is higher than this
+    int lastX = 0, lastZ = 0;            // the highest vertex index along x and z
+    bool flip = false, diamond = false;  // how the cells are cut (see `rising`)
+    bool anyRising = false;              // some cells are cut along the other diagonal
+    bool usable = false;
+    btScalar top = 0;  // no part of the ground is higher than this
+
+    Grid() = default;
 
     explicit Grid(const btHeightfieldTerrainShape& s) : shape(&s) {
-        s.getVertex(0, 0, origin);
-        cellX = s.getLocalScaling().x();
-        cellZ = s.getLocalScaling().z();
+        if (typeid(s) == typeid(btHeightfieldTerrainShape) && s.*GridFields::type == PHY_FLOAT)
+            heights = s.*GridFields::floats;
+        stride = s.*GridFields::width;
+        left = -(s.*GridFields::spanX) / btScalar(2.0);
+        near = -(s.*GridFields::spanZ) / btScalar(2.0);
+        lift = (s.*GridFields::centre).y();
+        scale = s.getLocalScaling();
+        cellX = scale.x();
+        cellZ = scale.z();
         lastX = s.*GridFields::width - 1;
         lastZ = s.*GridFields::length - 1;
-        anyRising = s.*GridFields::flip || s.*GridFields::diamond;
+        flip = s.*GridFields::flip;
+        diamond = s.*GridFields::diamond;
+        anyRising = flip || diamond;
+        usable = lastX >= 1 && lastZ >= 1 && cellX > 0 && cellZ > 0 && readable(s);
+        if (!usable) return;
+        origin = vertex(0, 0);
         btVector3 lo, hi;
         s.getAabb(btTransform::getIdentity(), lo, hi);
         top = hi.y();
-    }
-
-    bool usable() const {
-        return lastX >= 1 && lastZ >= 1 && cellX > 0 && cellZ > 0 && readable(*shape);
     }
 
     // Grids this test reads: upright ones, cut straight, flipped or in a diamond pattern.
@@ -60,13 +86,21 @@ struct Grid {
         return s.getUpAxis() == 1 && !(s.*GridFields::zigzag);
     }
 
+    // Vertex (i, j) in the shape's frame, with exactly the arithmetic Bullet places it by.
+    btVector3 vertex(int i, int j) const {
+        if (!heights) {
+            btVector3 v;
+            shape->getVertex(i, j, v);
+            return v;
+        }
+        return btVector3(left + btScalar(i), heights[j * stride + i] - lift, near + btScalar(j)) *
+               scale;
+    }
+
     // Whether cell (i, j) is cut from (i, j) to (i + 1, j + 1) rather than from (i + 1, j)
     // to (i, j + 1): the same choice Bullet makes when it lists the grid's triangles. Grids cut
     // in zigzag rows are left to Bullet's own test (see `readable`).
-    bool rising(int i, int j) const {
-        const btHeightfieldTerrainShape& s = *shape;
-        return s.*GridFields::flip || (s.*GridFields::diamond && ((i + j) & 1));
-    }
+    bool rising(int i, int j) const { return flip || (diamond && ((i + j) & 1)); }
 };
 
 GroundPoint lookUp(const Grid& g, btScalar x, btScalar z) {
@@ -80,21 +114,14 @@ GroundPoint lookUp(const Grid& g, btScalar x, btScalar z) {
     int j = std::min(int(cz), g.lastZ - 1);
     btScalar u = cx - btScalar(i), v = cz - btScalar(j);
     btVector3 t[3];
-    const btHeightfieldTerrainShape& s = *g.shape;
     if (g.rising(i, j)) {
-        s.getVertex(i, j, t[0]);
-        s.getVertex(i + 1, j + 1, t[1]);
-        if (u >= v)
-            s.getVertex(i + 1, j, t[2]);
-        else
-            s.getVertex(i, j + 1, t[2]);
+        t[0] = g.vertex(i, j);
+        t[1] = g.vertex(i + 1, j + 1);
+        t[2] = u >= v ? g.vertex(i + 1, j) : g.vertex(i, j + 1);
     } else {
-        s.getVertex(i + 1, j, t[0]);
-        s.getVertex(i, j + 1, t[1]);
-        if (u + v <= 1)
-            s.getVertex(i, j, t[2]);
-        else
-            s.getVertex(i + 1, j + 1, t[2]);
+        t[0] = g.vertex(i + 1, j);
+        t[1] = g.vertex(i, j + 1);
+        t[2] = u + v <= 1 ? g.vertex(i, j) : g.vertex(i + 1, j + 1);
     }
     btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
     if (n.y() < 0) n = -n;
@@ -222,8 +249,7 @@ void peaksUnder(const Grid& g, const btTransform& grid, const btTransform& pose,
     btTransform toBox = pose.inverse();
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) {
-            btVector3 v;
-            g.shape->getVertex(i, j, v);
+            btVector3 v = g.vertex(i, j);
             if (v.y() < lo.y() - grow) continue;
             btVector3 p = toBox * v;
             btVector3 inner(std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()),
@@ -309,6 +335,7 @@ class GroundContact : public btActivatingCollisionAlgorithm {
         : btActivatingCollisionAlgorithm(ci, swapped ? gridWrap : shapeWrap,
                                          swapped ? shapeWrap : gridWrap),
           manifold_(shared),
+          grid_(*static_cast<const btHeightfieldTerrainShape*>(gridWrap->getCollisionShape())),
           swapped_(swapped) {
         if (!manifold_ && m_dispatcher->needsCollision(shapeWrap->getCollisionObject(),
                                                        gridWrap->getCollisionObject())) {
@@ -329,9 +356,10 @@ class GroundContact : public btActivatingCollisionAlgorithm {
         const btCollisionObjectWrapper* shapeWrap = swapped_ ? body1Wrap : body0Wrap;
         const btCollisionObjectWrapper* gridWrap = swapped_ ? body0Wrap : body1Wrap;
         resultOut->setPersistentManifold(manifold_);
-        auto& shape = *static_cast<const btHeightfieldTerrainShape*>(gridWrap->getCollisionShape());
-        Grid g(shape);
-        if (g.usable()) {
+        auto* shape = static_cast<const btHeightfieldTerrainShape*>(gridWrap->getCollisionShape());
+        if (shape != grid_.shape) grid_ = Grid(*shape);
+        const Grid& g = grid_;
+        if (g.usable) {
             const btTransform& grid = gridWrap->getWorldTransform();
             btScalar reach = std::max(manifold_->getContactBreakingThreshold(),
                                       resultOut->m_closestPointDistanceThreshold);
@@ -353,9 +381,15 @@ class GroundContact : public btActivatingCollisionAlgorithm {
 
   private:
     btPersistentManifold* manifold_ = nullptr;
+    // A pair's grid keeps its shape while the pair lasts: the world takes a collider out and
+    // puts it in again whenever its shapes are rebuilt.
+    Grid grid_;
     bool ownManifold_ = false;
     bool swapped_ = false;
 };
+
+// It lives in the dispatcher's pool of collision tests, sized for Bullet's own.
+static_assert(sizeof(GroundContact) <= sizeof(btConvexConcaveCollisionAlgorithm));
 
 // Makes the ground contact for a pair, or Bullet's own test for a grid it does not read.
 struct GroundContactMaker : btCollisionAlgorithmCreateFunc {
@@ -383,8 +417,12 @@ struct GroundContactMaker : btCollisionAlgorithmCreateFunc {
 
 GroundPoint groundUnder(const btHeightfieldTerrainShape& grid, btScalar x, btScalar z) {
     Grid g(grid);
-    if (!g.usable() || !std::isfinite(x) || !std::isfinite(z)) return GroundPoint{};
+    if (!g.usable || !std::isfinite(x) || !std::isfinite(z)) return GroundPoint{};
     return lookUp(g, x, z);
+}
+
+btVector3 gridVertex(const btHeightfieldTerrainShape& grid, int x, int z) {
+    return Grid(grid).vertex(x, z);
 }
 
 void useGroundContact(btCollisionDispatcher& dispatcher) {

@@ -8,7 +8,9 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "physics_fixture.h"
@@ -195,6 +197,69 @@ struct BareGrid {
         shape->setLocalScaling(btVector3(4, 1, 4));
     }
 };
+
+// Grids the vertex reads are set against Bullet's own: the cuts above, one shaped like a level's
+// ground (uneven cells, heights all above zero and scaled, a size that does not divide evenly),
+// and heights stored as whole numbers, which are read through Bullet.
+struct VertexCase {
+    const char* name;
+    int columns, rows;
+    btVector3 scaling;
+    PHY_ScalarType type;
+    int cut;  // as for `BareGrid`
+};
+
+void PrintTo(const VertexCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GridVertexTest : public ::testing::TestWithParam<VertexCase> {};
+
+TEST_P(GridVertexTest, ReadsEveryVertexToTheBitAsBulletDoes) {
+    const VertexCase& c = GetParam();
+    std::vector<float> floats;
+    std::vector<short> shorts;
+    for (int r = 0; r < c.rows; ++r)
+        for (int col = 0; col < c.columns; ++col) {
+            floats.push_back(0.37f +
+                             3.1f * std::sin(float(col) * 0.61f + float(r) * 0.23f) *
+                                 std::sin(float(r) * 0.41f) +
+                             3.2f);
+            shorts.push_back(short((r * 37 + col * 11) % 200 - 60));
+        }
+    auto [lo, hi] = std::minmax_element(floats.begin(), floats.end());
+    std::unique_ptr<btHeightfieldTerrainShape> shape;
+    if (c.type == PHY_FLOAT)
+        shape = std::make_unique<btHeightfieldTerrainShape>(c.columns, c.rows, floats.data(), *lo,
+                                                            *hi, 1, c.cut == 1);
+    else
+        shape = std::make_unique<btHeightfieldTerrainShape>(c.columns, c.rows, shorts.data(),
+                                                            btScalar(0.05), btScalar(-3),
+                                                            btScalar(7), 1, PHY_SHORT, c.cut == 1);
+    if (c.cut == 2) shape->setUseDiamondSubdivision(true);
+    shape->setLocalScaling(c.scaling);
+    auto bits = [](btScalar v) { return std::bit_cast<uint32_t>(v); };
+    for (int z = 0; z < c.rows; ++z)
+        for (int x = 0; x < c.columns; ++x) {
+            btVector3 bullet;
+            shape->getVertex(x, z, bullet);
+            btVector3 ours = physics_detail::gridVertex(*shape, x, z);
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(bits(ours[k]), bits(bullet[k]))
+                    << "vertex (" << x << ", " << z << ") axis " << k << ": " << ours[k]
+                    << " against Bullet's " << bullet[k];
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, GridVertexTest,
+    ::testing::Values(VertexCase{"Straight", 17, 17, btVector3(4, 1, 4), PHY_FLOAT, 0},
+                      VertexCase{"Flipped", 17, 17, btVector3(4, 1, 4), PHY_FLOAT, 1},
+                      VertexCase{"Diamond", 17, 17, btVector3(4, 1, 4), PHY_FLOAT, 2},
+                      VertexCase{"LikeALevel", 81, 53, btVector3(320.0f / 80, 1.3f, 211.0f / 52),
+                                 PHY_FLOAT, 0},
+                      VertexCase{"WholeNumbers", 12, 9, btVector3(2.5f, 1, 3), PHY_SHORT, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 class GroundUnderTest : public ::testing::TestWithParam<int> {};
 
