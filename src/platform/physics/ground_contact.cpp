@@ -5,7 +5,10 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -55,6 +58,10 @@ struct Grid {
     bool anyRising = false;              // some cells are cut along the other diagonal
     bool usable = false;
     btScalar top = 0;  // no part of the ground is higher than this
+    // Room left for rounding when a sample is proved out of reach (see `Clearance`): far more
+    // than a float's error at the grid's size.
+    btScalar slack = 0;
+    btScalar tilt = 0;  // 1 / cellX² + 1 / cellZ²: a height step's effect on a normal
 
     Grid() = default;
 
@@ -79,6 +86,10 @@ struct Grid {
         btVector3 lo, hi;
         s.getAabb(btTransform::getIdentity(), lo, hi);
         top = hi.y();
+        btScalar size = std::fabs(origin.x()) + std::fabs(origin.z()) + btScalar(lastX) * cellX +
+                        btScalar(lastZ) * cellZ + 2 * std::fabs(top);
+        slack = btScalar(1e-3) + btScalar(1e-5) * size;
+        tilt = 1 / (cellX * cellX) + 1 / (cellZ * cellZ);
     }
 
     // Grids this test reads: upright ones, cut straight, flipped or in a diamond pattern.
@@ -95,6 +106,12 @@ struct Grid {
         }
         return btVector3(left + btScalar(i), heights[j * stride + i] - lift, near + btScalar(j)) *
                scale;
+    }
+
+    // The height of vertex (i, j), the same as `vertex(i, j).y()`.
+    btScalar height(int i, int j) const {
+        if (!heights) return vertex(i, j).y();
+        return (heights[j * stride + i] - lift) * scale.y();
     }
 
     // Whether cell (i, j) is cut from (i, j) to (i + 1, j + 1) rather than from (i + 1, j)
@@ -163,6 +180,56 @@ bool touch(const Grid& g, const btVector3& c, btScalar r, btScalar reach, Touch&
     return true;
 }
 
+// How high a shape's samples must be to be out of the ground's reach, from the vertices around
+// the shape's footprint. Every triangle a sample there is looked up on has its corners among
+// them, so it is no higher than `highest` and no steeper than their spread of heights allows;
+// the distance to its plane from a centre above `clear` is then more than the sample's radius
+// and the reach (`slack` more, so rounding cannot tip it). Such samples are left out, as the
+// full test would leave them out.
+struct Clearance {
+    btScalar highest = SIMD_INFINITY;  // no vertex around the footprint is higher
+    btScalar clear = SIMD_INFINITY;    // no sample centred higher can touch
+};
+
+constexpr int kMostAround = 64;
+
+Clearance clearance(const Grid& g, const btVector3& lo, const btVector3& hi, btScalar need) {
+    Clearance out;
+    btScalar box[4] = {lo.x() - need, lo.z() - need, hi.x() + need, hi.z() + need};
+    for (btScalar v : box)
+        if (!std::isfinite(v)) return out;
+    // A sample is looked up in the cell its centre falls in, by the same sums as here; a
+    // thousandth of a cell more on each side keeps one rounded just past the box, and at least
+    // the edge's cells are read for a sample beyond the grid.
+    constexpr btScalar kPast = btScalar(1e-3);
+    auto low = [](btScalar v, int last) {
+        return int(std::clamp(std::floor(v - kPast), btScalar(0), btScalar(last - 1)));
+    };
+    auto high = [](btScalar v, int last) {
+        return int(std::clamp(std::floor(v + kPast) + 1, btScalar(1), btScalar(last)));
+    };
+    int i0 = low((box[0] - g.origin.x()) / g.cellX, g.lastX);
+    int j0 = low((box[1] - g.origin.z()) / g.cellZ, g.lastZ);
+    int i1 = high((box[2] - g.origin.x()) / g.cellX, g.lastX);
+    int j1 = high((box[3] - g.origin.z()) / g.cellZ, g.lastZ);
+    if ((i1 - i0 + 1) * (j1 - j0 + 1) > kMostAround) return out;
+    btScalar highest = -SIMD_INFINITY, lowest = SIMD_INFINITY;
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            btScalar y = g.height(i, j);
+            highest = std::max(highest, y);
+            lowest = std::min(lowest, y);
+        }
+    // A triangle's legs run along x and z, each rising at most `spread` over its cell: its
+    // normal's upward part is at least 1 / steep.
+    btScalar spread = highest - lowest;
+    btScalar steep = std::sqrt(1 + spread * spread * g.tilt);
+    if (!std::isfinite(steep)) return out;
+    out.highest = highest;
+    out.clear = highest + (need + g.slack) * steep;
+    return out;
+}
+
 // Points along a segment where the ground under it may bend: its ends, and where it crosses
 // the lines and diagonals between the grid's triangles. Between two of them both the segment
 // and the ground beneath are straight, so the segment comes closest at one of them.
@@ -179,7 +246,10 @@ int bends(const Grid& g, const btVector3& a, const btVector3& b, btScalar (&at)[
         if (std::fabs(d) < btScalar(1e-6)) return;
         btScalar first = std::max(btScalar(lo), std::ceil(std::min(from, to)));
         btScalar last = std::min(btScalar(hi), std::floor(std::max(from, to)));
-        for (btScalar k = first; k <= last; k += 1) {
+        // Walked so that the points come out in order along the segment.
+        btScalar step = d > 0 ? 1 : -1;
+        if (d < 0) std::swap(first, last);
+        for (btScalar k = first; (k - last) * step <= 0; k += step) {
             btScalar s = (k - from) / d;
             if (s <= 0 || s >= 1) continue;
             if (n == kMostAlong - 1) {
@@ -199,8 +269,14 @@ int bends(const Grid& g, const btVector3& a, const btVector3& b, btScalar (&at)[
         for (int i = 0; i < n; ++i) at[i] = btScalar(i) / btScalar(n - 1);
         return n;
     }
+    // Up to four runs each in order, and few points: sorted by insertion.
+    for (int i = 2; i < n; ++i) {
+        btScalar s = at[i];
+        int j = i;
+        for (; at[j - 1] > s; --j) at[j] = at[j - 1];
+        at[j] = s;
+    }
     at[n++] = 1;
-    std::sort(at, at + n);
     return n;
 }
 
@@ -212,13 +288,17 @@ void report(const btTransform& grid, const Touch& t, btManifoldResult& result) {
 // Touches along the segment from a to b (both in the grid's frame) of the given radius.
 // `withEnds` false leaves out its two ends, when they are tested on their own.
 void alongSegment(const Grid& g, const btTransform& grid, const btVector3& a, const btVector3& b,
-                  btScalar r, btScalar reach, bool withEnds, btManifoldResult& result) {
-    if (std::min(a.y(), b.y()) - r > g.top + reach) return;
+                  btScalar r, btScalar reach, const Clearance& near, bool withEnds,
+                  btManifoldResult& result) {
+    btScalar lowest = std::min(a.y(), b.y());
+    if (lowest - r > g.top + reach || lowest > near.clear) return;
     btScalar at[kMostAlong];
     int n = bends(g, a, b, at);
     Touch t;
-    for (int i = withEnds ? 0 : 1; i < (withEnds ? n : n - 1); ++i)
-        if (touch(g, a.lerp(b, at[i]), r, reach, t)) report(grid, t, result);
+    for (int i = withEnds ? 0 : 1; i < (withEnds ? n : n - 1); ++i) {
+        btVector3 c = a.lerp(b, at[i]);
+        if (c.y() <= near.clear && touch(g, c, r, reach, t)) report(grid, t, result);
+    }
 }
 
 // The grid's vertices that poke into a box between its edges (a peak under its floor): each
@@ -226,15 +306,10 @@ void alongSegment(const Grid& g, const btTransform& grid, const btVector3& a, co
 constexpr int kMostPeaks = 64;
 
 void peaksUnder(const Grid& g, const btTransform& grid, const btTransform& pose, const btVector3& h,
-                btScalar r, const btVector3 (&corner)[8], btScalar reach,
-                btManifoldResult& result) {
-    btVector3 lo = corner[0], hi = corner[0];
-    for (const btVector3& c : corner) {
-        lo.setMin(c);
-        hi.setMax(c);
-    }
+                btScalar r, const btVector3& lo, const btVector3& hi, btScalar reach,
+                const Clearance& near, btManifoldResult& result) {
     btScalar grow = r + reach;
-    if (lo.y() - grow > g.top) return;
+    if (lo.y() - grow > g.top || lo.y() - grow > near.highest) return;
     auto first = [](btScalar v, int last) {
         return int(std::clamp(std::ceil(v), btScalar(0), btScalar(last + 1)));
     };
@@ -298,8 +373,12 @@ void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& sh
             auto& capsule = static_cast<const btCapsuleShape&>(shape);
             btVector3 half =
                 pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
-            alongSegment(g, grid, pose.getOrigin() - half, pose.getOrigin() + half,
-                         capsule.getRadius(), reach, true, result);
+            btVector3 a = pose.getOrigin() - half, b = pose.getOrigin() + half;
+            btScalar r = capsule.getRadius();
+            btVector3 lo = a, hi = a;
+            lo.setMin(b);
+            hi.setMax(b);
+            alongSegment(g, grid, a, b, r, reach, clearance(g, lo, hi, r + reach), true, result);
             break;
         }
         case BOX_SHAPE_PROXYTYPE: {
@@ -309,17 +388,27 @@ void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& sh
             btVector3 h = box.getHalfExtentsWithoutMargin();
             btScalar r = box.getMargin();
             btVector3 corner[8];
-            for (int c = 0; c < 8; ++c) {
+            for (int c = 0; c < 8; ++c)
                 corner[c] = pose * btVector3(c & 1 ? h.x() : -h.x(), c & 2 ? h.y() : -h.y(),
                                              c & 4 ? h.z() : -h.z());
-                if (touch(g, corner[c], r, reach, t)) report(grid, t, result);
+            btVector3 lo = corner[0], hi = corner[0];
+            for (const btVector3& c : corner) {
+                lo.setMin(c);
+                hi.setMax(c);
             }
+            // A box riding clear of the ground (a tank's hull over its tracks) ends here.
+            if (lo.y() - r > g.top + reach) break;
+            Clearance near = clearance(g, lo, hi, r + reach);
+            if (lo.y() > near.clear) break;
+            for (const btVector3& c : corner)
+                if (c.y() <= near.clear && touch(g, c, r, reach, t)) report(grid, t, result);
             // The twelve edges join corners that differ along one axis.
             for (int c = 0; c < 8; ++c)
                 for (int axis : {1, 2, 4})
                     if (!(c & axis))
-                        alongSegment(g, grid, corner[c], corner[c | axis], r, reach, false, result);
-            peaksUnder(g, grid, pose, h, r, corner, reach, result);
+                        alongSegment(g, grid, corner[c], corner[c | axis], r, reach, near, false,
+                                     result);
+            peaksUnder(g, grid, pose, h, r, lo, hi, reach, near, result);
             break;
         }
         default:
@@ -388,8 +477,12 @@ class GroundContact : public btActivatingCollisionAlgorithm {
     bool swapped_ = false;
 };
 
-// It lives in the dispatcher's pool of collision tests, sized for Bullet's own.
-static_assert(sizeof(GroundContact) <= sizeof(btConvexConcaveCollisionAlgorithm));
+// It lives in the dispatcher's pool of collision tests, which Bullet's default configuration
+// sizes for the largest of its own; one larger would be taken from the heap instead.
+static_assert(sizeof(GroundContact) <=
+              std::max({sizeof(btConvexConvexAlgorithm), sizeof(btConvexConcaveCollisionAlgorithm),
+                        sizeof(btCompoundCollisionAlgorithm),
+                        sizeof(btCompoundCompoundCollisionAlgorithm)}));
 
 // Makes the ground contact for a pair, or Bullet's own test for a grid it does not read.
 struct GroundContactMaker : btCollisionAlgorithmCreateFunc {

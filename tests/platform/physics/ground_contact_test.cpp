@@ -381,5 +381,65 @@ INSTANTIATE_TEST_SUITE_P(Poses, AgainstBulletTest,
                                            Pose{"BoxEdgeDown", 2, 2.2f, 18.6f, 1.1f, 0.45f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A bare grid rising along +X at `degrees`: one plane throughout.
+std::unique_ptr<btHeightfieldTerrainShape> planeGrid(std::vector<float>& heights, float degrees) {
+    const int n = 17;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            heights.push_back(float(c) * 4 * std::tan(degrees * math::kDegToRad));
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(n, n, heights.data(), heights.front(),
+                                                             heights.back(), 1, false);
+    shape->setLocalScaling(btVector3(4, 1, 4));
+    return shape;
+}
+
+struct NearGround {
+    const char* name;
+    int shape;  // 1 capsule lying across the slope, 2 box lying on it
+    float degrees;
+    btScalar gap;  // between the shape and the ground, along the ground's normal
+    bool touches;
+};
+
+void PrintTo(const NearGround& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NearGroundTest : public ::testing::TestWithParam<NearGround> {};
+
+// A shape a little off the ground: within the contact's reach it is found at that distance, on
+// steep ground too (where its height above the ground is well above the distance), and beyond
+// the reach it is not.
+TEST_P(NearGroundTest, FindsTheGroundOnlyWithinReach) {
+    const NearGround& c = GetParam();
+    std::vector<float> heights;
+    auto grid = planeGrid(heights, c.degrees);
+    btCapsuleShapeZ capsule(0.5f, 4.5f);
+    btBoxShape box(btVector3(1, 0.5f, 1.5f));
+    btCollisionShape& shape = c.shape == 1 ? static_cast<btCollisionShape&>(capsule) : box;
+    btScalar below = 0.5f;  // from either shape's centre to its side facing the ground
+    physics_detail::GroundPoint g = physics_detail::groundUnder(*grid, 3.1f, -2.3f);
+    btTransform pose(btQuaternion(btVector3(0, 0, 1), c.degrees * math::kDegToRad),
+                     g.surface + g.normal * (below + c.gap));
+    Deepest ours = deepest(shape, pose, *grid, true);
+    if (!c.touches) {
+        EXPECT_EQ(ours.points, 0) << "deepest at " << ours.depth;
+        return;
+    }
+    ASSERT_GT(ours.points, 0);
+    EXPECT_NEAR(ours.depth, c.gap, 0.002f);
+    EXPECT_GT(ours.normal.dot(g.normal), 0.999f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, NearGroundTest,
+                         ::testing::Values(NearGround{"CapsuleOverFlat", 1, 0, 0.01f, true},
+                                           NearGround{"CapsuleOverSteep", 1, 55, 0.01f, true},
+                                           NearGround{"CapsuleFarOverSteep", 1, 55, 0.3f, false},
+                                           NearGround{"BoxOverFlat", 2, 0, 0.01f, true},
+                                           NearGround{"BoxOverSlope", 2, 30, 0.01f, true},
+                                           NearGround{"BoxOverSteep", 2, 55, 0.01f, true},
+                                           NearGround{"BoxFarOverSteep", 2, 55, 0.3f, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace iron
