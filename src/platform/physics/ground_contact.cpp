@@ -66,7 +66,8 @@ struct Grid {
     Grid() = default;
 
     explicit Grid(const btHeightfieldTerrainShape& s) : shape(&s) {
-        if (typeid(s) == typeid(btHeightfieldTerrainShape) && s.*GridFields::type == PHY_FLOAT)
+        if (typeid(s) == typeid(btHeightfieldTerrainShape) && s.*GridFields::type == PHY_FLOAT &&
+            s.getUpAxis() == 1)
             heights = s.*GridFields::floats;
         stride = s.*GridFields::width;
         left = -(s.*GridFields::spanX) / btScalar(2.0);
@@ -396,8 +397,8 @@ void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& sh
                 lo.setMin(c);
                 hi.setMax(c);
             }
-            // A box riding clear of the ground (a tank's hull over its tracks) ends here.
             if (lo.y() - r > g.top + reach) break;
+            // A box riding clear of the ground (a tank's hull over its tracks) ends here.
             Clearance near = clearance(g, lo, hi, r + reach);
             if (lo.y() > near.clear) break;
             for (const btVector3& c : corner)
