@@ -360,9 +360,11 @@ void peaksUnder(const Grid& g, const btTransform& grid, const btTransform& pose,
         }
 }
 
-// The contacts of one convex shape, placed at `pose` in the grid's frame.
+// The contacts of one convex shape, placed at `pose` in the grid's frame. `resting`: it touched
+// the ground a moment ago, so few of its samples would be proved out of reach and the vertices
+// around it are not read for it.
 void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& shape,
-              const btTransform& pose, btScalar reach, btManifoldResult& result) {
+              const btTransform& pose, btScalar reach, bool resting, btManifoldResult& result) {
     Touch t;
     switch (shape.getShapeType()) {
         case SPHERE_SHAPE_PROXYTYPE: {
@@ -376,10 +378,14 @@ void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& sh
                 pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
             btVector3 a = pose.getOrigin() - half, b = pose.getOrigin() + half;
             btScalar r = capsule.getRadius();
-            btVector3 lo = a, hi = a;
-            lo.setMin(b);
-            hi.setMax(b);
-            alongSegment(g, grid, a, b, r, reach, clearance(g, lo, hi, r + reach), true, result);
+            Clearance near;
+            if (!resting) {
+                btVector3 lo = a, hi = a;
+                lo.setMin(b);
+                hi.setMax(b);
+                near = clearance(g, lo, hi, r + reach);
+            }
+            alongSegment(g, grid, a, b, r, reach, near, true, result);
             break;
         }
         case BOX_SHAPE_PROXYTYPE: {
@@ -399,7 +405,7 @@ void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& sh
             }
             if (lo.y() - r > g.top + reach) break;
             // A box riding clear of the ground (a tank's hull over its tracks) ends here.
-            Clearance near = clearance(g, lo, hi, r + reach);
+            Clearance near = resting ? Clearance{} : clearance(g, lo, hi, r + reach);
             if (lo.y() > near.clear) break;
             for (const btVector3& c : corner)
                 if (c.y() <= near.clear && touch(g, c, r, reach, t)) report(grid, t, result);
@@ -454,7 +460,8 @@ class GroundContact : public btActivatingCollisionAlgorithm {
             btScalar reach = std::max(manifold_->getContactBreakingThreshold(),
                                       resultOut->m_closestPointDistanceThreshold);
             contacts(g, grid, *shapeWrap->getCollisionShape(),
-                     grid.inverseTimes(shapeWrap->getWorldTransform()), reach, *resultOut);
+                     grid.inverseTimes(shapeWrap->getWorldTransform()), reach,
+                     manifold_->getNumContacts() > 0, *resultOut);
         }
         if (ownManifold_ && manifold_->getNumContacts()) resultOut->refreshContactPoints();
     }
