@@ -361,8 +361,8 @@ void peaksUnder(const Grid& g, const btTransform& grid, const btTransform& pose,
 }
 
 // The contacts of one convex shape, placed at `pose` in the grid's frame. `resting`: it touched
-// the ground a moment ago, so few of its samples would be proved out of reach and the vertices
-// around it are not read for it.
+// the ground a moment ago; a capsule then (a track) has few samples to prove out of reach and
+// does not read the vertices around it, while a box's upper face still gains by it.
 void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& shape,
               const btTransform& pose, btScalar reach, bool resting, btManifoldResult& result) {
     Touch t;
@@ -405,7 +405,7 @@ void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& sh
             }
             if (lo.y() - r > g.top + reach) break;
             // A box riding clear of the ground (a tank's hull over its tracks) ends here.
-            Clearance near = resting ? Clearance{} : clearance(g, lo, hi, r + reach);
+            Clearance near = clearance(g, lo, hi, r + reach);
             if (lo.y() > near.clear) break;
             for (const btVector3& c : corner)
                 if (c.y() <= near.clear && touch(g, c, r, reach, t)) report(grid, t, result);
