@@ -1,4 +1,6 @@
 // Contacts and trigger entries: found after each step by comparing touching pairs, then told.
+#include <algorithm>
+
 #include "platform/engine/engine.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/world_impl.h"
@@ -59,11 +61,48 @@ bool unchanged(const btCollisionObject& o, const BtOwner& info) {
 
 }  // namespace
 
+void WorldImpl::noteStillPairs(const btPersistentManifold& m, PairTable& into) const {
+    auto* ia = static_cast<const BtOwner*>(m.getBody0()->getUserPointer());
+    auto* ib = static_cast<const BtOwner*>(m.getBody1()->getUserPointer());
+    const int points = m.getNumContacts();
+    const btScalar limit = m.getContactBreakingThreshold();
+    if (ia->sole && ib->sole) {
+        // One pair whatever the points: it touches when any of them does.
+        if (ia->sole == ib->sole) return;
+        for (int j = 0; j < points; ++j)
+            if (m.getContactPoint(j).getDistance() <= limit) {
+                into.insert(pairKey(ia->sole->id, ib->sole->id));
+                return;
+            }
+        return;
+    }
+    const ColliderSlot* runA = nullptr;
+    const ColliderSlot* runB = nullptr;
+    for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& pt = m.getContactPoint(j);
+        if (pt.getDistance() > limit) continue;
+        ColliderSlot* ca = ia->colliderAt(pt.m_index0);
+        ColliderSlot* cb = ib->colliderAt(pt.m_index1);
+        if (!ca || !cb || ca == cb || (ca == runA && cb == runB)) continue;
+        runA = ca;
+        runB = cb;
+        into.insert(pairKey(ca->id, cb->id));
+    }
+}
+
 void WorldImpl::scanContacts() {
     touchingNow.clear();
     eventOfPair.clear();
     events.clear();
+    stillNow.clear();
     int count = dispatcher.getNumManifolds();
+    // Both lists keep room for twice the manifolds there are, so a steady step allocates
+    // nothing: they grow while the level loads or a fight heats up.
+    if (stillNow.capacity() < size_t(count)) {
+        const size_t room = std::max(size_t(count) * 2, size_t(256));
+        stillNow.reserve(room);
+        still.reserve(room);
+    }
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
@@ -72,32 +111,10 @@ void WorldImpl::scanContacts() {
         auto* ib = static_cast<const BtOwner*>(m->getBody1()->getUserPointer());
         if (!ia || !ib) continue;
         if (unchanged(*m->getBody0(), *ia) && unchanged(*m->getBody1(), *ib)) {
-            // Bullet passed this pair by: its points are those of the last step, when its
-            // pairs were noted as touching, and neither side is awake to be held up. It only
-            // goes on touching.
-            const ColliderSlot* runA = nullptr;
-            const ColliderSlot* runB = nullptr;
-            btScalar limit = m->getContactBreakingThreshold();
-            if (ia->sole && ib->sole) {
-                // One pair whatever the points: it touches when any of them does.
-                if (ia->sole == ib->sole) continue;
-                for (int j = 0; j < points; ++j)
-                    if (m->getContactPoint(j).getDistance() <= limit) {
-                        touchingNow.insert(pairKey(ia->sole->id, ib->sole->id));
-                        break;
-                    }
-                continue;
-            }
-            for (int j = 0; j < points; ++j) {
-                const btManifoldPoint& pt = m->getContactPoint(j);
-                if (pt.getDistance() > limit) continue;
-                ColliderSlot* ca = ia->colliderAt(pt.m_index0);
-                ColliderSlot* cb = ib->colliderAt(pt.m_index1);
-                if (!ca || !cb || ca == cb || (ca == runA && cb == runB)) continue;
-                runA = ca;
-                runB = cb;
-                touchingNow.insert(pairKey(ca->id, cb->id));
-            }
+            // Bullet passed this pair by: its points are those of the last step, and neither
+            // side is awake to be held up. It only goes on touching; its pairs are read again
+            // below only when the manifolds passed by are not those of the last step.
+            stillNow.push_back(m);
             continue;
         }
         bool solid = m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse();
@@ -129,7 +146,9 @@ void WorldImpl::scanContacts() {
                 runA = ca;
                 runB = cb;
                 uint64_t key = pairKey(ca->id, cb->id);
-                if (touchingNow.insert(key).second && !touching.contains(key)) {
+                // Touching at the last step, whether the step looked at it or passed it by.
+                if (touchingNow.insert(key).second && !touching.contains(key) &&
+                    !stillTouching.contains(key)) {
                     PendingEvent e;
                     e.a = Ref<Collider>(ca->collider);
                     e.b = Ref<Collider>(cb->collider);
@@ -155,6 +174,14 @@ void WorldImpl::scanContacts() {
         }
     }
     touching.swap(touchingNow);
+    // The same manifolds passed by, in the same order, as at the last step: each has the points
+    // it had then, so their pairs are those noted then. Otherwise one joined (a pair fell
+    // asleep), woke or went away (and its pairs with it): the pairs are read again.
+    if (stillNow != still) {
+        stillTouching.clear();
+        for (const btPersistentManifold* m : stillNow) noteStillPairs(*m, stillTouching);
+        still.swap(stillNow);
+    }
 }
 
 void WorldImpl::dispatch() {

@@ -233,9 +233,15 @@ struct WorldImpl {
                        BlockAllocator<uint64_t>>
         ignored;
     // The pairs touching after the last step and during this one (values unused), and the
-    // event of each pair that began touching; all keep their storage from step to step.
+    // event of each pair that began touching; all keep their storage from step to step. Pairs
+    // of manifolds the step passed by (both sides fixed or resting) are kept apart: `still`
+    // lists those manifolds as of the last step and `stillTouching` their pairs, which stand
+    // while the list stays the same, so a quiet step reads no contact point again.
     PairTable touching;
     PairTable touchingNow;
+    PairTable stillTouching;
+    std::vector<const btPersistentManifold*> still;
+    std::vector<const btPersistentManifold*> stillNow;
     PairTable eventOfPair;
     std::vector<PendingEvent> events;
     std::vector<PendingEvent> telling;  // the events being told, while new ones may be noted
@@ -294,6 +300,8 @@ struct WorldImpl {
 
     // Contacts (world_contacts.cpp).
     void scanContacts();
+    /// Notes the touching pairs of a manifold the step passed by.
+    void noteStillPairs(const btPersistentManifold& m, PairTable& into) const;
     void dispatch();
 
     // Queries (world_queries.cpp).

@@ -156,6 +156,29 @@ TEST_F(PhysicsTest, AKinematicBodyHeldStillThenMovedByCodeGoesThere) {
     EXPECT_NEAR(post.position().x, -2, 1e-4f);
 }
 
+TEST_F(PassedByTest, ARestingPairWhoseContactsWentAwayBeginsAgain) {
+    auto boxes = restingCrates(2);
+    SceneObject& gone = *boxes[0];
+    SceneObject& stays = *boxes[1];
+    auto& goneProbe = gone.add<Probe>();
+    auto& staysProbe = stays.add<Probe>();
+    auto& ground = *h.scene().find("Floor");
+    // The pair's contacts go while both sides sleep; the other crate's pair is left as it was.
+    Collider& groundCollider = *ground.get<BoxCollider>();
+    physics::ignoreCollision(*gone.get<BoxCollider>(), groundCollider);
+    h.step(5);
+    physics::ignoreCollision(*gone.get<BoxCollider>(), groundCollider, false);
+    gone.get<Body>()->wakeUp();
+    h.step(20);
+    ASSERT_EQ(goneProbe.contacts.size(), 1u) << "the floor is met again";
+    EXPECT_EQ(goneProbe.contacts[0].otherObject, &ground);
+    // The other crate touched the floor all along: waking it tells of nothing new.
+    stays.get<Body>()->wakeUp();
+    h.step(20);
+    EXPECT_TRUE(staysProbe.contacts.empty());
+    EXPECT_EQ(goneProbe.contacts.size(), 1u);
+}
+
 TEST_F(PhysicsTest, ARestingPairKeepsTouchingAndNewContactsStillBegin) {
     auto& ground = floor();
     auto& box = crate("Crate", {0, 0.6f, 0});
