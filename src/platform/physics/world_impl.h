@@ -263,6 +263,10 @@ struct WorldImpl {
     // when one gains or loses its object.
     std::vector<OwnEntry> owned;
     bool ownedStale = true;
+    // The pose changes of the objects in `owned`, counted by the objects themselves, and the
+    // count at the last look.
+    uint32_t ownedMoves = 0;
+    uint32_t ownedMovesSeen = 0;
 
     // Membership (world_members.cpp).
     void addBody(Body& b);

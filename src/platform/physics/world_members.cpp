@@ -228,6 +228,8 @@ void WorldImpl::dropOwnObject(ColliderSlot& s) {
     wakeAround(*s.own);
     world.removeCollisionObject(s.own.get());
     s.own.reset();
+    // Watched again by the next refreshOwned when another collider of the object keeps one.
+    s.object->setPoseWatch(nullptr);
     ownedStale = true;
     s.ownCompound.reset();
 }

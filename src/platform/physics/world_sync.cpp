@@ -113,7 +113,10 @@ void WorldImpl::refreshOwned() {
     owned.clear();
     if (owned.capacity() < colliders.capacity()) owned.reserve(colliders.capacity());
     for (auto& up : colliders)
-        if (up->own) owned.push_back(OwnEntry{up->object, up->seenPose, up.get()});
+        if (up->own) {
+            owned.push_back(OwnEntry{up->object, up->seenPose, up.get()});
+            up->object->setPoseWatch(&ownedMoves);
+        }
 }
 
 void WorldImpl::syncBeforeStep() {
@@ -185,7 +188,11 @@ void WorldImpl::syncBeforeStep() {
             if (!b.rb->isActive()) world.updateSingleAabb(b.rb.get());
         }
     }
+    // Nothing is looked at while none of the objects has changed its pose number since the
+    // last look (their objects count each change into ownedMoves).
+    if (!ownedStale && ownedMoves == ownedMovesSeen) return;
     if (ownedStale) refreshOwned();
+    ownedMovesSeen = ownedMoves;
     for (OwnEntry& e : owned) {
         // Scenery mostly stands still: an object whose pose nothing touched is skipped.
         if (e.object->poseVersion() == e.seenPose) continue;
