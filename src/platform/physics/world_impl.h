@@ -15,6 +15,7 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/body.h"
+#include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/pair_table.h"
 #include "platform/physics/physics_world.h"
@@ -290,6 +291,9 @@ struct WorldImpl {
     bool settingsCurrent(const BodySlot& b) const;
     /// A resting body that nothing woke, moved, pushed or changed since the last step.
     bool stillResting(const BodySlot& b) const;
+    /// A kinematic body without turning parts, held where Bullet has it and not moved by code:
+    /// its step hands Bullet nothing new.
+    bool heldStill(const BodySlot& b) const;
     void refreshOwned();
     /// Wakes the sleeping bodies whose bounds meet `o`'s: what rested on or against it must
     /// look again when it leaves or is moved (world_wake.cpp).
@@ -344,6 +348,18 @@ inline bool WorldImpl::stillResting(const BodySlot& b) const {
     auto none = [](Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; };
     return !b.rb->isActive() && b.object->poseVersion() == b.seenPose && !body.hasMovePosition_ &&
            !body.hasMoveRotation_ && none(body.force_) && none(body.torque_) && settingsCurrent(b);
+}
+
+/// Colliders on parts of the body that may turn (a turret), looked at every step.
+bool hasParts(const BodySlot& b);
+
+inline bool WorldImpl::heldStill(const BodySlot& b) const {
+    const Body& body = *b.body;
+    // The pose the walk would hand Bullet is the one it has: the object's, untouched since the
+    // last step read it, and no move asked for. Turning to dynamic goes the long way (rebuild).
+    return b.kinematic && body.isKinematic && b.rb && b.motionKnown && !body.hasMovePosition_ &&
+           !body.hasMoveRotation_ && b.poseSeen && b.object->poseVersion() == b.seenPose &&
+           samePose(b.lastPos, b.lastRot, b.kinematicPos, b.kinematicRot) && !hasParts(b);
 }
 
 /// "BoxCollider on /Tank/Hull", for messages.

@@ -14,14 +14,13 @@ bool sameTransform(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
 
-// Colliders on parts of the body that may turn (a turret) are looked at every step.
+}  // namespace
+
 bool hasParts(const BodySlot& b) {
     for (const ColliderSlot* s : b.solids)
         if (!s->onBodyObject) return true;
     return false;
 }
-
-}  // namespace
 
 btTransform WorldImpl::colliderFrame(const ColliderSlot& s) const {
     return toBt(s.object->position(), s.shapes.ignoresRotation ? Quat() : s.object->rotation());
@@ -127,6 +126,18 @@ void WorldImpl::syncBeforeStep() {
         if (b.resting && stillResting(b)) continue;
         b.resting = false;
         Body& body = *b.body;
+        if (heldStill(b)) {
+            // What the walk below comes to for a kinematic body held where it is.
+            b.massField = body.mass;  // as applySettings notes them
+            b.freeze = body.freezeRotation;
+            b.gravity = body.useGravity;
+            b.kinematicMoved = false;
+            body.force_ = body.torque_ = Vec3();
+            b.preStepVelocity = fromBt(b.rb->getLinearVelocity());
+            b.supportSum = Vec3();
+            b.supportCount = 0;
+            continue;
+        }
         if (body.isKinematic != b.kinematic) rebuild(b);
         if (!b.rb) continue;
         applySettings(b, false);
