@@ -94,7 +94,6 @@ void WorldImpl::scanContacts() {
     touchingNow.clear();
     eventOfPair.clear();
     events.clear();
-    stillNow.clear();
     int count = dispatcher.getNumManifolds();
     // Both lists keep room for twice the manifolds there are, so a steady step allocates
     // nothing: they grow while the level loads or a fight heats up.
@@ -103,6 +102,8 @@ void WorldImpl::scanContacts() {
         stillNow.reserve(room);
         still.reserve(room);
     }
+    bool stillSame = true;  // the manifolds passed by so far are the first `kept` of `still`
+    size_t kept = 0;
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
@@ -114,6 +115,15 @@ void WorldImpl::scanContacts() {
             // Bullet passed this pair by: its points are those of the last step, and neither
             // side is awake to be held up. It only goes on touching; its pairs are read again
             // below only when the manifolds passed by are not those of the last step.
+            // Compared with the last step's list as it is read; copied only once it differs.
+            if (stillSame && kept < still.size() && still[kept] == m) {
+                ++kept;
+                continue;
+            }
+            if (stillSame) {
+                stillSame = false;
+                stillNow.assign(still.begin(), still.begin() + std::ptrdiff_t(kept));
+            }
             stillNow.push_back(m);
             continue;
         }
@@ -177,7 +187,9 @@ void WorldImpl::scanContacts() {
     // The same manifolds passed by, in the same order, as at the last step: each has the points
     // it had then, so their pairs are those noted then. Otherwise one joined (a pair fell
     // asleep), woke or went away (and its pairs with it): the pairs are read again.
-    if (stillNow != still) {
+    if (stillSame && kept < still.size())
+        stillNow.assign(still.begin(), still.begin() + std::ptrdiff_t(kept));
+    if (!stillSame || kept < still.size()) {
         stillTouching.clear();
         for (const btPersistentManifold* m : stillNow) noteStillPairs(*m, stillTouching);
         still.swap(stillNow);
@@ -185,6 +197,8 @@ void WorldImpl::scanContacts() {
 }
 
 void WorldImpl::dispatch() {
+    // Most steps begin nothing (eventOfPair holds only the pairs of events).
+    if (events.empty()) return;
     // Told from a second list, so that both keep their storage from step to step.
     std::vector<PendingEvent>& pending = telling;
     pending.swap(events);
