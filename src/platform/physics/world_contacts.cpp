@@ -56,7 +56,10 @@ bool intact(const PendingEvent& e) {
 // was resting, and so skipped, since before the step and is still asleep. A pair of two such
 // is not looked at by the step.
 bool unchanged(const btCollisionObject& o, const BtOwner& info) {
-    return !o.isActive() && (o.isStaticObject() || (info.body && info.body->resting));
+    if (o.isActive()) return false;
+    // A resting body's rigid body carries the mark; its triggers' own objects do not.
+    if (o.isStaticObject() || o.getUserIndex2() == WorldImpl::kRestingMark) return true;
+    return info.body && info.body->resting;
 }
 
 }  // namespace

@@ -291,6 +291,13 @@ struct WorldImpl {
     bool settingsCurrent(const BodySlot& b) const;
     /// A resting body that nothing woke, moved, pushed or changed since the last step.
     bool stillResting(const BodySlot& b) const;
+    /// Sets `resting`, and the same mark on the rigid body (kRestingMark), which lets the
+    /// contact scan judge a manifold from its two collision objects alone.
+    static void setResting(BodySlot& b, bool on) {
+        b.resting = on;
+        if (b.rb) b.rb->setUserIndex2(on ? kRestingMark : 0);
+    }
+    static constexpr int kRestingMark = 1;
     /// A kinematic body without turning parts, held where Bullet has it and not moved by code:
     /// its step hands Bullet nothing new.
     bool heldStill(const BodySlot& b) const;

@@ -248,7 +248,7 @@ void WorldImpl::dropRigidBody(BodySlot& b) {
     b.empty.reset();
     b.info = BtOwner{};
     b.direct = false;
-    b.resting = false;
+    b.resting = false;  // its rigid body, and the mark on it, are gone
 }
 
 void WorldImpl::flush() {

@@ -124,7 +124,7 @@ void WorldImpl::syncBeforeStep() {
         BodySlot& b = *up;
         // Asleep and untouched: nothing below would change anything.
         if (b.resting && stillResting(b)) continue;
-        b.resting = false;
+        setResting(b, false);
         Body& body = *b.body;
         if (heldStill(b)) {
             // What the walk below comes to for a kinematic body held where it is.
@@ -230,7 +230,7 @@ void WorldImpl::syncAfterStep() {
         const bool active = b.rb->isActive();
         if (b.resting) {
             if (!active) continue;
-            b.resting = false;  // woken by what touched it during the step
+            setResting(b, false);  // woken by what touched it during the step
         }
         // A sleeping body's contacts are not looked at again: it stands on what it stood on.
         if (b.kinematic || active)
@@ -254,7 +254,7 @@ void WorldImpl::syncAfterStep() {
                     world.updateSingleAabb(b.rb.get());
                     b.boundsAsleep = true;
                 } else if (!hasParts(b)) {
-                    b.resting = true;
+                    setResting(b, true);
                     b.preStepVelocity = fromBt(b.rb->getLinearVelocity());
                     b.supportSum = Vec3();
                     b.supportCount = 0;
