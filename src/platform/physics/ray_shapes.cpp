@@ -297,7 +297,7 @@ bool rayGround(const btHeightfieldTerrainShape& grid, const btVector3& from, con
 }
 
 RayAnswer rayShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
-                   const btVector3& dir, btScalar reach, ShapeHit& hit) {
+                   const btVector3& dir, btScalar reach, btScalar grow, ShapeHit& hit) {
     const int type = shape.getShapeType();
     if (type != TERRAIN_SHAPE_PROXYTYPE && shape.getLocalScaling() != btVector3(1, 1, 1))
         return RayAnswer::notCovered;
@@ -307,24 +307,25 @@ RayAnswer rayShape(const btCollisionShape& shape, const btTransform& pose, const
     switch (type) {
         case BOX_SHAPE_PROXYTYPE: {
             const auto& box = static_cast<const btBoxShape&>(shape);
-            found =
-                rayRoundedBox(o, d, box.getHalfExtentsWithMargin(), box.getMargin(), reach, hit);
+            const btVector3 half = box.getHalfExtentsWithMargin() + btVector3(grow, grow, grow);
+            found = rayRoundedBox(o, d, half, box.getMargin() + grow, reach, hit);
             break;
         }
         case SPHERE_SHAPE_PROXYTYPE:
-            found = rayBall(o, d, btVector3(0, 0, 0),
-                            static_cast<const btSphereShape&>(shape).getRadius(), reach, hit);
+            found =
+                rayBall(o, d, btVector3(0, 0, 0),
+                        static_cast<const btSphereShape&>(shape).getRadius() + grow, reach, hit);
             break;
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto& capsule = static_cast<const btCapsuleShape&>(shape);
             btVector3 end(0, 0, 0);
             end[capsule.getUpAxis()] = capsule.getHalfHeight();
-            found = rayCapsule(o, d, -end, end, capsule.getRadius(), reach, hit);
+            found = rayCapsule(o, d, -end, end, capsule.getRadius() + grow, reach, hit);
             break;
         }
         case TERRAIN_SHAPE_PROXYTYPE: {
             const auto& grid = static_cast<const btHeightfieldTerrainShape&>(shape);
-            if (!groundRayCovers(grid)) return RayAnswer::notCovered;
+            if (grow > 0 || !groundRayCovers(grid)) return RayAnswer::notCovered;
             found = rayGround(grid, o, d, reach, hit);
             break;
         }

@@ -20,13 +20,15 @@ struct ShapeHit {
 /// then asks Bullet).
 enum class RayAnswer { hit, miss, notCovered };
 
-/// The ray from `from` along the unit vector `dir` against `shape` posed at `pose`, up to
-/// `reach`. Boxes are Bullet's: the box shrunk by its margin and grown again by a ball of it,
-/// so corners and edges are rounded as collisions see them. A ray starting inside a shape
-/// does not hit it. Covers boxes, spheres, capsules and upright height grids cut Bullet's
-/// plain way; anything else (meshes, compounds, scaled shapes) is `notCovered`.
+/// The ray from `from` along the unit vector `dir` against `shape` posed at `pose`, grown by
+/// `grow` all round, up to `reach`: with `grow` a ball's radius, where that ball swept along
+/// the ray first touches the shape. Boxes are Bullet's: the box shrunk by its margin and grown
+/// again by a ball of it, so corners and edges are rounded as collisions see them. A ray
+/// starting inside a shape does not hit it. Covers boxes, spheres, capsules and (for rays
+/// only) upright height grids cut Bullet's plain way; anything else (meshes, compounds,
+/// scaled shapes) is `notCovered`.
 RayAnswer rayShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
-                   const btVector3& dir, btScalar reach, ShapeHit& hit);
+                   const btVector3& dir, btScalar reach, btScalar grow, ShapeHit& hit);
 
 // The single tests, in the shape's own frame (exposed for their tests).
 

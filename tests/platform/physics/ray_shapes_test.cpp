@@ -1,4 +1,4 @@
-// Rays against each kind of shape agree with Bullet's own ray test, and meet rounded box edges.
+// Rays and swept balls against each kind of shape agree with Bullet's own tests; rounded box edges.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cmath>
@@ -44,6 +44,34 @@ BulletHit bulletRay(PhysicsWorld& world, Vec3 from, Vec3 dir, float reach) {
     if (dot(out.normal, dir) > 0) out.normal = -out.normal;
     auto* info =
         static_cast<const physics_detail::BtOwner*>(cb.m_collisionObject->getUserPointer());
+    if (auto* slot = info ? info->colliderAt(cb.child) : nullptr) out.collider = slot->collider;
+    return out;
+}
+
+// And what Bullet's own world sweep of a ball finds.
+BulletHit bulletSweep(PhysicsWorld& world, Vec3 from, float radius, Vec3 dir, float reach) {
+    btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+    a.setOrigin(physics_detail::toBt(from));
+    b.setOrigin(physics_detail::toBt(from + dir * reach));
+    struct Closest : btCollisionWorld::ClosestConvexResultCallback {
+        using ClosestConvexResultCallback::ClosestConvexResultCallback;
+        int child = -1;
+        bool needsCollision(btBroadphaseProxy*) const override { return true; }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestConvexResultCallback::addSingleResult(r, inWorld);
+        }
+    } cb(a.getOrigin(), b.getOrigin());
+    btSphereShape ball(radius);
+    world.impl().world.convexSweepTest(&ball, a, b, cb);
+    BulletHit out;
+    if (!cb.hasHit()) return out;
+    out.hit = true;
+    out.distance = float(cb.m_closestHitFraction) * reach;
+    out.normal = physics_detail::fromBt(cb.m_hitNormalWorld).normalized();
+    if (dot(out.normal, dir) > 0) out.normal = -out.normal;
+    auto* info =
+        static_cast<const physics_detail::BtOwner*>(cb.m_hitCollisionObject->getUserPointer());
     if (auto* slot = info ? info->colliderAt(cb.child) : nullptr) out.collider = slot->collider;
     return out;
 }
@@ -206,6 +234,51 @@ TEST_P(AgainstBulletRayTest, HitsWhereBulletsOwnTestDoes) {
         EXPECT_LT((ours.point - (from + dir * ours.distance)).length(), 1e-3f);
     }
     EXPECT_GT(hits, 100) << "the rays are aimed at the shape";
+}
+
+// Balls swept at each shape: where Bullet's own sweep stops them, within its precision.
+TEST_P(AgainstBulletRayTest, SweptBallsStopWhereBulletsOwnSweepDoes) {
+    GetParam().make(h);
+    build();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    const float radius = 0.3f;
+    int hits = 0;
+    for (int i = 0; i < 300; ++i) {
+        Vec3 off{unit(random), unit(random), unit(random)},
+            way{unit(random), unit(random), unit(random)};
+        if (way.length() < 0.1f) continue;
+        const Vec3 aim = GetParam().centre + off * GetParam().spread;
+        const Vec3 from = aim + way.normalized() * (GetParam().spread * 3 + 4);
+        const Vec3 dir = (aim - from).normalized();
+        const float reach = 1.5f * (aim - from).length();
+        RayHit ours;
+        const bool hit = physics::sphereCast(h.scene(), from, radius, dir, reach, ours);
+        const BulletHit theirs = bulletSweep(world(), from, radius, dir, reach);
+        if (hit != theirs.hit) {
+            // A ball that only brushes the shape may go either way: 1 cm further out (or in)
+            // it misses (or hits) ours too.
+            const Vec3 n = hit ? ours.normal : theirs.normal;
+            RayHit nudged;
+            const bool brushing = std::fabs(dot(n, dir)) < 0.1f ||
+                                  physics::sphereCast(h.scene(), from + n * (hit ? 1e-2f : -1e-2f),
+                                                      radius, dir, reach, nudged) != hit;
+            EXPECT_TRUE(brushing) << "ball " << i << ": ours " << hit << ", Bullet's "
+                                  << theirs.hit;
+            continue;
+        }
+        if (!hit) continue;
+        ++hits;
+        const float slack = 2e-3f + 3e-3f / std::max(std::fabs(dot(ours.normal, dir)), 0.05f);
+        EXPECT_NEAR(ours.distance, theirs.distance, slack) << "ball " << i;
+        if (std::fabs(dot(ours.normal, dir)) > 0.1f) {
+            EXPECT_GT(dot(ours.normal, theirs.normal), 0.97f) << "ball " << i;
+        }
+        EXPECT_EQ(ours.collider, theirs.collider) << "ball " << i;
+        EXPECT_NEAR((ours.point - (from + dir * ours.distance)).length(), radius, 1e-3f)
+            << "the point is on the ball";
+    }
+    EXPECT_GT(hits, 60) << "the balls are aimed at the shape";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AgainstBulletRayTest, ::testing::ValuesIn(kShapes));
