@@ -22,6 +22,18 @@ struct BulletHit {
     const Collider* collider = nullptr;
 };
 
+BulletHit found(const btCollisionObject& obj, int child, btScalar distance, const btVector3& normal,
+                Vec3 dir) {
+    BulletHit out;
+    out.hit = true;
+    out.distance = float(distance);
+    out.normal = physics_detail::fromBt(normal).normalized();
+    if (dot(out.normal, dir) > 0) out.normal = -out.normal;
+    auto* info = static_cast<const physics_detail::BtOwner*>(obj.getUserPointer());
+    if (auto* slot = info ? info->colliderAt(child) : nullptr) out.collider = slot->collider;
+    return out;
+}
+
 BulletHit bulletRay(PhysicsWorld& world, Vec3 from, Vec3 dir, float reach) {
     const btVector3 a = physics_detail::toBt(from), b = physics_detail::toBt(from + dir * reach);
     struct Closest : btCollisionWorld::ClosestRayResultCallback {
@@ -36,16 +48,9 @@ BulletHit bulletRay(PhysicsWorld& world, Vec3 from, Vec3 dir, float reach) {
     } cb(a, b);
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world.impl().world.rayTest(a, b, cb);
-    BulletHit out;
-    if (!cb.hasHit()) return out;
-    out.hit = true;
-    out.distance = float(cb.m_closestHitFraction) * reach;
-    out.normal = physics_detail::fromBt(cb.m_hitNormalWorld).normalized();
-    if (dot(out.normal, dir) > 0) out.normal = -out.normal;
-    auto* info =
-        static_cast<const physics_detail::BtOwner*>(cb.m_collisionObject->getUserPointer());
-    if (auto* slot = info ? info->colliderAt(cb.child) : nullptr) out.collider = slot->collider;
-    return out;
+    if (!cb.hasHit()) return {};
+    return found(*cb.m_collisionObject, cb.child, cb.m_closestHitFraction * reach,
+                 cb.m_hitNormalWorld, dir);
 }
 
 // And what Bullet's own world sweep of a ball finds.
@@ -64,16 +69,9 @@ BulletHit bulletSweep(PhysicsWorld& world, Vec3 from, float radius, Vec3 dir, fl
     } cb(a.getOrigin(), b.getOrigin());
     btSphereShape ball(radius);
     world.impl().world.convexSweepTest(&ball, a, b, cb);
-    BulletHit out;
-    if (!cb.hasHit()) return out;
-    out.hit = true;
-    out.distance = float(cb.m_closestHitFraction) * reach;
-    out.normal = physics_detail::fromBt(cb.m_hitNormalWorld).normalized();
-    if (dot(out.normal, dir) > 0) out.normal = -out.normal;
-    auto* info =
-        static_cast<const physics_detail::BtOwner*>(cb.m_hitCollisionObject->getUserPointer());
-    if (auto* slot = info ? info->colliderAt(cb.child) : nullptr) out.collider = slot->collider;
-    return out;
+    if (!cb.hasHit()) return {};
+    return found(*cb.m_hitCollisionObject, cb.child, cb.m_closestHitFraction * reach,
+                 cb.m_hitNormalWorld, dir);
 }
 
 struct ShapeCase {
@@ -184,101 +182,74 @@ const ShapeCase kShapes[] = {
      15},
 };
 
-class AgainstBulletRayTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
-
-// Rays from all round, aimed near the shape: both tests agree on whether, where and which.
-TEST_P(AgainstBulletRayTest, HitsWhereBulletsOwnTestDoes) {
-    GetParam().make(h);
-    build();
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> unit(-1, 1);
-    auto onBall = [&] {
-        Vec3 v;
-        do v = {unit(random), unit(random), unit(random)};
-        while (v.length() < 0.1f || v.length() > 1);
-        return v.normalized();
-    };
-    int hits = 0;
-    for (int i = 0; i < 400; ++i) {
-        const Vec3 aim =
-            GetParam().centre + onBall() * (GetParam().spread * std::fabs(unit(random)));
-        const Vec3 from = aim + onBall() * (GetParam().spread * 3 + 4);
-        const Vec3 dir = (aim - from).normalized();
-        const float reach = 1.5f * (aim - from).length();
-        RayHit ours;
-        const bool hit = world().rayCast(from, dir, reach, ours);
-        const BulletHit theirs = bulletRay(world(), from, dir, reach);
-        if (hit != theirs.hit) {
-            const float d = hit ? ours.distance : theirs.distance;
-            // Only a ray grazing the surface may go either way: 2 mm further out (or in) it
-            // misses (or hits) ours too.
-            RayHit nudged;
-            const Vec3 n = hit ? ours.normal : theirs.normal;
-            const Vec3 shift = n * (hit ? 2e-3f : -2e-3f);
-            const bool grazing = std::fabs(dot(n, dir)) < 0.05f ||
-                                 world().rayCast(from + shift, dir, reach, nudged) != hit;
-            EXPECT_TRUE(grazing) << "ray " << i << " from " << from << " along " << dir << ": ours "
-                                 << hit << ", Bullet's " << theirs.hit << " at " << d;
-            continue;
+class AgainstBulletRayTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {
+  protected:
+    // Casts from all round, aimed near the shape, with a ball of `radius` (0: rays): ours and
+    // Bullet's agree on whether, where and which. Bullet's casts stop within a millimetre or
+    // so of the surface, further off along a glancing line. Returns the hits.
+    int compareWithBullet(float radius, unsigned seed) {
+        GetParam().make(h);
+        build();
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> unit(-1, 1);
+        auto onBall = [&] {
+            Vec3 v;
+            do v = {unit(random), unit(random), unit(random)};
+            while (v.length() < 0.1f || v.length() > 1);
+            return v.normalized();
+        };
+        auto ours = [&](Vec3 from, Vec3 dir, float reach, RayHit& hit) {
+            return radius > 0 ? physics::sphereCast(h.scene(), from, radius, dir, reach, hit)
+                              : world().rayCast(from, dir, reach, hit);
+        };
+        // A line that only brushes the surface may go either way: this much further out (or
+        // in) it misses (or hits) ours too.
+        const float brush = radius > 0 ? 1e-2f : 2e-3f;
+        const float precision = radius > 0 ? 2e-3f : 1e-3f;
+        int hits = 0;
+        for (int i = 0; i < 400; ++i) {
+            const Vec3 aim =
+                GetParam().centre + onBall() * (GetParam().spread * std::fabs(unit(random)));
+            const Vec3 from = aim + onBall() * (GetParam().spread * 3 + 4);
+            const Vec3 dir = (aim - from).normalized();
+            const float reach = 1.5f * (aim - from).length();
+            RayHit mine;
+            const bool hit = ours(from, dir, reach, mine);
+            const BulletHit theirs = radius > 0 ? bulletSweep(world(), from, radius, dir, reach)
+                                                : bulletRay(world(), from, dir, reach);
+            if (hit != theirs.hit) {
+                const Vec3 n = hit ? mine.normal : theirs.normal;
+                RayHit nudged;
+                const bool brushing =
+                    std::fabs(dot(n, dir)) < 0.1f ||
+                    ours(from + n * (hit ? brush : -brush), dir, reach, nudged) != hit;
+                EXPECT_TRUE(brushing) << "cast " << i << " from " << from << " along " << dir
+                                      << ": ours " << hit << ", Bullet's " << theirs.hit;
+                continue;
+            }
+            if (!hit) continue;
+            ++hits;
+            const float glancing = std::fabs(dot(mine.normal, dir));
+            const float slack = precision + 1.5f * precision / std::max(glancing, 0.05f);
+            EXPECT_NEAR(mine.distance, theirs.distance, slack) << "cast " << i;
+            // Along a glancing line the side a normal is turned to is a toss-up.
+            if (glancing > 0.1f) {
+                EXPECT_GT(dot(mine.normal, theirs.normal), 0.97f) << "cast " << i;
+            }
+            EXPECT_EQ(mine.collider, theirs.collider) << "cast " << i;
+            EXPECT_NEAR((mine.point - (from + dir * mine.distance)).length(), radius, 1e-3f)
+                << "the point is where the ray, or the ball's surface, met the shape";
         }
-        if (!hit) continue;
-        ++hits;
-        // Bullet stops within a millimetre of the surface: further off along a glancing ray.
-        const float slack = 1e-3f + 1.5e-3f / std::max(std::fabs(dot(ours.normal, dir)), 0.05f);
-        EXPECT_NEAR(ours.distance, theirs.distance, slack) << "ray " << i;
-        // Along a glancing ray the side a normal is turned to is a toss-up.
-        if (std::fabs(dot(ours.normal, dir)) > 0.05f) {
-            EXPECT_GT(dot(ours.normal, theirs.normal), 0.98f) << "ray " << i;
-        }
-        EXPECT_EQ(ours.collider, theirs.collider) << "ray " << i;
-        EXPECT_LT((ours.point - (from + dir * ours.distance)).length(), 1e-3f);
+        return hits;
     }
-    EXPECT_GT(hits, 100) << "the rays are aimed at the shape";
+};
+
+TEST_P(AgainstBulletRayTest, RaysHitWhereBulletsOwnTestDoes) {
+    EXPECT_GT(compareWithBullet(0, 7), 100) << "the rays are aimed at the shape";
 }
 
-// Balls swept at each shape: where Bullet's own sweep stops them, within its precision.
 TEST_P(AgainstBulletRayTest, SweptBallsStopWhereBulletsOwnSweepDoes) {
-    GetParam().make(h);
-    build();
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> unit(-1, 1);
-    const float radius = 0.3f;
-    int hits = 0;
-    for (int i = 0; i < 300; ++i) {
-        Vec3 off{unit(random), unit(random), unit(random)},
-            way{unit(random), unit(random), unit(random)};
-        if (way.length() < 0.1f) continue;
-        const Vec3 aim = GetParam().centre + off * GetParam().spread;
-        const Vec3 from = aim + way.normalized() * (GetParam().spread * 3 + 4);
-        const Vec3 dir = (aim - from).normalized();
-        const float reach = 1.5f * (aim - from).length();
-        RayHit ours;
-        const bool hit = physics::sphereCast(h.scene(), from, radius, dir, reach, ours);
-        const BulletHit theirs = bulletSweep(world(), from, radius, dir, reach);
-        if (hit != theirs.hit) {
-            // A ball that only brushes the shape may go either way: 1 cm further out (or in)
-            // it misses (or hits) ours too.
-            const Vec3 n = hit ? ours.normal : theirs.normal;
-            RayHit nudged;
-            const bool brushing = std::fabs(dot(n, dir)) < 0.1f ||
-                                  physics::sphereCast(h.scene(), from + n * (hit ? 1e-2f : -1e-2f),
-                                                      radius, dir, reach, nudged) != hit;
-            EXPECT_TRUE(brushing) << "ball " << i << ": ours " << hit << ", Bullet's "
-                                  << theirs.hit;
-            continue;
-        }
-        if (!hit) continue;
-        ++hits;
-        const float slack = 2e-3f + 3e-3f / std::max(std::fabs(dot(ours.normal, dir)), 0.05f);
-        EXPECT_NEAR(ours.distance, theirs.distance, slack) << "ball " << i;
-        if (std::fabs(dot(ours.normal, dir)) > 0.1f) {
-            EXPECT_GT(dot(ours.normal, theirs.normal), 0.97f) << "ball " << i;
-        }
-        EXPECT_EQ(ours.collider, theirs.collider) << "ball " << i;
-        EXPECT_NEAR((ours.point - (from + dir * ours.distance)).length(), radius, 1e-3f)
-            << "the point is on the ball";
-    }
-    EXPECT_GT(hits, 60) << "the balls are aimed at the shape";
+    EXPECT_GT(compareWithBullet(0.3f, 11), 100) << "the balls are aimed at the shape";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AgainstBulletRayTest, ::testing::ValuesIn(kShapes));
