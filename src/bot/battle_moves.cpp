@@ -240,16 +240,16 @@ SceneObject* PlayerBot::coinOnTheWay(Vec3 me, Vec3 goal, bool zoneOpen, float en
     for (const ObjectRef& ref : coins_) {
         SceneObject* c = ref.get();
         if (!c || !c->isActive()) continue;
+        const Vec3 where = flat(c->position());
+        const float there = distance(where, flat(me));
+        if (there > kCoinReach) continue;
         if (std::find(skippedCoins_.begin(), skippedCoins_.end(), c) != skippedCoins_.end())
             continue;
-        const float there = distance(flat(c->position()), flat(me));
-        if (there > kCoinReach) continue;
         // Not under the guns of an enemy still standing.
-        bool guarded = false;
-        for (const Standing& e : standing_)
-            guarded = guarded || distance(e.at, flat(c->position())) < kCoinGuard;
-        if (guarded) continue;
-        float detour = there + distance(flat(goal), flat(c->position())) - direct;
+        if (std::any_of(standing_.begin(), standing_.end(),
+                        [&](const Standing& e) { return distance(e.at, where) < kCoinGuard; }))
+            continue;
+        float detour = there + distance(flat(goal), where) - direct;
         if (c == lastGoal_) detour -= 4;
         if (detour < bestDetour) {
             bestDetour = detour;
@@ -265,8 +265,9 @@ constexpr int kMapRaysPerFrame = 256;
 
 void PlayerBot::battle(Scene& scene, InputContext& input) {
     // The first map takes a couple of thousand rays: cast them a few hundred a frame from the
-    // start, as the first frame that needs the map must not stall.
-    if (!grid_.built()) grid_.prepare(scene, kMapRaysPerFrame);
+    // start, as the first frame that needs the map must not stall. An idle bot never drives,
+    // so it needs no map.
+    if (!goal_.idle && !grid_.built()) grid_.prepare(scene, kMapRaysPerFrame);
     if (panels(scene, input)) return;
     GameManager* gm = GameManager::instance.get();
     Transformer* tf = Transformer::instance.get();
@@ -787,9 +788,14 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
     const Image* cross = orbit->CrossHair.get();
     bool onEnemy =
         cross ? cross->color == Color::red() : std::fabs(yawError) < 2 && std::fabs(pitchError) < 2;
+    const Image* fill = fire ? fire->object().get<Image>() : nullptr;
+    const bool loaded = !fill || fill->fillAmount() >= 1;
+    const bool mayFire = fire && loaded && frame_ >= nextFireFrame_ && frame_ >= nextTapFrame_;
     // The shell leaves the muzzle, lower than the camera: a ledge or a corner that the
     // crosshair sees past can still take it. No shot then, as if the crosshair were white.
-    if (const SceneObject* muzzle = walker ? walker->barrelOut.get() : nullptr; onEnemy && muzzle) {
+    // Asked only when the answer is used: for a shot, or by a robot standing to fire.
+    if (const SceneObject* muzzle = walker ? walker->barrelOut.get() : nullptr;
+        onEnemy && muzzle && (mayFire || !walk)) {
         RayHit hit;
         RayOptions options;
         options.ignore = &body;
@@ -797,9 +803,7 @@ void PlayerBot::robot(Scene& scene, InputContext& input, SceneObject& body, Vec3
         if (physics::rayCast(scene, muzzle->position(), muzzle->forward(), reach, hit, options))
             onEnemy = isEnemy(hit.collider ? &hit.collider->object() : hit.object);
     }
-    const Image* fill = fire ? fire->object().get<Image>() : nullptr;
-    const bool loaded = !fill || fill->fillAmount() >= 1;
-    if (fire && onEnemy && loaded && frame_ >= nextFireFrame_ && frame_ >= nextTapFrame_) {
+    if (mayFire && onEnemy) {
         if (auto point = screen::tapPoint(scene, *fire)) {
             act(BotAction::press(*point, fire->object().name()), input);
             ++shotsAtTarget_;

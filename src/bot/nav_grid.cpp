@@ -161,6 +161,7 @@ void NavGrid::makeRoom() {
     blocked_.reserve(cells);
     cost_.reserve(cells);
     came_.reserve(cells);
+    seen_.reserve(cells);
     open_.reserve(cells * 2);
 }
 
@@ -216,28 +217,39 @@ void NavGrid::path(Vec3 from, Vec3 to, std::vector<Vec3>& way) const {
     const int goal = nearestFree(cellOf(to.x), cellOf(to.z));
     if (start < 0 || goal < 0) return;
     const size_t n = blocked_.size();
-    cost_.assign(n, 1e30f);
-    came_.assign(n, -1);
+    // A cell's cost and where it was reached from count only when it carries this search's
+    // number; the others have not been reached yet. So a search never clears the whole map.
+    if (seen_.size() != n || search_ == UINT32_MAX) {
+        seen_.assign(n, 0);
+        search_ = 0;
+    }
+    ++search_;
+    cost_.resize(n);
+    came_.resize(n);
+    auto costOf = [&](int i) { return seen_[size_t(i)] == search_ ? cost_[size_t(i)] : 1e30f; };
     // A binary heap with the smallest estimate on top, in storage kept from search to search.
     open_.clear();
     auto push = [&](float f, int i) {
         open_.emplace_back(f, i);
         std::push_heap(open_.begin(), open_.end(), std::greater<>());
     };
-    auto heuristic = [&](int i) {
-        const float dx = float(std::abs(i % size_ - goal % size_)),
-                    dz = float(std::abs(i / size_ - goal / size_));
+    const int goalX = goal % size_, goalZ = goal / size_;
+    auto heuristic = [&](int x, int z) {
+        const float dx = float(std::abs(x - goalX)), dz = float(std::abs(z - goalZ));
         return std::max(dx, dz) + 0.41421356f * std::min(dx, dz);
     };
+    seen_[size_t(start)] = search_;
     cost_[size_t(start)] = 0;
-    push(heuristic(start), start);
+    came_[size_t(start)] = -1;
+    push(heuristic(start % size_, start / size_), start);
     while (!open_.empty()) {
         std::pop_heap(open_.begin(), open_.end(), std::greater<>());
         const auto [f, i] = open_.back();
         open_.pop_back();
         if (i == goal) break;
-        if (f - heuristic(i) > cost_[size_t(i)] + 1e-3f) continue;  // a stale entry
         const int x = i % size_, z = i / size_;
+        const float here = cost_[size_t(i)];               // reached, as it was pushed
+        if (f - heuristic(x, z) > here + 1e-3f) continue;  // a stale entry
         for (int dz = -1; dz <= 1; ++dz)
             for (int dx = -1; dx <= 1; ++dx) {
                 if (!dx && !dz) continue;
@@ -249,15 +261,16 @@ void NavGrid::path(Vec3 from, Vec3 to, std::vector<Vec3>& way) const {
                 if (dx && dz &&
                     (blocked_[size_t(index(x + dx, z))] || blocked_[size_t(index(x, z + dz))]))
                     continue;
-                const float c = cost_[size_t(i)] + (dx && dz ? 1.41421356f : 1.0f);
-                if (c < cost_[size_t(j)]) {
+                const float c = here + (dx && dz ? 1.41421356f : 1.0f);
+                if (c < costOf(j)) {
+                    seen_[size_t(j)] = search_;
                     cost_[size_t(j)] = c;
                     came_[size_t(j)] = i;
-                    push(c + heuristic(j), j);
+                    push(c + heuristic(nx, nz), j);
                 }
             }
     }
-    if (came_[size_t(goal)] < 0 && goal != start) return;
+    if (goal != start && seen_[size_t(goal)] != search_) return;
     for (int i = goal; i != start && i >= 0; i = came_[size_t(i)])
         way.push_back(centre(i % size_, i / size_));
     std::reverse(way.begin(), way.end());

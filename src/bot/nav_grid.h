@@ -80,9 +80,12 @@ class NavGrid {
         size_t next = 0;
     } ahead_;
 
-    // Reused by every search.
+    // Reused by every search: a cell's cost and where it was reached from hold for the search
+    // whose number `seen_` carries for it.
     mutable std::vector<float> cost_;
     mutable std::vector<int> came_;
+    mutable std::vector<uint32_t> seen_;
+    mutable uint32_t search_ = 0;
     mutable std::vector<std::pair<float, int>> open_;
 };
 

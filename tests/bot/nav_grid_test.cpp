@@ -157,6 +157,44 @@ TEST_F(NavGridTest, AMapCastAheadIsTheMapBuiltAtOnceEvenWhenTheSceneryChangesHal
     EXPECT_EQ(cellsOf(half, 30, 1), cellsOf(after, 30, 1));
 }
 
+TEST_F(NavGridTest, EverySearchFindsTheWayAFreshMapFinds) {
+    // Walls with gaps and a closed pen at (15, 15): searches that reach far, that reach all of
+    // the map without finding their end, and short ones, in turn. None may be led by what an
+    // earlier one found, and a rebuilt map of another size is searched afresh.
+    wall(-25, 20, -5);
+    wall(-20, 25, 8);
+    wall(10, 20, 10);
+    wall(10, 20, 20);
+    SceneObject& w = h.make("Wall");
+    w.setPosition({10, 1.5f, 15});
+    w.add<BoxCollider>().size = {2, 3, 12};
+    SceneObject& e = h.make("Wall");
+    e.setPosition({20, 1.5f, 15});
+    e.add<BoxCollider>().size = {2, 3, 12};
+    h.step();
+    grid.build(h.scene(), 30, 1, 1);
+    const struct {
+        Vec3 from, to;
+    } searches[] = {
+        {{0, 0, -20}, {0, 0, 20}},  {{15, 0, 15}, {-20, 0, -20}}, {{-20, 0, 20}, {15, 0, 15}},
+        {{0, 0, -20}, {2, 0, -18}}, {{25, 0, -25}, {-25, 0, 25}}, {{0, 0, 0}, {0, 0, 0}},
+        {{0, 0, 20}, {0, 0, -20}},
+    };
+    for (float cell : {1.0f, 2.0f}) {
+        grid.build(h.scene(), 30, cell, 1);
+        for (int round = 0; round < 2; ++round)
+            for (const auto& s : searches) {
+                NavGrid fresh;
+                fresh.build(h.scene(), 30, cell, 1);
+                std::vector<Vec3> way;
+                grid.path(s.from, s.to, way);
+                EXPECT_EQ(way, fresh.path(s.from, s.to))
+                    << "cell " << cell << " from " << s.from << " to " << s.to;
+            }
+    }
+    EXPECT_TRUE(grid.path({0, 0, 0}, {15, 0, 15}).empty()) << "the pen has no way in";
+}
+
 TEST(NavGrid, WithoutAMapThereIsNoWay) {
     NavGrid grid;
     EXPECT_FALSE(grid.built());
