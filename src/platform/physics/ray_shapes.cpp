@@ -79,9 +79,13 @@ bool roundedEdges(const btVector3& from, const btVector3& dir, const btVector3& 
         btVector3 extent = core;
         extent[k] = half[k];
         Span s;
-        if (across(from, dir, -extent, extent, s) && s.enter >= 0 && s.enter <= reach &&
-            s.axis == k)
-            keep(true, ShapeHit{s.enter, axisNormal(k, dir)}, any, best);
+        if (!across(from, dir, -extent, extent, s) || s.enter < 0 || s.enter > reach) continue;
+        // Entering across its long axis, it meets a flat face. Entering from the side, it
+        // meets the surface only where it runs along the rim, touching the rounded edge from
+        // the face's plane: the face's normal then too.
+        const btScalar along = std::fabs(from[k] + dir[k] * s.enter);
+        const int axis = s.axis == k || along > core[k] ? k : s.axis;
+        keep(true, ShapeHit{s.enter, axisNormal(axis, dir)}, any, best);
     }
     for (int k = 0; k < 3; ++k) {
         const int b = (k + 1) % 3, c = (k + 2) % 3;

@@ -16,6 +16,11 @@ struct ShapeHit {
     btVector3 normal{0, 0, 0};
 };
 
+/// Bullet's own casts stopped once within a millimetre of a convex shape, so a ray met it a
+/// little grown; ours meet boxes, balls and capsules grown by half that. A ray that runs along
+/// a face (down a wall's face on a grid line) still meets it, as it always did.
+constexpr btScalar kRaySkin = btScalar(0.0005);
+
 /// What a shape test found: a hit, nothing, or a shape these tests do not cover (the caller
 /// then asks Bullet).
 enum class RayAnswer { hit, miss, notCovered };

@@ -146,7 +146,12 @@ class Walk {
     void test(const btCollisionObject& obj, const btCollisionShape& shape, const btTransform& pose,
               int child) {
         ShapeHit h;
-        switch (rayShape(shape, pose, from_, dir_, best(), radius_, h)) {
+        // Rays meet convex shapes with Bullet's skin; the ground's triangles are met exactly,
+        // as Bullet's triangle test meets them.
+        const btScalar grow = radius_ > 0                                       ? radius_
+                              : shape.getShapeType() == TERRAIN_SHAPE_PROXYTYPE ? btScalar(0)
+                                                                                : kRaySkin;
+        switch (rayShape(shape, pose, from_, dir_, best(), grow, h)) {
             case RayAnswer::hit:
                 if (h.distance < best()) note(obj, child, h.distance, h.normal);
                 return;

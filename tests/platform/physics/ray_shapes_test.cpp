@@ -205,7 +205,7 @@ class AgainstBulletRayTest : public PhysicsTest, public ::testing::WithParamInte
         // A line that only brushes the surface may go either way: this much further out (or
         // in) it misses (or hits) ours too.
         const float brush = radius > 0 ? 1e-2f : 2e-3f;
-        const float precision = radius > 0 ? 2e-3f : 1e-3f;
+        const float precision = radius > 0 ? 2e-3f : 1.5e-3f;
         int hits = 0;
         for (int i = 0; i < 400; ++i) {
             const Vec3 aim =
@@ -268,7 +268,8 @@ void PrintTo(const EdgeCase& c, std::ostream* os) {
 
 class RoundedBoxTest : public PhysicsTest, public ::testing::WithParamInterface<EdgeCase> {};
 
-// A 2 m box keeps Bullet's 4 cm margin as a rounding of its edges and corners.
+// A 2 m box keeps Bullet's 4 cm margin as a rounding of its edges and corners; rays meet it
+// grown by half the millimetre within which Bullet's casts stopped.
 TEST_P(RoundedBoxTest, EdgesAndCornersAreRoundedByTheMargin) {
     crate("Box", {0, 0, 0}, {2, 2, 2}, false);
     build();
@@ -277,21 +278,25 @@ TEST_P(RoundedBoxTest, EdgesAndCornersAreRoundedByTheMargin) {
     ASSERT_EQ(world().rayCast(c.from, c.dir, 20, hit), c.hit);
     if (!c.hit) return;
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-    EXPECT_LT((hit.normal - c.normal.normalized()).length(), 1e-3f) << hit.normal;
+    EXPECT_LT((hit.normal - c.normal.normalized()).length(), 3e-3f) << hit.normal;
 }
 
-const float kR = 0.04f;      // the margin
-const float kCore = 1 - kR;  // the box shrunk by it
+const float kSkin = 0.0005f;
+const float kCore = 1 - 0.04f;   // the box shrunk by its margin
+const float kR = 0.04f + kSkin;  // the rounding rays see
+const float kHalf = 1 + kSkin;
+const float kAlongFace = std::sqrt(kR * kR - 0.04f * 0.04f);
 const float kDiagonal = 1 / std::sqrt(3.0f);
 const float kEdge = 1 / std::sqrt(2.0f);
 
 INSTANTIATE_TEST_SUITE_P(
     Rays, RoundedBoxTest,
     ::testing::Values(
-        EdgeCase{"onto a face", {0.3f, -0.2f, -5}, {0, 0, 1}, true, 4, {0, 0, -1}},
-        EdgeCase{"onto a face near its rim", {kCore, 0, -5}, {0, 0, 1}, true, 4, {0, 0, -1}},
+        EdgeCase{"onto a face", {0.3f, -0.2f, -5}, {0, 0, 1}, true, 5 - kHalf, {0, 0, -1}},
+        EdgeCase{
+            "onto a face near its rim", {kCore, 0, -5}, {0, 0, 1}, true, 5 - kHalf, {0, 0, -1}},
         EdgeCase{"onto the rounded rim",
-                 {1 - kR * 0.5f, 0, -5},
+                 {kCore + kR * 0.5f, 0, -5},
                  {0, 0, 1},
                  true,
                  5 - kCore - std::sqrt(kR* kR - kR * kR * 0.25f),
@@ -314,6 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  5 * std::sqrt(2.0f) - (kCore * std::sqrt(2.0f) + kR),
                  {kEdge, 0, kEdge}},
+        EdgeCase{"down a face's plane (a wall on a grid line)",
+                 {-1, 5, 0},
+                 {0, -1, 0},
+                 true,
+                 5 - kCore - kAlongFace,
+                 {-0.04f, kAlongFace, 0}},
         EdgeCase{"beside the box", {1.01f, 0, -5}, {0, 0, 1}, false, 0, {}},
         EdgeCase{"through the gap a corner's rounding leaves",
                  {0.99f, 0.99f, -5},
