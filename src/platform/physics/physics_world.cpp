@@ -79,6 +79,8 @@ WorldImpl::WorldImpl(PhysicsWorld& o)
     telling.reserve(kEventRoom);
     sparePoints.reserve(kEventRoom);
     for (size_t i = 0; i < kEventRoom; ++i) sparePoints.emplace_back().reserve(kPointRoom);
+    // So does the point list of the contact handed to callbacks: it takes each event's points.
+    told.points.reserve(kPointRoom);
 }
 
 WorldImpl::~WorldImpl() {
