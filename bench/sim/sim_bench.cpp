@@ -1,5 +1,5 @@
 // Headless battles on the densest level: simulated seconds a real second with the bot and
-// without, heap allocations per steady frame, the worst frame's CPU time, and start-up to the
+// without, heap allocations per steady frame, the worst frame, and start-up to the
 // first battle frame. `make bench` runs it on one core.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
@@ -44,8 +44,18 @@ double threadCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+/// The monotonic clock: read without entering the kernel, unlike the thread's CPU clock,
+/// whose read costs about as much as a tenth of a battle frame.
+double wallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 /// Frames after this many count as steady: the battle has started and everyone has moved.
 constexpr int kWarmUpFrames = 120;
+/// The longest battle played.
+constexpr int kMostFrames = 60 * 60 * 10;
 
 struct BattleFigures {
     double simPerReal = 0;
@@ -55,21 +65,24 @@ struct BattleFigures {
     bool won = false;
 };
 
+// The battle's speed is its CPU time as a whole, read once before and once after. Single
+// frames are timed by the monotonic clock: on a core of its own a frame's wall time is its
+// CPU time plus any interruption, so the worst frame is never reported below its CPU time.
 BattleFigures playBattle(bool bot) {
     BattleFigures f;
     Battle battle(bot);
     if (!battle.loaded()) return f;
     std::vector<double> allocs;
-    double cpu = 0;
+    allocs.reserve(kMostFrames);
     const double start = battle.gameSeconds();
-    for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
+    const double cpu0 = threadCpuSeconds();
+    for (int frame = 0; frame < kMostFrames; ++frame) {
         const long a0 = test::heapAllocations.load(std::memory_order_relaxed);
-        const double c0 = threadCpuSeconds();
+        const double t0 = wallSeconds();
         if (gTraceWanted && frame >= kWarmUpFrames) test::onAllocation = &traceAllocation;
         const bool going = battle.frame();
         test::onAllocation = nullptr;
-        const double took = threadCpuSeconds() - c0;
-        cpu += took;
+        const double took = wallSeconds() - t0;
         if (frame == 0)
             f.firstFrameMs = took * 1000;
         else if (took * 1000 > f.worstFrameMs) {
@@ -80,6 +93,7 @@ BattleFigures playBattle(bool bot) {
             allocs.push_back(double(test::heapAllocations.load(std::memory_order_relaxed) - a0));
         if (!going) break;
     }
+    const double cpu = threadCpuSeconds() - cpu0;
     f.won = battle.won();
     f.simPerReal = cpu > 0 ? (battle.gameSeconds() - start) / cpu : 0;
     double sum = 0;
@@ -127,7 +141,7 @@ void report(const BattleFigures& f, const Spread& speeds, const std::string& who
     t.note("heap allocations per steady frame " + who + ", mean", f.allocsMean, "");
     t.note("steady frames without an allocation, " + who, f.zeroAllocShare * 100, "%");
     t.note("worst battle frame " + who + " (after the first), its number", f.worstFrame, "");
-    t.note("first battle frame " + who, f.firstFrameMs, "ms CPU");
+    t.note("first battle frame " + who, f.firstFrameMs, "ms");
 }
 
 void BattleWithBot(benchmark::State& state) {
@@ -136,7 +150,7 @@ void BattleWithBot(benchmark::State& state) {
     for (auto _ : state) f = medianBattle(true, speeds);
     report(f, speeds, "with the bot", 1000);
     Targets::shared().atMost("worst battle frame with the bot (after the first)", f.worstFrameMs,
-                             "ms CPU", 2);
+                             "ms", 2);
     Targets::shared().note("the bot won", f.won ? 1 : 0, "");
 }
 BENCHMARK(BattleWithBot)->Iterations(1)->Unit(benchmark::kSecond);
@@ -147,7 +161,7 @@ void BattleWithoutPlayer(benchmark::State& state) {
     for (auto _ : state) f = medianBattle(false, speeds);
     report(f, speeds, "without a player", 2000);
     Targets::shared().note("worst battle frame without a player (after the first)", f.worstFrameMs,
-                           "ms CPU");
+                           "ms");
 }
 BENCHMARK(BattleWithoutPlayer)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -7,9 +7,10 @@
 namespace iron {
 
 FrameClockAds::FrameClockAds(int readyAfterFrames) : readyAfter_(readyAfterFrames) {
-    // The journal's room up to the length it is cut back at, so the calls of a run do not
-    // grow it frame after frame.
-    doubles_.journal->reserve(kJournalRoom + 1);
+    // The journal's room up to the length it is cut back at, each line with room for the
+    // longest call, so the calls of a run allocate nothing frame after frame.
+    doubles_.journal->reserve(kJournalRoom + 1, kCallRoom);
+    logLine_.reserve(kCallRoom + 8);
 }
 
 void FrameClockAds::install() {
@@ -44,8 +45,10 @@ void FrameClockAds::tick() {
         const std::string& call = journal[journalSeen_];
         if (call == "interstitial.show" || call == "preload.showInterstitial" ||
             call.starts_with("cached.showInterstitial") || call.starts_with("video.show") ||
-            call == "preload.showRewardedVideo")
-            log::plain("ad: " + call);
+            call == "preload.showRewardedVideo") {
+            logLine_.assign("ad: ").append(call);
+            log::plain(logLine_);
+        }
     }
     // A shown interstitial is left at once, as the simulated one is when headless.
     showsSeen_.resize(interstitials.size(), 0);

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/adnet/scripted_networks.h"
@@ -27,6 +28,8 @@ class FrameClockAds {
 
   private:
     static constexpr size_t kJournalRoom = 4096;
+    /// Characters a journal line holds without growing: the calls and a placement name.
+    static constexpr size_t kCallRoom = 64;
     ScriptedAdNetworks doubles_;
     int readyAfter_;
     int frame_ = 0;
@@ -35,6 +38,7 @@ class FrameClockAds {
     std::vector<std::pair<std::weak_ptr<ScriptedInterstitialAd>, int>> pending_;
     size_t interstitialsSeen_ = 0;
     std::vector<int> showsSeen_;  // per interstitial, the shows already closed
+    std::string logLine_;         // the "ad: ..." line being written, kept for its room
 };
 
 }  // namespace iron

@@ -6,37 +6,37 @@ namespace iron {
 // ---- banner and interstitial
 
 void ScriptedBannerAd::load(const AdRequest&) {
-    journal_->push_back("banner.load");
+    journal_->add("banner.load");
     ++loads;
 }
 void ScriptedBannerAd::show() {
-    journal_->push_back("banner.show");
+    journal_->add("banner.show");
     visible = true;
 }
 void ScriptedBannerAd::hide() {
-    journal_->push_back("banner.hide");
+    journal_->add("banner.hide");
     visible = false;
 }
 void ScriptedBannerAd::destroy() {
-    journal_->push_back("banner.destroy");
+    journal_->add("banner.destroy");
     destroyed = true;
     visible = false;
 }
 
 void ScriptedInterstitialAd::load(const AdRequest&) {
-    journal_->push_back("interstitial.load");
+    journal_->add("interstitial.load");
     ++loads;
 }
 bool ScriptedInterstitialAd::isLoaded() const {
-    journal_->push_back("interstitial.isLoaded");
+    journal_->add("interstitial.isLoaded");
     return loaded && !destroyed;
 }
 void ScriptedInterstitialAd::show() {
-    journal_->push_back("interstitial.show");
+    journal_->add("interstitial.show");
     if (loaded && !destroyed) ++shows;
 }
 void ScriptedInterstitialAd::destroy() {
-    journal_->push_back("interstitial.destroy");
+    journal_->add("interstitial.destroy");
     destroyed = true;
 }
 void ScriptedInterstitialAd::fireLoaded() {
@@ -69,13 +69,13 @@ void ScriptedInterstitialAd::fireLeavingApplication() {
 // ---- ad-unit network
 
 void ScriptedAdUnitNetwork::initialise(const std::string& id) {
-    journal->push_back("adUnits.initialise");
+    journal->add("adUnits.initialise");
     appId = id;
 }
 std::shared_ptr<BannerAd> ScriptedAdUnitNetwork::createBanner(const std::string& adUnitId,
                                                               BannerSize size,
                                                               BannerPosition position) {
-    journal->push_back("adUnits.createBanner");
+    journal->add("adUnits.createBanner");
     bannerSize = size;
     bannerPosition = position;
     auto b = std::make_shared<ScriptedBannerAd>(journal);
@@ -84,12 +84,12 @@ std::shared_ptr<BannerAd> ScriptedAdUnitNetwork::createBanner(const std::string&
     return b;
 }
 AdRequest ScriptedAdUnitNetwork::buildRequest() {
-    journal->push_back("adUnits.buildRequest");
+    journal->add("adUnits.buildRequest");
     return {};
 }
 std::shared_ptr<InterstitialAd> ScriptedAdUnitNetwork::createInterstitial(
     const std::string& adUnitId) {
-    journal->push_back("adUnits.createInterstitial");
+    journal->add("adUnits.createInterstitial");
     auto i = std::make_shared<ScriptedInterstitialAd>(journal);
     i->adUnitId = adUnitId;
     i->loaded = interstitialsLoadAtOnce;
@@ -100,39 +100,39 @@ std::shared_ptr<InterstitialAd> ScriptedAdUnitNetwork::createInterstitial(
 // ---- preload network
 
 void ScriptedPreloadNetwork::initialiseSdk() {
-    journal->push_back("preload.initialiseSdk");
+    journal->add("preload.initialiseSdk");
 }
 void ScriptedPreloadNetwork::preloadInterstitial() {
-    journal->push_back("preload.preloadInterstitial");
+    journal->add("preload.preloadInterstitial");
 }
 bool ScriptedPreloadNetwork::hasPreloadedInterstitial() const {
-    journal->push_back("preload.hasPreloadedInterstitial");
+    journal->add("preload.hasPreloadedInterstitial");
     return interstitialReady;
 }
 void ScriptedPreloadNetwork::showInterstitial() {
-    journal->push_back("preload.showInterstitial");
+    journal->add("preload.showInterstitial");
     if (interstitialReady) ++interstitialShows;
 }
 void ScriptedPreloadNetwork::loadRewardedVideo() {
-    journal->push_back("preload.loadRewardedVideo");
+    journal->add("preload.loadRewardedVideo");
 }
 bool ScriptedPreloadNetwork::isRewardedVideoReady() const {
-    journal->push_back("preload.isRewardedVideoReady");
+    journal->add("preload.isRewardedVideoReady");
     return rewardedReady;
 }
 void ScriptedPreloadNetwork::showRewardedVideo() {
-    journal->push_back("preload.showRewardedVideo");
+    journal->add("preload.showRewardedVideo");
     if (rewardedReady) ++rewardedShows;
 }
 
 // ---- cached-ad network
 
 void ScriptedCachedAdNetwork::setAutoCacheAds(bool on) {
-    journal->push_back(on ? "cached.setAutoCacheAds true" : "cached.setAutoCacheAds false");
+    journal->add(on ? "cached.setAutoCacheAds true" : "cached.setAutoCacheAds false");
     autoCache = on;
 }
 void ScriptedCachedAdNetwork::showInterstitial(const std::string& location) {
-    journal->push_back("cached.showInterstitial " + location);
+    journal->add("cached.showInterstitial ", location);
     shownAt.push_back(location);
 }
 void ScriptedCachedAdNetwork::fireInitialised(bool status) {
@@ -169,19 +169,19 @@ void ScriptedCachedAdNetwork::fireCached(const std::string& location) {
 // ---- video network
 
 void ScriptedVideoNetwork::initialise(const std::string& id) {
-    journal->push_back("video.initialise");
+    journal->add("video.initialise");
     gameId = id;
 }
 bool ScriptedVideoNetwork::isReady() const {
-    journal->push_back("video.isReady");
+    journal->add("video.isReady");
     return ready;
 }
 void ScriptedVideoNetwork::show() {
-    journal->push_back("video.show");
+    journal->add("video.show");
     if (ready) ++shows;
 }
 void ScriptedVideoNetwork::show(const std::string& placement, ShowResultHandler onResult) {
-    journal->push_back("video.show " + placement);
+    journal->add("video.show ", placement);
     placements.push_back(placement);
     pending_ = std::move(onResult);
 }

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/adnet/ad_call_journal.h"
 #include "platform/adnet/ad_networks.h"
 
 namespace iron {
 
-/// What the game asked of the doubles, in order, all networks in one list:
-/// "adUnits.initialise", "banner.load", "interstitial.isLoaded", "video.show rewardedVideo", ...
-/// Ids are not written here; each double keeps the last ones it was given.
-using AdCallJournal = std::vector<std::string>;
+// The journal of calls (ad_call_journal.h) does not hold ids; each double keeps the last ones
+// it was given.
 
 class ScriptedBannerAd : public BannerAd {
   public:
