@@ -218,8 +218,10 @@ void PhysicsTick(benchmark::State& state) {
 BENCHMARK(PhysicsTick)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// Times the parts of the physics world's step in a running battle: Bullet's own step, and
-/// all the engine does around it (poses in and out, contacts). The same sequence as
-/// PhysicsWorld::step, so the battle plays exactly as it would.
+/// all the engine does around it (poses in and out, contacts, and telling them, which the frame
+/// loop asks for right after the step). The same sequence as PhysicsWorld::step, so the battle
+/// plays exactly as it would. Four clock reads a step: the engine's side is timed from the
+/// step's start to Bullet's and from Bullet's end to the end of the telling.
 class SplitStepper : public PhysicsStepper {
   public:
     explicit SplitStepper(PhysicsWorld& world) : world_(world) {}
@@ -230,22 +232,21 @@ class SplitStepper : public PhysicsStepper {
         w.syncBeforeStep();
         auto t1 = Clock::now();
         w.world.stepSimulation(dt, 0, dt);
-        auto t2 = Clock::now();
+        afterBullet_ = Clock::now();
         w.scanContacts();
         w.syncAfterStep();
-        auto t3 = Clock::now();
-        bullet += std::chrono::duration<double>(t2 - t1).count();
-        around += std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count();
+        bullet += std::chrono::duration<double>(afterBullet_ - t1).count();
+        around += std::chrono::duration<double>(t1 - t0).count();
     }
     void dispatchContacts() override {
-        auto t0 = Clock::now();
         world_.dispatchContacts();
-        around += secondsSince(t0);
+        around += secondsSince(afterBullet_);
     }
     double bullet = 0, around = 0;
 
   private:
     PhysicsWorld& world_;
+    Clock::time_point afterBullet_;
 };
 
 void BattleWorldTick(benchmark::State& state) {

@@ -15,8 +15,7 @@ std::string TimerController::display(float remaining, int32_t* minutesOut, int32
     // half second of a minute, and negative seconds past 0. Both parts come from one count
     // of whole seconds instead, rounded up as a countdown reads (00:00 only
     // once the time is up), and never below 0.
-    int64_t whole = 0;
-    if (remaining > 0) whole = int64_t(std::ceil(double(remaining)));
+    const int64_t whole = wholeSeconds(remaining);
     const int32_t m = int32_t(whole / 60);
     const int32_t s = int32_t(whole % 60);
     if (minutesOut) *minutesOut = m;
@@ -24,6 +23,10 @@ std::string TimerController::display(float remaining, int32_t* minutesOut, int32
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d:%02d", int(m), int(s));
     return buf;
+}
+
+int64_t TimerController::wholeSeconds(float remaining) {
+    return remaining > 0 ? int64_t(std::ceil(double(remaining))) : 0;
 }
 
 void TimerController::onActivate() {
@@ -51,7 +54,11 @@ void TimerController::onFrame() {
         // The display's own animation (a pulse) starts with the red.
         if (auto* pulse = text.object().get<AnimationController>()) pulse->setEnabled(true);
     }
+    const int64_t whole = wholeSeconds(time);
+    if (whole == shownWhole_ && text.text == shown_) return;
     text.setText(display(time, &minutes, &seconds));
+    shown_ = text.text;
+    shownWhole_ = whole;
 }
 
 void TimerController::describe(TypeBuilder<TimerController>& t) {

@@ -38,8 +38,16 @@ class TimerController : public Component {
     /// reads: 89.98 s left reads 01:30, 0.2 s reads 00:01, exactly 0 (or less) reads 00:00.
     static std::string display(float remaining, int32_t* minutesOut = nullptr,
                                int32_t* secondsOut = nullptr);
+    /// The whole seconds a countdown with `remaining` seconds left reads (see display).
+    static int64_t wholeSeconds(float remaining);
 
     static void describe(TypeBuilder<TimerController>& t);
+
+  private:
+    // What this component last wrote on the display, so that a frame within the same second
+    // writes it only if something else changed it meanwhile.
+    std::string shown_;
+    int64_t shownWhole_ = -1;
 };
 
 }  // namespace iron

@@ -3,20 +3,19 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
-#include "platform/physics/collider.h"
+#include "platform/visual/picture_only.h"
 
 namespace iron {
 
 void HeliFanRotation::onFirstFrame() {
     Body = ObjectRef(object());
     // A rotor that carries colliders sweeps them through the world, so it must turn even
-    // when nobody sees it.
-    movesColliders_ = object().getInChildren<Collider>(true) != nullptr;
+    // when nobody sees it; one carrying only drawn blades need not turn then.
+    if (onlyMovesThePicture(*this)) stopFrameTicks();
 }
 
 void HeliFanRotation::onFrame() {
     rot += frameTime().frameStep() * Speed;
-    if (engine().nothingDraws() && !movesColliders_) return;
     SceneObject& body = IRON_REQUIRED(Body);
     switch (HeliAxisToRotate) {
         case Axis::X:

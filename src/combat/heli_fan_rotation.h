@@ -21,14 +21,11 @@ class HeliFanRotation : public Component {
 
     void onFirstFrame() override;
     /// rot += dt × Speed; Body's local rotation becomes (rot, 90, 0), (0, rot, 0) or (0, 0, rot)
-    /// for X, Y or Z; any other axis value leaves it alone. When nothing draws, a rotor
-    /// without colliders keeps counting `rot` but is not turned.
+    /// for X, Y or Z; any other axis value leaves it alone. When nothing draws, a rotor that
+    /// carries only drawn pieces does not tick at all: `rot` stays where it was.
     void onFrame() override;
 
     static void describe(TypeBuilder<HeliFanRotation>& t);
-
-  private:
-    bool movesColliders_ = true;
 };
 
 }  // namespace iron

@@ -1,6 +1,8 @@
 // LerpTesting: moves an object in a straight line from one point to another over ten seconds.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/registry.h"
@@ -23,6 +25,12 @@ class LerpTesting : public Component {
     void onFrame() override;
 
     static void describe(TypeBuilder<LerpTesting>& t);
+
+  private:
+    // Once at the end: the pose versions of the two points and the moved object after the
+    // last placing. While none changes, placing it again would give the same numbers.
+    bool arrived_ = false;
+    uint32_t fromVersion_ = 0, toVersion_ = 0, movedVersion_ = 0;
 };
 
 }  // namespace iron

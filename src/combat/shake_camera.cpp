@@ -3,6 +3,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
+#include "platform/visual/picture_only.h"
 
 namespace iron {
 
@@ -11,6 +12,7 @@ void ShakeCamera::onFirstFrame() {
     xPos = q.x;
     yPos = q.y;
     zPos = q.z;
+    if (onlyMovesThePicture(*this)) stopFrameTicks();
 }
 
 float ShakeCamera::wobble(float t, float length) {

@@ -17,7 +17,8 @@ class ShakeCamera : public Component {
     void onFirstFrame() override;
     /// With t the game clock × 100, the world rotation becomes the Euler angles
     /// (p(t, xPos), p(t, yPos), p(t, zPos + 10)), p ping-ponging between 0 and its length.
-    /// A length of 0 or below gives the angle 0.
+    /// A length of 0 or below gives the angle 0. When nothing draws and the object carries
+    /// only drawn pieces (a swinging sign), it is left still.
     void onFrame() override;
 
     /// The ping-pong of the wobble: rises from 0 to `length` as t grows by `length`, falls

@@ -101,6 +101,24 @@ TEST(Timer, TurnsRedAndPulsesAtTenSecondsLeft) {
     EXPECT_TRUE(c.pulse->enabled());
 }
 
+// The display is written once a second; one changed by something else in between is put
+// right on the next tick, as is one whose time was set by the code.
+TEST(Timer, TheDisplayFollowsTheCountWhateverElseWroteOnIt) {
+    Countdown c(90);
+    c.run.dismissObjective();
+    c.timer().time = 42.5f;
+    c.run.h.step();
+    EXPECT_EQ(c.text().text, "00:43");
+    c.text().setText("??:??");
+    c.run.h.step();
+    EXPECT_EQ(c.text().text, "00:43");
+    c.timer().time = 61;
+    c.run.h.step();
+    EXPECT_EQ(c.text().text, "01:01");
+    EXPECT_EQ(c.timer().minutes, 1);
+    EXPECT_EQ(c.timer().seconds, 1);
+}
+
 TEST(Timer, StandsStillWhileTheGameIsFrozen) {
     Countdown c(90);
     c.run.dismissObjective();

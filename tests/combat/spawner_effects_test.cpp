@@ -12,7 +12,9 @@
 #include "combat/rotate_flare_holder.h"
 #include "combat/shake_camera.h"
 #include "combat_fixture.h"
+#include "platform/anim/limb_swing.h"
 #include "platform/physics/collider.h"
+#include "platform/visual/mesh_renderer.h"
 #include "platform/visual/particle_renderer.h"
 #include "testkit/harness.h"
 
@@ -127,21 +129,65 @@ TEST_F(EffectsTest, TheRotorTurnsTenThousandDegreesASecondAboutItsAxis) {
     EXPECT_TRUE(o.localRotation() == held);
 }
 
-TEST(HeliFanRotation, WithNothingDrawingOnlyARotorCarryingCollidersTurns) {
-    EngineConfig config;
-    config.nothingDraws = true;
-    Harness headless(config);
-    SceneObject& bare = headless.make("Rotor");
-    auto& bareFan = bare.add<HeliFanRotation>();
-    SceneObject& armed = headless.make("ArmedRotor");
-    auto& armedFan = armed.add<HeliFanRotation>();
-    headless.make("Blade", &armed).add<BoxCollider>();
-    bareFan.HeliAxisToRotate = armedFan.HeliAxisToRotate = HeliFanRotation::Axis::Y;
-    headless.step(3);
-    // The angle still counts, so the rotor would stand right if it were ever drawn.
-    EXPECT_NEAR(bareFan.rot, 500, 0.1f);
-    EXPECT_TRUE(bare.localRotation() == Quat());
-    EXPECT_TRUE(armed.localRotation() == Quat::euler(0, armedFan.rot, 0));
+// What a piece that moves only for the picture may carry before a headless run leaves it
+// still, for each of the movers that stop then: anything play could read keeps it moving.
+TEST(PictureOnlyMovers, WithNothingDrawingOnlyPiecesCarryingNothingButRenderersStandStill) {
+    enum class Below { Nothing, Mesh, Particles, MeshAndCollider, EmptyPoint, OwnCollider };
+    struct Case {
+        const char* what;
+        Below below;
+        bool nothingDraws;
+        bool moves;
+    } cases[] = {
+        {"bare, headless", Below::Nothing, true, false},
+        {"a drawn piece, headless", Below::Mesh, true, false},
+        {"a particle effect, headless", Below::Particles, true, false},
+        {"a drawn piece with a collider, headless", Below::MeshAndCollider, true, true},
+        {"an empty point code may read, headless", Below::EmptyPoint, true, true},
+        {"a collider on the mover's own object, headless", Below::OwnCollider, true, true},
+        {"a drawn piece, in a window", Below::Mesh, false, true},
+    };
+    using Add = Component& (*)(SceneObject&);
+    const std::pair<const char*, Add> movers[] = {
+        {"HeliFanRotation", [](SceneObject& o) -> Component& { return o.add<HeliFanRotation>(); }},
+        {"ShakeCamera", [](SceneObject& o) -> Component& { return o.add<ShakeCamera>(); }},
+        {"LimbSwing", [](SceneObject& o) -> Component& { return o.add<LimbSwing>(); }},
+    };
+    for (const auto& [name, add] : movers)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + ", " + c.what);
+            EngineConfig config;
+            config.nothingDraws = c.nothingDraws;
+            Harness h(config);
+            SceneObject& mover = h.make("Mover");
+            if (c.below != Below::Nothing) h.make("Piece", &mover);
+            SceneObject& piece = c.below == Below::Nothing ? mover : *mover.child(0);
+            switch (c.below) {
+                case Below::Nothing:
+                    break;
+                case Below::Mesh:
+                    piece.add<MeshRenderer>();
+                    break;
+                case Below::Particles:
+                    piece.add<ParticleRenderer>();
+                    break;
+                case Below::MeshAndCollider:
+                    piece.add<MeshRenderer>();
+                    piece.add<BoxCollider>();
+                    break;
+                case Below::EmptyPoint:
+                    break;
+                case Below::OwnCollider:
+                    piece.add<MeshRenderer>();
+                    mover.add<BoxCollider>();
+                    break;
+            }
+            add(mover);
+            h.step(2);
+            const uint32_t before = mover.poseVersion();
+            h.step(3);
+            EXPECT_EQ(mover.poseVersion() != before, c.moves);
+        }
 }
 
 TEST_F(EffectsTest, TheWobblePingPongsAndAZeroOrNegativeComponentStaysAtZero) {
@@ -221,6 +267,16 @@ TEST_F(EffectsTest, TheStraightMoveIsHalfwayAtFiveSecondsAndStaysAtTheEndFromTen
     to.setPosition({-4, 0, 0});  // it follows the end point when that moves
     h.step(1);
     EXPECT_EQ(mover.position(), Vec3(-4, 0, 0));
+    // Once there it stays put, whatever else moves it, and whatever moves the point's parent.
+    mover.setPosition({7, 7, 7});
+    h.step(1);
+    EXPECT_EQ(mover.position(), Vec3(-4, 0, 0));
+    SceneObject& base = h.make("Base");
+    to.setParent(&base);
+    h.step(1);
+    base.setPosition({0, 3, 0});
+    h.step(1);
+    EXPECT_EQ(mover.position(), Vec3(-4, 3, 0));
 }
 
 TEST_F(EffectsTest, TheFlareAndTheRotorStandStillWhileFrozen) {

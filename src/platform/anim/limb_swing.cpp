@@ -7,10 +7,17 @@
 #include "platform/anim/animation_player.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
+#include "platform/visual/picture_only.h"
 
 namespace iron {
 
-void LimbSwing::onCreate() { rest_ = object().localRotation(); }
+void LimbSwing::onCreate() {
+    rest_ = object().localRotation();
+}
+
+void LimbSwing::onFirstFrame() {
+    if (onlyMovesThePicture(*this)) stopFrameTicks();
+}
 
 const PooledVector<LimbSwing::Link>& LimbSwing::chain() const {
     if (watch_.stale(scene())) {
@@ -36,7 +43,8 @@ void LimbSwing::onFrame() {
     float dt = frameTime().frameStep();
     if (walking()) {
         time_ += dt;
-        angle_ = amplitude * std::sin(2 * math::kPi * cyclesPerSecond * time_ + phase * math::kDegToRad);
+        angle_ =
+            amplitude * std::sin(2 * math::kPi * cyclesPerSecond * time_ + phase * math::kDegToRad);
     } else {
         // Back to rest over about a fifth of a second, and the cycle starts afresh.
         angle_ = math::moveTowards(angle_, 0, std::fabs(amplitude) * 5 * dt);

@@ -18,7 +18,8 @@ class AnimationPlayer;
 /// `axis` by up to `amplitude` degrees while the model walks: while the float parameter
 /// `floatParameter` of the nearest animation controller on it or above it is away from 0, or
 /// while the nearest animation player plays `clip`. Otherwise it eases back to rest. Scaled
-/// time: a frozen game holds the limbs where they are.
+/// time: a frozen game holds the limbs where they are. When nothing draws and the limb carries
+/// only drawn pieces, it does not swing at all (nothing in play could tell).
 class LimbSwing : public Component {
   public:
     float amplitude = 25;
@@ -34,6 +35,7 @@ class LimbSwing : public Component {
     float angle() const { return angle_; }
 
     void onCreate() override;
+    void onFirstFrame() override;
     void onFrame() override;
 
   private:

@@ -83,17 +83,17 @@ void AudioSource::setClip(const Media<AudioClip>& c) {
 
 void AudioSource::setPitch(float p) {
     pitch = p;
-    if (id_) pushSettings();
+    if (id_ && !settingsSent()) pushSettings();
 }
 
 void AudioSource::setVolume(float v) {
     volume = v;
-    if (id_) pushSettings();
+    if (id_ && !settingsSent()) pushSettings();
 }
 
 void AudioSource::setLoop(bool on) {
     loop = on;
-    if (id_) pushSettings();
+    if (id_ && !settingsSent()) pushSettings();
 }
 
 }  // namespace iron

@@ -53,6 +53,11 @@ class AudioSource : public Component {
     bool canSound() const;
     Mixer::SourceId ensureSource();
     void pushSettings();
+    /// The mixer already has every setting as it is now.
+    bool settingsSent() const {
+        return pitch == sentPitch_ && volume == sentVolume_ && loop == sentLoop_ &&
+               music == sentMusic_;
+    }
 
     Mixer::SourceId id_ = 0;
     float sentPitch_ = 1;

@@ -31,6 +31,12 @@ void Component::setEnabled(bool on) {
     if (Scene* s = scene()) s->componentEnabledChanged(*this);
 }
 
+void Component::stopFrameTicks() {
+    if (ticksStopped_ & kFrameTickBit) return;
+    ticksStopped_ |= kFrameTickBit;
+    if (Scene* s = scene()) s->ticksStopped();
+}
+
 RoutineId Component::startRoutine(Routine routine) {
     if (removed_ || !routine.valid()) return 0;
     return engine().routines().start(*this, std::move(routine), engine().time());

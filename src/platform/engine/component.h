@@ -59,6 +59,10 @@ class Component : public PooledStorage {
     /// Enabled and its object active in the scene.
     bool isActive() const { return activeState_; }
     bool isRemoved() const { return removed_; }
+    /// It has no more frame ticks to do for as long as it lives (work that only serves the
+    /// picture, in a run where nothing draws): the frame loop stops calling its onFrame from
+    /// the next pass on. Its other callbacks go on; a copy of it ticks again.
+    void stopFrameTicks();
 
     /// The registered type (name, fields, methods).
     const ComponentType& type() const;
@@ -101,6 +105,8 @@ class Component : public PooledStorage {
     bool activeState_ = false;
     bool hadFirstFrame_ = false;
     bool removed_ = false;
+    // The ticks it asked to stop (TickBits), though its type overrides them.
+    uint8_t ticksStopped_ = 0;
     int routineCount_ = 0;
     SceneObject* object_ = nullptr;
     const ComponentType* type_ = nullptr;

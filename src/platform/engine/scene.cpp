@@ -286,10 +286,13 @@ void Scene::rebuildActiveList() {
 
 void Scene::dropInactive() {
     auto gone = [](const Component* c) { return !c->activeState_ || c->removed_; };
+    auto goneFrom = [&gone](uint8_t bit) {
+        return [&gone, bit](const Component* c) { return gone(c) || (c->ticksStopped_ & bit); };
+    };
     std::erase_if(active_, gone);
-    std::erase_if(physicsTicks_, gone);
-    std::erase_if(frameTicks_, gone);
-    std::erase_if(lateTicks_, gone);
+    std::erase_if(physicsTicks_, goneFrom(kPhysicsTickBit));
+    std::erase_if(frameTicks_, goneFrom(kFrameTickBit));
+    std::erase_if(lateTicks_, goneFrom(kLateFrameTickBit));
     listsShrank_ = false;
 }
 
@@ -299,7 +302,8 @@ void Scene::collectActive(SceneObject& o) {
         if (!c->activeState_ || c->removed_) continue;
         Component* raw = c.get();
         active_.push_back(raw);
-        const uint8_t ticks = raw->type_ ? raw->type_->ticks() : uint8_t(kAllTickBits);
+        const uint8_t ticks =
+            (raw->type_ ? raw->type_->ticks() : uint8_t(kAllTickBits)) & ~raw->ticksStopped_;
         if (ticks & kPhysicsTickBit) physicsTicks_.push_back(raw);
         if (ticks & kFrameTickBit) frameTicks_.push_back(raw);
         if (ticks & kLateFrameTickBit) lateTicks_.push_back(raw);

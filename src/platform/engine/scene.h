@@ -158,6 +158,8 @@ class Scene {
         listsShrank_ = true;
         structureChanged();
     }
+    /// A component stopped some of its ticks: it leaves those lists, nothing else changed.
+    void ticksStopped() { listsShrank_ = true; }
     /// `root` was added as the last root; it is switched on next.
     void markAppended(SceneObject& root);
     bool listsStale() const { return listDirty_ || listsShrank_ || !appendedRoots_.empty(); }

@@ -10,7 +10,9 @@
 namespace iron::physics_detail {
 
 /// Open addressing over non-zero 64-bit keys (WorldImpl::pairKey never makes 0). Clearing keeps
-/// the storage, so a step that meets as many pairs as the one before allocates nothing.
+/// the storage, so a step that meets as many pairs as the one before allocates nothing, and
+/// empties only the slots in use: a table grown during a busy moment costs a quiet step no more
+/// than the pairs it holds.
 class PairTable {
   public:
     /// The value stored under `key`, inserting `value` first when the key is new; the flag
@@ -21,6 +23,7 @@ class PairTable {
         if (keys_[i] == key) return {&values_[i], false};
         keys_[i] = key;
         values_[i] = value;
+        used_.push_back(uint32_t(i));
         ++count_;
         return {&values_[i], true};
     }
@@ -32,13 +35,14 @@ class PairTable {
     bool contains(uint64_t key) const { return find(key) != nullptr; }
     size_t size() const { return count_; }
     void clear() {
-        if (count_ == 0) return;
-        std::fill(keys_.begin(), keys_.end(), 0);
+        for (uint32_t i : used_) keys_[i] = 0;
+        used_.clear();
         count_ = 0;
     }
     void swap(PairTable& other) noexcept {
         keys_.swap(other.keys_);
         values_.swap(other.values_);
+        used_.swap(other.used_);
         std::swap(count_, other.count_);
     }
 
@@ -56,6 +60,8 @@ class PairTable {
         const size_t size = oldKeys.empty() ? 64 : oldKeys.size() * 2;
         keys_.assign(size, 0);
         values_.assign(size, 0);
+        used_.clear();
+        used_.reserve(size / 2);  // a table holds at most half its slots
         count_ = 0;
         for (size_t i = 0; i < oldKeys.size(); ++i)
             if (oldKeys[i] != 0) insert(oldKeys[i], oldValues[i]);
@@ -63,6 +69,7 @@ class PairTable {
 
     std::vector<uint64_t> keys_;
     std::vector<uint32_t> values_;
+    std::vector<uint32_t> used_;  // the slots holding a key
     size_t count_ = 0;
 };
 

@@ -99,6 +99,8 @@ void WorldImpl::rebuild(BodySlot& b) {
     b.lastRot = b.prevRot = b.object->rotation();
     b.poseSeen = false;
     b.dirty = false;
+    b.resting = false;
+    b.motionKnown = false;
 }
 
 void WorldImpl::applySettings(BodySlot& b, bool force) {
@@ -155,9 +157,7 @@ void WorldImpl::applySettings(BodySlot& b, bool force) {
         rb.setDamping(damping(b.drag), damping(b.angularDrag));
         if (!force) rb.activate(true);
     }
-    float friction = body.frictionOverride_ >= 0
-                         ? body.frictionOverride_
-                         : (b.solids.empty() ? 0.6f : b.solids[0]->collider->friction);
+    float friction = frictionOf(b);
     if (force || friction != b.friction) {
         b.friction = friction;
         rb.setFriction(friction);

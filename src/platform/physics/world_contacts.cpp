@@ -50,6 +50,13 @@ bool intact(const PendingEvent& e) {
     return true;
 }
 
+// A side that Bullet's step left alone: fixed scenery (which counts as asleep), or a body that
+// was resting, and so skipped, since before the step and is still asleep. A pair of two such
+// is not looked at by the step.
+bool unchanged(const btCollisionObject& o, const BtOwner& info) {
+    return !o.isActive() && (o.isStaticObject() || (info.body && info.body->resting));
+}
+
 }  // namespace
 
 void WorldImpl::scanContacts() {
@@ -64,7 +71,49 @@ void WorldImpl::scanContacts() {
         auto* ia = static_cast<const BtOwner*>(m->getBody0()->getUserPointer());
         auto* ib = static_cast<const BtOwner*>(m->getBody1()->getUserPointer());
         if (!ia || !ib) continue;
+        if (unchanged(*m->getBody0(), *ia) && unchanged(*m->getBody1(), *ib)) {
+            // Bullet passed this pair by: its points are those of the last step, when its
+            // pairs were noted as touching, and neither side is awake to be held up. It only
+            // goes on touching.
+            const ColliderSlot* runA = nullptr;
+            const ColliderSlot* runB = nullptr;
+            btScalar limit = m->getContactBreakingThreshold();
+            if (ia->sole && ib->sole) {
+                // One pair whatever the points: it touches when any of them does.
+                if (ia->sole == ib->sole) continue;
+                for (int j = 0; j < points; ++j)
+                    if (m->getContactPoint(j).getDistance() <= limit) {
+                        touchingNow.insert(pairKey(ia->sole->id, ib->sole->id));
+                        break;
+                    }
+                continue;
+            }
+            for (int j = 0; j < points; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > limit) continue;
+                ColliderSlot* ca = ia->colliderAt(pt.m_index0);
+                ColliderSlot* cb = ib->colliderAt(pt.m_index1);
+                if (!ca || !cb || ca == cb || (ca == runA && cb == runB)) continue;
+                runA = ca;
+                runB = cb;
+                touchingNow.insert(pairKey(ca->id, cb->id));
+            }
+            continue;
+        }
         bool solid = m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse();
+        // Only bodies that are awake (or kinematic) after the step have their support worked
+        // out: a sleeping one keeps the ground it had (syncAfterStep).
+        BodySlot* holdsA = solid && ia->body && (ia->body->kinematic || m->getBody0()->isActive())
+                               ? ia->body
+                               : nullptr;
+        BodySlot* holdsB = solid && ib->body && (ib->body->kinematic || m->getBody1()->isActive())
+                               ? ib->body
+                               : nullptr;
+        // The points of one pair mostly come one after another: the pair's tables are looked
+        // at once for each run of them.
+        const ColliderSlot* runA = nullptr;
+        const ColliderSlot* runB = nullptr;
+        PendingEvent* runEvent = nullptr;
         // Swept-collision manifolds hold points still far ahead; only touching points count.
         btScalar limit = m->getContactBreakingThreshold();
         for (int j = 0; j < points; ++j) {
@@ -74,34 +123,35 @@ void WorldImpl::scanContacts() {
             ColliderSlot* cb = ib->colliderAt(pt.m_index1);
             if (!ca || !cb || ca == cb) continue;
             Vec3 normalOnB = fromBt(pt.m_normalWorldOnB);  // from b toward a
-            if (solid) {
-                addSupport(ia->body, normalOnB);
-                addSupport(ib->body, -normalOnB);
-            }
-            uint64_t key = pairKey(ca->id, cb->id);
-            if (touchingNow.insert(key).second && !touching.contains(key)) {
-                PendingEvent e;
-                e.a = Ref<Collider>(ca->collider);
-                e.b = Ref<Collider>(cb->collider);
-                e.bodyA = bodyRef(*ca);
-                e.bodyB = bodyRef(*cb);
-                e.trigger = ca->trigger || cb->trigger;
-                e.velocityA = ca->owner ? ca->owner->preStepVelocity : Vec3();
-                e.velocityB = cb->owner ? cb->owner->preStepVelocity : Vec3();
-                if (!sparePoints.empty()) {
-                    e.points = std::move(sparePoints.back());
-                    sparePoints.pop_back();
+            addSupport(holdsA, normalOnB);
+            addSupport(holdsB, -normalOnB);
+            if (ca != runA || cb != runB) {
+                runA = ca;
+                runB = cb;
+                uint64_t key = pairKey(ca->id, cb->id);
+                if (touchingNow.insert(key).second && !touching.contains(key)) {
+                    PendingEvent e;
+                    e.a = Ref<Collider>(ca->collider);
+                    e.b = Ref<Collider>(cb->collider);
+                    e.bodyA = bodyRef(*ca);
+                    e.bodyB = bodyRef(*cb);
+                    e.trigger = ca->trigger || cb->trigger;
+                    e.velocityA = ca->owner ? ca->owner->preStepVelocity : Vec3();
+                    e.velocityB = cb->owner ? cb->owner->preStepVelocity : Vec3();
+                    if (!sparePoints.empty()) {
+                        e.points = std::move(sparePoints.back());
+                        sparePoints.pop_back();
+                    }
+                    eventOfPair.insert(key, uint32_t(events.size()));
+                    events.push_back(std::move(e));
                 }
-                eventOfPair.insert(key, uint32_t(events.size()));
-                events.push_back(std::move(e));
+                const uint32_t* index = eventOfPair.find(key);
+                runEvent = index ? &events[*index] : nullptr;
             }
-            const uint32_t* index = eventOfPair.find(key);
-            if (!index) continue;
-            PendingEvent& e = events[*index];
-            if (e.trigger) continue;
+            if (!runEvent || runEvent->trigger) continue;
             Vec3 mid = (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
-            bool aFirst = e.a.get() == ca->collider;
-            e.points.push_back(ContactPoint{mid, aFirst ? normalOnB : -normalOnB});
+            bool aFirst = runEvent->a.get() == ca->collider;
+            runEvent->points.push_back(ContactPoint{mid, aFirst ? normalOnB : -normalOnB});
         }
     }
     touching.swap(touchingNow);

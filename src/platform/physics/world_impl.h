@@ -13,6 +13,7 @@
 #include "platform/core/block_pool.h"
 #include "platform/engine/contact.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/scene_object.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/pair_table.h"
@@ -147,6 +148,20 @@ struct BodySlot : PooledStorage {
     int supportCount = 0;
     Vec3 support;
     bool boundsAsleep = false;  // its bounds were set after it fell asleep
+    // Asleep since before the last step with nothing left to do: the steps pass it by until it
+    // wakes or code changes it (WorldImpl::stillResting).
+    bool resting = false;
+    bool motionKnown = false;     // motion.pose was worked out from kinematicPos and kinematicRot
+    bool kinematicPosed = false;  // the object was last set to kinematicPos and kinematicRot
+};
+
+/// A collider with a collision object of its own, as the per-step look for moved scenery reads
+/// it: side by side in one list, so that the look touches little more than each object's pose
+/// number.
+struct OwnEntry {
+    const SceneObject* object = nullptr;
+    uint32_t seenPose = 0;
+    ColliderSlot* slot = nullptr;
 };
 
 /// A contact or trigger entry that began, waiting to be told.
@@ -162,10 +177,27 @@ struct PendingEvent {
 /// gets its bounds when it joins and each time the engine moves it, a sleeping body once when it
 /// falls asleep (without the sweep of its last motion) and when a part of it turns
 /// (syncBeforeStep, syncAfterStep).
+///
+/// The per-step loops over collision objects (bounds, kinematic motion) walk only the objects
+/// that are not fixed, kept in the world's own order: the order bounds are updated in shapes the
+/// broadphase, and with it the order of pairs and the course of play. The list is made again
+/// whenever an object joins or leaves.
 class GameDynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override;
+    void saveKinematicState(btScalar timeStep) override;
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void removeCollisionObject(btCollisionObject* o) override;
+
+  private:
+    /// The objects that may move (dynamic and kinematic bodies, triggers riding on bodies).
+    const std::vector<btCollisionObject*>& movers();
+    std::vector<btCollisionObject*> movers_;
+    bool moversStale_ = true;
 };
 
 class OverlapFilter : public btOverlapFilterCallback {
@@ -221,6 +253,10 @@ struct WorldImpl {
     int frameHook = 0;
     bool anyDirty = false;
     float lastStep = 0.02f;
+    // The colliders with their own collision object, in the order of `colliders`; made again
+    // when one gains or loses its object.
+    std::vector<OwnEntry> owned;
+    bool ownedStale = true;
 
     // Membership (world_members.cpp).
     void addBody(Body& b);
@@ -240,6 +276,11 @@ struct WorldImpl {
     void rebuild(BodySlot& b);
     void dropRigidBody(BodySlot& b);
     void applySettings(BodySlot& b, bool force);
+    /// The body's fields are as last given to its rigid body (applySettings would change nothing).
+    bool settingsCurrent(const BodySlot& b) const;
+    /// A resting body that nothing woke, moved, pushed or changed since the last step.
+    bool stillResting(const BodySlot& b) const;
+    void refreshOwned();
     /// Wakes the sleeping bodies whose bounds meet `o`'s: what rested on or against it must
     /// look again when it leaves or is moved (world_wake.cpp).
     void wakeAround(const btCollisionObject& o);
@@ -267,6 +308,31 @@ struct WorldImpl {
         return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
     }
 };
+
+// The friction the body's contacts use: the override, else its first collider's.
+inline float frictionOf(const BodySlot& b) {
+    const Body& body = *b.body;
+    return body.frictionOverride() >= 0
+               ? body.frictionOverride()
+               : (b.solids.empty() ? 0.6f : b.solids[0]->collider->friction);
+}
+
+inline bool WorldImpl::settingsCurrent(const BodySlot& b) const {
+    const Body& body = *b.body;
+    // The same comparisons applySettings makes, so that a change it would act on is never
+    // passed by (a field that is not a number never compares equal, as there).
+    return body.isKinematic == b.kinematic && body.useGravity == b.gravity &&
+           body.mass == b.massField && body.freezeRotation == b.freeze && body.drag == b.drag &&
+           body.angularDrag == b.angularDrag && frictionOf(b) == b.friction;
+}
+
+inline bool WorldImpl::stillResting(const BodySlot& b) const {
+    const Body& body = *b.body;
+    // Exactly zero: a push too small to act on is still cleared by a walked step.
+    auto none = [](Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; };
+    return !b.rb->isActive() && b.object->poseVersion() == b.seenPose && !body.hasMovePosition_ &&
+           !body.hasMoveRotation_ && none(body.force_) && none(body.torque_) && settingsCurrent(b);
+}
 
 /// "BoxCollider on /Tank/Hull", for messages.
 std::string describe(const Component& c);

@@ -218,6 +218,7 @@ void WorldImpl::makeOwnObject(ColliderSlot& s) {
     int group = s.trigger ? (s.owner ? kTriggerBody : kTriggerStatic) : kStatic;
     world.addCollisionObject(obj.get(), group, maskOf(group));
     s.own = std::move(obj);
+    ownedStale = true;
     if (group == kStatic) ++sceneryVersion;
 }
 
@@ -227,6 +228,7 @@ void WorldImpl::dropOwnObject(ColliderSlot& s) {
     wakeAround(*s.own);
     world.removeCollisionObject(s.own.get());
     s.own.reset();
+    ownedStale = true;
     s.ownCompound.reset();
 }
 
@@ -244,6 +246,7 @@ void WorldImpl::dropRigidBody(BodySlot& b) {
     b.empty.reset();
     b.info = BtOwner{};
     b.direct = false;
+    b.resting = false;
 }
 
 void WorldImpl::flush() {

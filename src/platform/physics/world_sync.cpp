@@ -1,5 +1,7 @@
 // Poses around each step: objects and kinematic bodies push theirs in, dynamic bodies write theirs
 // out.
+#include <algorithm>
+
 #include "platform/engine/scene_object.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/world_impl.h"
@@ -10,6 +12,13 @@ namespace {
 
 bool sameTransform(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+// Colliders on parts of the body that may turn (a turret) are looked at every step.
+bool hasParts(const BodySlot& b) {
+    for (const ColliderSlot* s : b.solids)
+        if (!s->onBodyObject) return true;
+    return false;
 }
 
 }  // namespace
@@ -43,19 +52,77 @@ void WorldImpl::teleport(BodySlot& b, Vec3 p, Quat q) {
     b.poseSeen = false;  // the pose may be one the object takes only after the step
 }
 
-void GameDynamicsWorld::updateAabbs() {
+const std::vector<btCollisionObject*>& GameDynamicsWorld::movers() {
+    if (!moversStale_) return movers_;
+    moversStale_ = false;
+    movers_.clear();
+    // Room for a battle's worth of shells from the start; the list is only made while objects
+    // join or leave, and then keeps its storage.
+    const size_t room = std::max(size_t(m_collisionObjects.size()) * 2, size_t(256));
+    if (movers_.capacity() < room) movers_.reserve(room);
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
         // Kinematic bodies carry Bullet's fixed flag too, but they move every step.
         if (o->isStaticObject() && !o->isKinematicObject()) continue;
-        if (o->isActive()) updateSingleAabb(o);
+        movers_.push_back(o);
     }
+    return movers_;
+}
+
+void GameDynamicsWorld::updateAabbs() {
+    for (btCollisionObject* o : movers())
+        if (o->isActive()) updateSingleAabb(o);
+}
+
+void GameDynamicsWorld::saveKinematicState(btScalar timeStep) {
+    // As Bullet's own, over the objects that may move only.
+    for (btCollisionObject* o : movers()) {
+        btRigidBody* body = btRigidBody::upcast(o);
+        if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
+    }
+}
+
+void GameDynamicsWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+    moversStale_ = true;
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+}
+
+void GameDynamicsWorld::addRigidBody(btRigidBody* body) {
+    moversStale_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body);
+}
+
+void GameDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    moversStale_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
+void GameDynamicsWorld::removeRigidBody(btRigidBody* body) {
+    moversStale_ = true;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void GameDynamicsWorld::removeCollisionObject(btCollisionObject* o) {
+    moversStale_ = true;
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+}
+
+void WorldImpl::refreshOwned() {
+    ownedStale = false;
+    owned.clear();
+    if (owned.capacity() < colliders.capacity()) owned.reserve(colliders.capacity());
+    for (auto& up : colliders)
+        if (up->own) owned.push_back(OwnEntry{up->object, up->seenPose, up.get()});
 }
 
 void WorldImpl::syncBeforeStep() {
     flush();
     for (auto& up : bodies) {
         BodySlot& b = *up;
+        // Asleep and untouched: nothing below would change anything.
+        if (b.resting && stillResting(b)) continue;
+        b.resting = false;
         Body& body = *b.body;
         if (body.isKinematic != b.kinematic) rebuild(b);
         if (!b.rb) continue;
@@ -66,9 +133,16 @@ void WorldImpl::syncBeforeStep() {
         Quat q = unmoved ? b.lastRot : b.object->rotation();
         if (b.kinematic) {
             b.kinematicMoved = body.hasMovePosition_ || body.hasMoveRotation_;
-            b.kinematicPos = body.hasMovePosition_ ? body.movePosition_ : p;
-            b.kinematicRot = body.hasMoveRotation_ ? body.moveRotation_.normalized() : q;
-            b.motion.pose = toBt(b.kinematicPos, b.kinematicRot) * b.com;
+            Vec3 to = body.hasMovePosition_ ? body.movePosition_ : p;
+            Quat turned = body.hasMoveRotation_ ? body.moveRotation_.normalized() : q;
+            // A turret standing still hands Bullet the pose it already has.
+            if (!b.motionKnown || !samePose(to, turned, b.kinematicPos, b.kinematicRot)) {
+                b.kinematicPos = to;
+                b.kinematicRot = turned;
+                b.motion.pose = toBt(to, turned) * b.com;
+                b.motionKnown = true;
+                b.kinematicPosed = false;
+            }
         } else {
             if (body.hasMovePosition_ || body.hasMoveRotation_)
                 teleport(b, body.hasMovePosition_ ? body.movePosition_ : p,
@@ -111,13 +185,14 @@ void WorldImpl::syncBeforeStep() {
             if (!b.rb->isActive()) world.updateSingleAabb(b.rb.get());
         }
     }
-    for (auto& up : colliders) {
-        ColliderSlot& s = *up;
+    if (ownedStale) refreshOwned();
+    for (OwnEntry& e : owned) {
         // Scenery mostly stands still: an object whose pose nothing touched is skipped.
-        if (!s.own || s.object->poseVersion() == s.seenPose) continue;
+        if (e.object->poseVersion() == e.seenPose) continue;
+        ColliderSlot& s = *e.slot;
         Vec3 p = s.object->position();
         Quat q = s.object->rotation();
-        s.seenPose = s.object->poseVersion();
+        s.seenPose = e.seenPose = s.object->poseVersion();
         if (samePose(p, q, s.lastPos, s.lastRot)) continue;
         s.lastPos = p;
         s.lastRot = q;
@@ -134,18 +209,38 @@ void WorldImpl::syncAfterStep() {
     for (auto& up : bodies) {
         BodySlot& b = *up;
         if (!b.rb) continue;
+        const bool active = b.rb->isActive();
+        if (b.resting) {
+            if (!active) continue;
+            b.resting = false;  // woken by what touched it during the step
+        }
         // A sleeping body's contacts are not looked at again: it stands on what it stood on.
-        if (b.kinematic || b.rb->isActive())
+        if (b.kinematic || active)
             b.support = b.supportCount > 0 ? b.supportSum.normalized() : Vec3();
         b.prevPos = b.lastPos;
         b.prevRot = b.lastRot;
         if (b.kinematic) {
-            if (b.kinematicMoved) b.object->setPose(b.kinematicPos, b.kinematicRot);
+            // Standing still, or moved to where it was last set and untouched since: the pose
+            // read last time holds (setting it again would give the very same numbers).
+            const bool untouched = b.poseSeen && b.object->poseVersion() == b.seenPose;
+            if (untouched && (!b.kinematicMoved || b.kinematicPosed)) continue;
+            if (b.kinematicMoved) {
+                b.object->setPose(b.kinematicPos, b.kinematicRot);
+                b.kinematicPosed = true;
+            }
         } else {
-            if (!b.rb->isActive()) {
-                // Asleep: nothing moved. Its bounds lose the sweep of its last motion once.
-                if (!b.boundsAsleep) world.updateSingleAabb(b.rb.get());
-                b.boundsAsleep = true;
+            if (!active) {
+                // Asleep: nothing moved. Its bounds lose the sweep of its last motion once; a
+                // step later it rests, its velocity as it will stay while it sleeps.
+                if (!b.boundsAsleep) {
+                    world.updateSingleAabb(b.rb.get());
+                    b.boundsAsleep = true;
+                } else if (!hasParts(b)) {
+                    b.resting = true;
+                    b.preStepVelocity = fromBt(b.rb->getLinearVelocity());
+                    b.supportSum = Vec3();
+                    b.supportCount = 0;
+                }
                 continue;
             }
             b.boundsAsleep = false;

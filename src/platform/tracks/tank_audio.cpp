@@ -31,8 +31,17 @@ void TankAudio::startLoop(SceneObject* on, const Media<AudioClip>& clip, float v
     source.play();
 }
 
+void TankAudio::findParts() {
+    drive_ = object().get<TrackDrive>();
+    SceneObject* e = engineSound();
+    SceneObject* t = trackSound();
+    engineSource_ = e ? e->get<AudioSource>() : nullptr;
+    trackSource_ = t ? t->get<AudioSource>() : nullptr;
+}
+
 void TankAudio::onFrame() {
-    TrackDrive* drive = object().get<TrackDrive>();
+    if (watch_.stale(scene())) findParts();
+    TrackDrive* drive = drive_;
     if (!drive || !drive->isActive()) {
         enginePitch_ = idlePitch;
         trackVolume_ = 0;
@@ -42,10 +51,8 @@ void TankAudio::onFrame() {
     enginePitch_ = idlePitch + (fullPitch - idlePitch) * load;
     float top = drive->topSpeed > 0 ? drive->topSpeed : 1;
     trackVolume_ = math::clamp01(std::fabs(drive->forwardSpeed()) / top);
-    if (SceneObject* e = engineSound())
-        if (auto* source = e->get<AudioSource>()) source->setPitch(enginePitch_);
-    if (SceneObject* t = trackSound())
-        if (auto* source = t->get<AudioSource>()) source->setVolume(trackVolume_ * trackVolumeScale);
+    if (engineSource_) engineSource_->setPitch(enginePitch_);
+    if (trackSource_) trackSource_->setVolume(trackVolume_ * trackVolumeScale);
 }
 
 SceneObject* TankAudio::audioRoot() const {

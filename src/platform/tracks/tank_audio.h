@@ -3,9 +3,13 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/structure_watch.h"
 #include "platform/engine/values.h"
 
 namespace iron {
+
+class AudioSource;
+class TrackDrive;
 
 /// On the vehicle's root. When the vehicle is switched on for the first time it makes the
 /// child "All Audio Sources" (the battle finds it by name and switches it off to silence the
@@ -38,6 +42,12 @@ class TankAudio : public Component {
     float trackVolume() const { return trackVolume_; }
 
   private:
+    AudioSource* engineSource_ = nullptr;
+    AudioSource* trackSource_ = nullptr;
+    TrackDrive* drive_ = nullptr;
+    // The drive and the two sources, looked up again only when the scene's structure changed.
+    StructureWatch watch_;
+    void findParts();
     void startLoop(SceneObject* on, const Media<AudioClip>& clip, float volume);
     float enginePitch_ = 0;
     float trackVolume_ = 0;

@@ -17,6 +17,7 @@
 #include "platform/visual/material.h"
 #include "platform/visual/mesh_renderer.h"
 #include "platform/visual/particle_renderer.h"
+#include "platform/visual/picture_only.h"
 #include "platform/visual/sky.h"
 
 namespace iron {

@@ -116,6 +116,39 @@ TEST(Lifecycle, TicksFollowSceneOrderThroughAdditionsSwitchesAndRemovals) {
     }
 }
 
+// Stops its frame ticks on its first frame, as a piece that only moves for the picture does.
+struct FrameStopper : Recorder {
+    using Recorder::Recorder;
+    void onFirstFrame() override {
+        Recorder::onFirstFrame();
+        stopFrameTicks();
+    }
+};
+
+// A stopped frame tick stays stopped through a switch off and on and through the list being
+// rebuilt for something new earlier in the scene, while its other ticks and its neighbours'
+// frame ticks go on.
+TEST(Lifecycle, AStoppedFrameTickStaysStoppedAndTheOtherTicksGoOn) {
+    Harness h(0.02f);
+    Journal j;
+    auto& a = h.make("A");
+    auto& b = h.make("B");
+    a.add<FrameStopper>(&j, "a");
+    b.add<Recorder>(&j, "b");
+    h.step();
+    j.clear();
+    h.step();
+    EXPECT_THAT(test::without(j, "physics"), ElementsAre("b.frame", "a.late", "b.late"));
+    a.setActive(false);
+    a.setActive(true);
+    h.make("C", &a).add<Recorder>(&j, "c");  // new in the middle: the lists are walked anew
+    h.step();
+    j.clear();
+    h.step();
+    EXPECT_THAT(test::only(j, "frame"), ElementsAre("c.frame", "b.frame"));
+    EXPECT_THAT(test::only(j, "late"), ElementsAre("a.late", "c.late", "b.late"));
+}
+
 TEST(Lifecycle, SceneLoadCreatesAllBeforeActivatingAny) {
     Harness h;
     Journal j;
@@ -174,7 +207,7 @@ TEST(Lifecycle, DisabledComponentIsCreatedButNotActivated) {
 
 // Switches another object on during its first frame.
 class Switcher : public Component {
-public:
+  public:
     SceneObject* target = nullptr;
     void onFirstFrame() override { target->setActive(true); }
 };
@@ -193,7 +226,7 @@ TEST(Lifecycle, ObjectSwitchedOnByAFirstFrameGetsItsFirstFrameInTheSameFrame) {
 
 // Switches another object on during its frame tick: too late for this frame's first frames.
 class FrameSwitcher : public Component {
-public:
+  public:
     SceneObject* target = nullptr;
     void onFrame() override {
         if (target) target->setActive(true);
@@ -217,7 +250,7 @@ TEST(Lifecycle, ComponentSwitchedOnAfterFirstFramesWaitsForTheNextFrame) {
 
 // Reads a required reference that the designer left empty.
 class NeedsTarget : public Component {
-public:
+  public:
     ObjectRef Target;
     int frames = 0;
     void onFrame() override {
@@ -240,7 +273,8 @@ TEST(Lifecycle, EmptyRequiredReferenceIsLoggedAndTheGameGoesOn) {
     EXPECT_EQ(test::only(j, "frame").size(), 2u) << "later components still tick";
     auto errors = h.log().texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0], "NeedsTarget.onFrame on /Holder: NeedsTarget.Target is not set (on /Holder)");
+    EXPECT_EQ(errors[0],
+              "NeedsTarget.onFrame on /Holder: NeedsTarget.Target is not set (on /Holder)");
 }
 
 }  // namespace
