@@ -5,7 +5,10 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -14,45 +17,80 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace iron::physics_detail {
 
 namespace {
 
-// The grid's size and the way it cuts its cells are kept from outside use by Bullet; a
+// The grid's size, heights and the way it cuts its cells are kept from outside use by Bullet; a
 // pointer to a member, taken in a class derived from the shape, reads them on any grid.
 struct GridFields : btHeightfieldTerrainShape {
     static constexpr int btHeightfieldTerrainShape::*width = &GridFields::m_heightStickWidth;
     static constexpr int btHeightfieldTerrainShape::*length = &GridFields::m_heightStickLength;
+    static constexpr btScalar btHeightfieldTerrainShape::*spanX = &GridFields::m_width;
+    static constexpr btScalar btHeightfieldTerrainShape::*spanZ = &GridFields::m_length;
+    static constexpr btVector3 btHeightfieldTerrainShape::*centre = &GridFields::m_localOrigin;
+    static constexpr PHY_ScalarType btHeightfieldTerrainShape::*type =
+        &GridFields::m_heightDataType;
+    static constexpr const float* btHeightfieldTerrainShape::*floats =
+        &GridFields::m_heightfieldDataFloat;
     static constexpr bool btHeightfieldTerrainShape::*flip = &GridFields::m_flipQuadEdges;
     static constexpr bool btHeightfieldTerrainShape::*diamond =
         &GridFields::m_useDiamondSubdivision;
     static constexpr bool btHeightfieldTerrainShape::*zigzag = &GridFields::m_useZigzagSubdivision;
 };
 
-// What the lookups need of a grid, read once per test.
+// What the lookups need of a grid, read once per pair of shapes.
 struct Grid {
     const btHeightfieldTerrainShape* shape = nullptr;
-    btVector3 origin;  // vertex (0, 0) in the shape's frame
+    // The heights as Bullet stores them, read straight when they are plain floats of a plain
+    // grid (no virtual call per vertex); otherwise null and read through Bullet.
+    const float* heights = nullptr;
+    int stride = 0;               // heights per row
+    btScalar left = 0, near = 0;  // vertex (0, 0) before scaling, along x and z
+    btScalar lift = 0;            // taken off every height before scaling
+    btVector3 scale{1, 1, 1};
+    btVector3 origin{0, 0, 0};  // vertex (0, 0) in the shape's frame
     btScalar cellX = 0, cellZ = 0;
-    int lastX = 0, lastZ = 0;  // the highest vertex index along x and z
-    bool anyRising = false;    // some cells are cut along the other diagonal
-    btScalar top = 0;          // no part of the ground is higher than this
+    int lastX = 0, lastZ = 0;            // the highest vertex index along x and z
+    bool flip = false, diamond = false;  // how the cells are cut (see `rising`)
+    bool anyRising = false;              // some cells are cut along the other diagonal
+    bool usable = false;
+    btScalar top = 0;  // no part of the ground is higher than this
+    // Room left for rounding when a sample is proved out of reach (see `Clearance`): far more
+    // than a float's error at the grid's size.
+    btScalar slack = 0;
+    btScalar tilt = 0;  // 1 / cellX² + 1 / cellZ²: a height step's effect on a normal
+
+    Grid() = default;
 
     explicit Grid(const btHeightfieldTerrainShape& s) : shape(&s) {
-        s.getVertex(0, 0, origin);
-        cellX = s.getLocalScaling().x();
-        cellZ = s.getLocalScaling().z();
+        if (typeid(s) == typeid(btHeightfieldTerrainShape) && s.*GridFields::type == PHY_FLOAT &&
+            s.getUpAxis() == 1)
+            heights = s.*GridFields::floats;
+        stride = s.*GridFields::width;
+        left = -(s.*GridFields::spanX) / btScalar(2.0);
+        near = -(s.*GridFields::spanZ) / btScalar(2.0);
+        lift = (s.*GridFields::centre).y();
+        scale = s.getLocalScaling();
+        cellX = scale.x();
+        cellZ = scale.z();
         lastX = s.*GridFields::width - 1;
         lastZ = s.*GridFields::length - 1;
-        anyRising = s.*GridFields::flip || s.*GridFields::diamond;
+        flip = s.*GridFields::flip;
+        diamond = s.*GridFields::diamond;
+        anyRising = flip || diamond;
+        usable = lastX >= 1 && lastZ >= 1 && cellX > 0 && cellZ > 0 && readable(s);
+        if (!usable) return;
+        origin = vertex(0, 0);
         btVector3 lo, hi;
         s.getAabb(btTransform::getIdentity(), lo, hi);
         top = hi.y();
-    }
-
-    bool usable() const {
-        return lastX >= 1 && lastZ >= 1 && cellX > 0 && cellZ > 0 && readable(*shape);
+        btScalar size = std::fabs(origin.x()) + std::fabs(origin.z()) + btScalar(lastX) * cellX +
+                        btScalar(lastZ) * cellZ + 2 * std::fabs(top);
+        slack = btScalar(1e-3) + btScalar(1e-5) * size;
+        tilt = 1 / (cellX * cellX) + 1 / (cellZ * cellZ);
     }
 
     // Grids this test reads: upright ones, cut straight, flipped or in a diamond pattern.
@@ -60,13 +98,27 @@ struct Grid {
         return s.getUpAxis() == 1 && !(s.*GridFields::zigzag);
     }
 
+    // Vertex (i, j) in the shape's frame, with exactly the arithmetic Bullet places it by.
+    btVector3 vertex(int i, int j) const {
+        if (!heights) {
+            btVector3 v;
+            shape->getVertex(i, j, v);
+            return v;
+        }
+        return btVector3(left + btScalar(i), heights[j * stride + i] - lift, near + btScalar(j)) *
+               scale;
+    }
+
+    // The height of vertex (i, j), the same as `vertex(i, j).y()`.
+    btScalar height(int i, int j) const {
+        if (!heights) return vertex(i, j).y();
+        return (heights[j * stride + i] - lift) * scale.y();
+    }
+
     // Whether cell (i, j) is cut from (i, j) to (i + 1, j + 1) rather than from (i + 1, j)
     // to (i, j + 1): the same choice Bullet makes when it lists the grid's triangles. Grids cut
     // in zigzag rows are left to Bullet's own test (see `readable`).
-    bool rising(int i, int j) const {
-        const btHeightfieldTerrainShape& s = *shape;
-        return s.*GridFields::flip || (s.*GridFields::diamond && ((i + j) & 1));
-    }
+    bool rising(int i, int j) const { return flip || (diamond && ((i + j) & 1)); }
 };
 
 GroundPoint lookUp(const Grid& g, btScalar x, btScalar z) {
@@ -80,21 +132,14 @@ GroundPoint lookUp(const Grid& g, btScalar x, btScalar z) {
     int j = std::min(int(cz), g.lastZ - 1);
     btScalar u = cx - btScalar(i), v = cz - btScalar(j);
     btVector3 t[3];
-    const btHeightfieldTerrainShape& s = *g.shape;
     if (g.rising(i, j)) {
-        s.getVertex(i, j, t[0]);
-        s.getVertex(i + 1, j + 1, t[1]);
-        if (u >= v)
-            s.getVertex(i + 1, j, t[2]);
-        else
-            s.getVertex(i, j + 1, t[2]);
+        t[0] = g.vertex(i, j);
+        t[1] = g.vertex(i + 1, j + 1);
+        t[2] = u >= v ? g.vertex(i + 1, j) : g.vertex(i, j + 1);
     } else {
-        s.getVertex(i + 1, j, t[0]);
-        s.getVertex(i, j + 1, t[1]);
-        if (u + v <= 1)
-            s.getVertex(i, j, t[2]);
-        else
-            s.getVertex(i + 1, j + 1, t[2]);
+        t[0] = g.vertex(i + 1, j);
+        t[1] = g.vertex(i, j + 1);
+        t[2] = u + v <= 1 ? g.vertex(i, j) : g.vertex(i + 1, j + 1);
     }
     btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
     if (n.y() < 0) n = -n;
@@ -136,6 +181,56 @@ bool touch(const Grid& g, const btVector3& c, btScalar r, btScalar reach, Touch&
     return true;
 }
 
+// How high a shape's samples must be to be out of the ground's reach, from the vertices around
+// the shape's footprint. Every triangle a sample there is looked up on has its corners among
+// them, so it is no higher than `highest` and no steeper than their spread of heights allows;
+// the distance to its plane from a centre above `clear` is then more than the sample's radius
+// and the reach (`slack` more, so rounding cannot tip it). Such samples are left out, as the
+// full test would leave them out.
+struct Clearance {
+    btScalar highest = SIMD_INFINITY;  // no vertex around the footprint is higher
+    btScalar clear = SIMD_INFINITY;    // no sample centred higher can touch
+};
+
+constexpr int kMostAround = 64;
+
+Clearance clearance(const Grid& g, const btVector3& lo, const btVector3& hi, btScalar need) {
+    Clearance out;
+    btScalar box[4] = {lo.x() - need, lo.z() - need, hi.x() + need, hi.z() + need};
+    for (btScalar v : box)
+        if (!std::isfinite(v)) return out;
+    // A sample is looked up in the cell its centre falls in, by the same sums as here; a
+    // thousandth of a cell more on each side keeps one rounded just past the box, and at least
+    // the edge's cells are read for a sample beyond the grid.
+    constexpr btScalar kPast = btScalar(1e-3);
+    auto low = [](btScalar v, int last) {
+        return int(std::clamp(std::floor(v - kPast), btScalar(0), btScalar(last - 1)));
+    };
+    auto high = [](btScalar v, int last) {
+        return int(std::clamp(std::floor(v + kPast) + 1, btScalar(1), btScalar(last)));
+    };
+    int i0 = low((box[0] - g.origin.x()) / g.cellX, g.lastX);
+    int j0 = low((box[1] - g.origin.z()) / g.cellZ, g.lastZ);
+    int i1 = high((box[2] - g.origin.x()) / g.cellX, g.lastX);
+    int j1 = high((box[3] - g.origin.z()) / g.cellZ, g.lastZ);
+    if ((i1 - i0 + 1) * (j1 - j0 + 1) > kMostAround) return out;
+    btScalar highest = -SIMD_INFINITY, lowest = SIMD_INFINITY;
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            btScalar y = g.height(i, j);
+            highest = std::max(highest, y);
+            lowest = std::min(lowest, y);
+        }
+    // A triangle's legs run along x and z, each rising at most `spread` over its cell: its
+    // normal's upward part is at least 1 / steep.
+    btScalar spread = highest - lowest;
+    btScalar steep = std::sqrt(1 + spread * spread * g.tilt);
+    if (!std::isfinite(steep)) return out;
+    out.highest = highest;
+    out.clear = highest + (need + g.slack) * steep;
+    return out;
+}
+
 // Points along a segment where the ground under it may bend: its ends, and where it crosses
 // the lines and diagonals between the grid's triangles. Between two of them both the segment
 // and the ground beneath are straight, so the segment comes closest at one of them.
@@ -152,7 +247,10 @@ int bends(const Grid& g, const btVector3& a, const btVector3& b, btScalar (&at)[
         if (std::fabs(d) < btScalar(1e-6)) return;
         btScalar first = std::max(btScalar(lo), std::ceil(std::min(from, to)));
         btScalar last = std::min(btScalar(hi), std::floor(std::max(from, to)));
-        for (btScalar k = first; k <= last; k += 1) {
+        // Walked so that the points come out in order along the segment.
+        btScalar step = d > 0 ? 1 : -1;
+        if (d < 0) std::swap(first, last);
+        for (btScalar k = first; (k - last) * step <= 0; k += step) {
             btScalar s = (k - from) / d;
             if (s <= 0 || s >= 1) continue;
             if (n == kMostAlong - 1) {
@@ -172,8 +270,14 @@ int bends(const Grid& g, const btVector3& a, const btVector3& b, btScalar (&at)[
         for (int i = 0; i < n; ++i) at[i] = btScalar(i) / btScalar(n - 1);
         return n;
     }
+    // Up to four runs each in order, and few points: sorted by insertion.
+    for (int i = 2; i < n; ++i) {
+        btScalar s = at[i];
+        int j = i;
+        for (; at[j - 1] > s; --j) at[j] = at[j - 1];
+        at[j] = s;
+    }
     at[n++] = 1;
-    std::sort(at, at + n);
     return n;
 }
 
@@ -185,13 +289,17 @@ void report(const btTransform& grid, const Touch& t, btManifoldResult& result) {
 // Touches along the segment from a to b (both in the grid's frame) of the given radius.
 // `withEnds` false leaves out its two ends, when they are tested on their own.
 void alongSegment(const Grid& g, const btTransform& grid, const btVector3& a, const btVector3& b,
-                  btScalar r, btScalar reach, bool withEnds, btManifoldResult& result) {
-    if (std::min(a.y(), b.y()) - r > g.top + reach) return;
+                  btScalar r, btScalar reach, const Clearance& near, bool withEnds,
+                  btManifoldResult& result) {
+    btScalar lowest = std::min(a.y(), b.y());
+    if (lowest - r > g.top + reach || lowest > near.clear) return;
     btScalar at[kMostAlong];
     int n = bends(g, a, b, at);
     Touch t;
-    for (int i = withEnds ? 0 : 1; i < (withEnds ? n : n - 1); ++i)
-        if (touch(g, a.lerp(b, at[i]), r, reach, t)) report(grid, t, result);
+    for (int i = withEnds ? 0 : 1; i < (withEnds ? n : n - 1); ++i) {
+        btVector3 c = a.lerp(b, at[i]);
+        if (c.y() <= near.clear && touch(g, c, r, reach, t)) report(grid, t, result);
+    }
 }
 
 // The grid's vertices that poke into a box between its edges (a peak under its floor): each
@@ -199,15 +307,10 @@ void alongSegment(const Grid& g, const btTransform& grid, const btVector3& a, co
 constexpr int kMostPeaks = 64;
 
 void peaksUnder(const Grid& g, const btTransform& grid, const btTransform& pose, const btVector3& h,
-                btScalar r, const btVector3 (&corner)[8], btScalar reach,
-                btManifoldResult& result) {
-    btVector3 lo = corner[0], hi = corner[0];
-    for (const btVector3& c : corner) {
-        lo.setMin(c);
-        hi.setMax(c);
-    }
+                btScalar r, const btVector3& lo, const btVector3& hi, btScalar reach,
+                const Clearance& near, btManifoldResult& result) {
     btScalar grow = r + reach;
-    if (lo.y() - grow > g.top) return;
+    if (lo.y() - grow > g.top || lo.y() - grow > near.highest) return;
     auto first = [](btScalar v, int last) {
         return int(std::clamp(std::ceil(v), btScalar(0), btScalar(last + 1)));
     };
@@ -222,8 +325,7 @@ void peaksUnder(const Grid& g, const btTransform& grid, const btTransform& pose,
     btTransform toBox = pose.inverse();
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) {
-            btVector3 v;
-            g.shape->getVertex(i, j, v);
+            btVector3 v = g.vertex(i, j);
             if (v.y() < lo.y() - grow) continue;
             btVector3 p = toBox * v;
             btVector3 inner(std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()),
@@ -258,9 +360,11 @@ void peaksUnder(const Grid& g, const btTransform& grid, const btTransform& pose,
         }
 }
 
-// The contacts of one convex shape, placed at `pose` in the grid's frame.
+// The contacts of one convex shape, placed at `pose` in the grid's frame. `resting`: it touched
+// the ground a moment ago; a capsule then (a track) has few samples to prove out of reach and
+// does not read the vertices around it, while a box's upper face still gains by it.
 void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& shape,
-              const btTransform& pose, btScalar reach, btManifoldResult& result) {
+              const btTransform& pose, btScalar reach, bool resting, btManifoldResult& result) {
     Touch t;
     switch (shape.getShapeType()) {
         case SPHERE_SHAPE_PROXYTYPE: {
@@ -272,8 +376,16 @@ void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& sh
             auto& capsule = static_cast<const btCapsuleShape&>(shape);
             btVector3 half =
                 pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
-            alongSegment(g, grid, pose.getOrigin() - half, pose.getOrigin() + half,
-                         capsule.getRadius(), reach, true, result);
+            btVector3 a = pose.getOrigin() - half, b = pose.getOrigin() + half;
+            btScalar r = capsule.getRadius();
+            Clearance near;
+            if (!resting) {
+                btVector3 lo = a, hi = a;
+                lo.setMin(b);
+                hi.setMax(b);
+                near = clearance(g, lo, hi, r + reach);
+            }
+            alongSegment(g, grid, a, b, r, reach, near, true, result);
             break;
         }
         case BOX_SHAPE_PROXYTYPE: {
@@ -283,17 +395,27 @@ void contacts(const Grid& g, const btTransform& grid, const btCollisionShape& sh
             btVector3 h = box.getHalfExtentsWithoutMargin();
             btScalar r = box.getMargin();
             btVector3 corner[8];
-            for (int c = 0; c < 8; ++c) {
+            for (int c = 0; c < 8; ++c)
                 corner[c] = pose * btVector3(c & 1 ? h.x() : -h.x(), c & 2 ? h.y() : -h.y(),
                                              c & 4 ? h.z() : -h.z());
-                if (touch(g, corner[c], r, reach, t)) report(grid, t, result);
+            btVector3 lo = corner[0], hi = corner[0];
+            for (const btVector3& c : corner) {
+                lo.setMin(c);
+                hi.setMax(c);
             }
+            if (lo.y() - r > g.top + reach) break;
+            // A box riding clear of the ground (a tank's hull over its tracks) ends here.
+            Clearance near = clearance(g, lo, hi, r + reach);
+            if (lo.y() > near.clear) break;
+            for (const btVector3& c : corner)
+                if (c.y() <= near.clear && touch(g, c, r, reach, t)) report(grid, t, result);
             // The twelve edges join corners that differ along one axis.
             for (int c = 0; c < 8; ++c)
                 for (int axis : {1, 2, 4})
                     if (!(c & axis))
-                        alongSegment(g, grid, corner[c], corner[c | axis], r, reach, false, result);
-            peaksUnder(g, grid, pose, h, r, corner, reach, result);
+                        alongSegment(g, grid, corner[c], corner[c | axis], r, reach, near, false,
+                                     result);
+            peaksUnder(g, grid, pose, h, r, lo, hi, reach, near, result);
             break;
         }
         default:
@@ -309,6 +431,7 @@ class GroundContact : public btActivatingCollisionAlgorithm {
         : btActivatingCollisionAlgorithm(ci, swapped ? gridWrap : shapeWrap,
                                          swapped ? shapeWrap : gridWrap),
           manifold_(shared),
+          grid_(*static_cast<const btHeightfieldTerrainShape*>(gridWrap->getCollisionShape())),
           swapped_(swapped) {
         if (!manifold_ && m_dispatcher->needsCollision(shapeWrap->getCollisionObject(),
                                                        gridWrap->getCollisionObject())) {
@@ -329,14 +452,16 @@ class GroundContact : public btActivatingCollisionAlgorithm {
         const btCollisionObjectWrapper* shapeWrap = swapped_ ? body1Wrap : body0Wrap;
         const btCollisionObjectWrapper* gridWrap = swapped_ ? body0Wrap : body1Wrap;
         resultOut->setPersistentManifold(manifold_);
-        auto& shape = *static_cast<const btHeightfieldTerrainShape*>(gridWrap->getCollisionShape());
-        Grid g(shape);
-        if (g.usable()) {
+        auto* shape = static_cast<const btHeightfieldTerrainShape*>(gridWrap->getCollisionShape());
+        if (shape != grid_.shape) grid_ = Grid(*shape);
+        const Grid& g = grid_;
+        if (g.usable) {
             const btTransform& grid = gridWrap->getWorldTransform();
             btScalar reach = std::max(manifold_->getContactBreakingThreshold(),
                                       resultOut->m_closestPointDistanceThreshold);
             contacts(g, grid, *shapeWrap->getCollisionShape(),
-                     grid.inverseTimes(shapeWrap->getWorldTransform()), reach, *resultOut);
+                     grid.inverseTimes(shapeWrap->getWorldTransform()), reach,
+                     manifold_->getNumContacts() > 0, *resultOut);
         }
         if (ownManifold_ && manifold_->getNumContacts()) resultOut->refreshContactPoints();
     }
@@ -353,9 +478,19 @@ class GroundContact : public btActivatingCollisionAlgorithm {
 
   private:
     btPersistentManifold* manifold_ = nullptr;
+    // A pair's grid keeps its shape while the pair lasts: the world takes a collider out and
+    // puts it in again whenever its shapes are rebuilt.
+    Grid grid_;
     bool ownManifold_ = false;
     bool swapped_ = false;
 };
+
+// It lives in the dispatcher's pool of collision tests, which Bullet's default configuration
+// sizes for the largest of its own; one larger would be taken from the heap instead.
+static_assert(sizeof(GroundContact) <=
+              std::max({sizeof(btConvexConvexAlgorithm), sizeof(btConvexConcaveCollisionAlgorithm),
+                        sizeof(btCompoundCollisionAlgorithm),
+                        sizeof(btCompoundCompoundCollisionAlgorithm)}));
 
 // Makes the ground contact for a pair, or Bullet's own test for a grid it does not read.
 struct GroundContactMaker : btCollisionAlgorithmCreateFunc {
@@ -383,8 +518,12 @@ struct GroundContactMaker : btCollisionAlgorithmCreateFunc {
 
 GroundPoint groundUnder(const btHeightfieldTerrainShape& grid, btScalar x, btScalar z) {
     Grid g(grid);
-    if (!g.usable() || !std::isfinite(x) || !std::isfinite(z)) return GroundPoint{};
+    if (!g.usable || !std::isfinite(x) || !std::isfinite(z)) return GroundPoint{};
     return lookUp(g, x, z);
+}
+
+btVector3 gridVertex(const btHeightfieldTerrainShape& grid, int x, int z) {
+    return Grid(grid).vertex(x, z);
 }
 
 void useGroundContact(btCollisionDispatcher& dispatcher) {

@@ -21,4 +21,8 @@ struct GroundPoint {
 };
 GroundPoint groundUnder(const btHeightfieldTerrainShape& grid, btScalar x, btScalar z);
 
+/// Vertex (x, z) of an upright grid in its own frame, as the ground contact reads it: straight
+/// from the grid's heights, and to the bit where Bullet's own `getVertex` puts it.
+btVector3 gridVertex(const btHeightfieldTerrainShape& grid, int x, int z);
+
 }  // namespace iron::physics_detail

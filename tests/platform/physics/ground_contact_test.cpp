@@ -8,7 +8,9 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "physics_fixture.h"
@@ -196,6 +198,69 @@ struct BareGrid {
     }
 };
 
+// Grids the vertex reads are set against Bullet's own: the cuts above, one shaped like a level's
+// ground (uneven cells, heights all above zero and scaled, a size that does not divide evenly),
+// and heights stored as whole numbers, which are read through Bullet.
+struct VertexCase {
+    const char* name;
+    int columns, rows;
+    btVector3 scaling;
+    PHY_ScalarType type;
+    int cut;  // as for `BareGrid`
+};
+
+void PrintTo(const VertexCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GridVertexTest : public ::testing::TestWithParam<VertexCase> {};
+
+TEST_P(GridVertexTest, ReadsEveryVertexToTheBitAsBulletDoes) {
+    const VertexCase& c = GetParam();
+    std::vector<float> floats;
+    std::vector<short> shorts;
+    for (int r = 0; r < c.rows; ++r)
+        for (int col = 0; col < c.columns; ++col) {
+            floats.push_back(0.37f +
+                             3.1f * std::sin(float(col) * 0.61f + float(r) * 0.23f) *
+                                 std::sin(float(r) * 0.41f) +
+                             3.2f);
+            shorts.push_back(short((r * 37 + col * 11) % 200 - 60));
+        }
+    auto [lo, hi] = std::minmax_element(floats.begin(), floats.end());
+    std::unique_ptr<btHeightfieldTerrainShape> shape;
+    if (c.type == PHY_FLOAT)
+        shape = std::make_unique<btHeightfieldTerrainShape>(c.columns, c.rows, floats.data(), *lo,
+                                                            *hi, 1, c.cut == 1);
+    else
+        shape = std::make_unique<btHeightfieldTerrainShape>(c.columns, c.rows, shorts.data(),
+                                                            btScalar(0.05), btScalar(-3),
+                                                            btScalar(7), 1, PHY_SHORT, c.cut == 1);
+    if (c.cut == 2) shape->setUseDiamondSubdivision(true);
+    shape->setLocalScaling(c.scaling);
+    auto bits = [](btScalar v) { return std::bit_cast<uint32_t>(v); };
+    for (int z = 0; z < c.rows; ++z)
+        for (int x = 0; x < c.columns; ++x) {
+            btVector3 bullet;
+            shape->getVertex(x, z, bullet);
+            btVector3 ours = physics_detail::gridVertex(*shape, x, z);
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(bits(ours[k]), bits(bullet[k]))
+                    << "vertex (" << x << ", " << z << ") axis " << k << ": " << ours[k]
+                    << " against Bullet's " << bullet[k];
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, GridVertexTest,
+    ::testing::Values(VertexCase{"Straight", 17, 17, btVector3(4, 1, 4), PHY_FLOAT, 0},
+                      VertexCase{"Flipped", 17, 17, btVector3(4, 1, 4), PHY_FLOAT, 1},
+                      VertexCase{"Diamond", 17, 17, btVector3(4, 1, 4), PHY_FLOAT, 2},
+                      VertexCase{"LikeALevel", 81, 53, btVector3(320.0f / 80, 1.3f, 211.0f / 52),
+                                 PHY_FLOAT, 0},
+                      VertexCase{"WholeNumbers", 12, 9, btVector3(2.5f, 1, 3), PHY_SHORT, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 class GroundUnderTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(GroundUnderTest, IsTheSurfaceBulletsRaysMeet) {
@@ -314,6 +379,66 @@ INSTANTIATE_TEST_SUITE_P(Poses, AgainstBulletTest,
                                            Pose{"BoxFlat", 2, 1.1f, 5.7f, 0, 0},
                                            Pose{"BoxCornerDown", 2, -12.1f, -14.3f, 0.4f, 0.6f},
                                            Pose{"BoxEdgeDown", 2, 2.2f, 18.6f, 1.1f, 0.45f}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A bare grid rising along +X at `degrees`: one plane throughout.
+std::unique_ptr<btHeightfieldTerrainShape> planeGrid(std::vector<float>& heights, float degrees) {
+    const int n = 17;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            heights.push_back(float(c) * 4 * std::tan(degrees * math::kDegToRad));
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(n, n, heights.data(), heights.front(),
+                                                             heights.back(), 1, false);
+    shape->setLocalScaling(btVector3(4, 1, 4));
+    return shape;
+}
+
+struct NearGround {
+    const char* name;
+    int shape;  // 1 capsule lying across the slope, 2 box lying on it
+    float degrees;
+    btScalar gap;  // between the shape and the ground, along the ground's normal
+    bool touches;
+};
+
+void PrintTo(const NearGround& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NearGroundTest : public ::testing::TestWithParam<NearGround> {};
+
+// A shape a little off the ground: within the contact's reach it is found at that distance, on
+// steep ground too (where its height above the ground is well above the distance), and beyond
+// the reach it is not.
+TEST_P(NearGroundTest, FindsTheGroundOnlyWithinReach) {
+    const NearGround& c = GetParam();
+    std::vector<float> heights;
+    auto grid = planeGrid(heights, c.degrees);
+    btCapsuleShapeZ capsule(0.5f, 4.5f);
+    btBoxShape box(btVector3(1, 0.5f, 1.5f));
+    btCollisionShape& shape = c.shape == 1 ? static_cast<btCollisionShape&>(capsule) : box;
+    btScalar below = 0.5f;  // from either shape's centre to its side facing the ground
+    physics_detail::GroundPoint g = physics_detail::groundUnder(*grid, 3.1f, -2.3f);
+    btTransform pose(btQuaternion(btVector3(0, 0, 1), c.degrees * math::kDegToRad),
+                     g.surface + g.normal * (below + c.gap));
+    Deepest ours = deepest(shape, pose, *grid, true);
+    if (!c.touches) {
+        EXPECT_EQ(ours.points, 0) << "deepest at " << ours.depth;
+        return;
+    }
+    ASSERT_GT(ours.points, 0);
+    EXPECT_NEAR(ours.depth, c.gap, 0.002f);
+    EXPECT_GT(ours.normal.dot(g.normal), 0.999f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, NearGroundTest,
+                         ::testing::Values(NearGround{"CapsuleOverFlat", 1, 0, 0.01f, true},
+                                           NearGround{"CapsuleOverSteep", 1, 55, 0.01f, true},
+                                           NearGround{"CapsuleFarOverSteep", 1, 55, 0.3f, false},
+                                           NearGround{"BoxOverFlat", 2, 0, 0.01f, true},
+                                           NearGround{"BoxOverSlope", 2, 30, 0.01f, true},
+                                           NearGround{"BoxOverSteep", 2, 55, 0.01f, true},
+                                           NearGround{"BoxFarOverSteep", 2, 55, 0.3f, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
