@@ -15,6 +15,9 @@ namespace physics_detail {
 
 namespace {
 
+constexpr btScalar kSolverSettled = btScalar(1e-4);
+constexpr btScalar kRestBeforeSleep = btScalar(0.5);  // seconds
+
 // Bullet asks this for every pair of a compound's child with another shape: the place where
 // two colliders of multi-collider bodies can ignore each other.
 bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
@@ -70,6 +73,13 @@ WorldImpl::WorldImpl(PhysicsWorld& o)
     world.getDispatchInfo().m_useContinuous = true;
     gCompoundChildShapePairCallback = &childPairAllowed;
     gCompoundCompoundChildShapePairCallback = &childPairAllowed;
+    // A battle's settings for Bullet's solver and sleep, measured on the densest battle (see
+    // docs/architecture.md, "Physics"): the solver stops iterating once an iteration's largest
+    // squared correction falls under this, instead of always running its ten...
+    world.getSolverInfo().m_leastSquaresResidualThreshold = kSolverSettled;
+    // ...and a body at rest sleeps after half a second instead of two. Bullet keeps this one
+    // for the whole process; every world sets the same.
+    gDeactivationTime = kRestBeforeSleep;
     // The joining lists trade places at each flush; both start with room.
     joining.reserve(64);
     arriving.reserve(64);
@@ -79,6 +89,8 @@ WorldImpl::WorldImpl(PhysicsWorld& o)
     telling.reserve(kEventRoom);
     sparePoints.reserve(kEventRoom);
     for (size_t i = 0; i < kEventRoom; ++i) sparePoints.emplace_back().reserve(kPointRoom);
+    // So does the point list of the contact handed to callbacks: it takes each event's points.
+    told.points.reserve(kPointRoom);
 }
 
 WorldImpl::~WorldImpl() {

@@ -1,39 +1,12 @@
-// Sphere casts over Bullet's convex sweep, filtered like ray casts.
+// Sphere casts: the ray walk with the shapes grown by the ball, filtered like ray casts.
 #include "platform/physics/sphere_cast.h"
 
 #include <algorithm>
 
 #include "platform/physics/query_hits.h"
+#include "platform/physics/ray_walk.h"
 
 namespace iron::physics {
-
-namespace {
-
-class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
-  public:
-    SweepCallback(const btVector3& from, const btVector3& to, const SphereCastOptions& options)
-        : ClosestConvexResultCallback(from, to), options_(options) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (options_.sceneryOnly && proxy->m_collisionFilterGroup != physics_detail::kStatic)
-            return false;
-        return physics_detail::queryMayMeet(
-            *static_cast<const btCollisionObject*>(proxy->m_clientObject), false, options_.ignore);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        // For a compound, Bullet names the child it met in the triangle index.
-        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-    }
-
-    int child = -1;
-
-  private:
-    const SphereCastOptions& options_;
-};
-
-}  // namespace
 
 bool sphereCast(Scene& scene, Vec3 origin, float radius, Vec3 direction, float maxDistance,
                 RayHit& hit, const SphereCastOptions& options) {
@@ -43,15 +16,19 @@ bool sphereCast(Scene& scene, Vec3 origin, float radius, Vec3 direction, float m
     physics_detail::WorldImpl& impl = world->impl();
     const float reach = std::min(maxDistance, 1e6f);
     const Vec3 dir = direction / length;
-    btSphereShape ball(radius);
-    btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
-    from.setOrigin(physics_detail::toBt(origin));
-    to.setOrigin(physics_detail::toBt(origin + dir * reach));
-    SweepCallback cb(from.getOrigin(), to.getOrigin(), options);
-    impl.world.convexSweepTest(&ball, from, to, cb);
-    return cb.hasHit() && physics_detail::describeHit(*cb.m_hitCollisionObject, cb.child,
-                                                      cb.m_hitPointWorld, cb.m_hitNormalWorld, dir,
-                                                      float(cb.m_closestHitFraction) * reach, hit);
+    const btVector3 from = physics_detail::toBt(origin), unit = physics_detail::toBt(dir);
+    physics_detail::QueryFilter filter;
+    filter.ignore = options.ignore;
+    filter.sceneryOnly = options.sceneryOnly;
+    physics_detail::QueryFound found;
+    if (!physics_detail::castThrough(impl.broadphase, from, unit, reach, radius, filter, found))
+        return false;
+    // The ball touched where its surface meets the normal, back from its centre.
+    const btVector3 normal = found.normal.normalized();
+    const btVector3 centre = from + unit * found.distance;
+    const btVector3 touch = centre - (normal.dot(unit) > 0 ? -normal : normal) * radius;
+    return physics_detail::describeHit(*found.object, found.child, touch, normal, dir,
+                                       float(found.distance), hit);
 }
 
 }  // namespace iron::physics

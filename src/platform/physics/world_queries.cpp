@@ -1,39 +1,12 @@
 // Ray casts and collision ignoring.
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 
 #include "platform/physics/query_hits.h"
+#include "platform/physics/ray_walk.h"
 
 namespace iron::physics_detail {
 
 namespace {
-
-class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
-  public:
-    RayCallback(const btVector3& from, const btVector3& to, const RayOptions& options)
-        : ClosestRayResultCallback(from, to), options_(options) {
-        // The finer of Bullet's two ways of casting at round and boxy shapes: aim points land on
-        // the surface, not a few millimetres off it.
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return queryMayMeet(*static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                            options_.hitTriggers, options_.ignore, options_.hitBodies);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        // For a compound, Bullet names the child it hit in the triangle index.
-        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    }
-
-    int child = -1;
-
-  private:
-    const RayOptions& options_;
-};
 
 btCollisionObject* bulletObjectOf(const ColliderSlot& s) {
     if (s.own) return s.own.get();
@@ -48,12 +21,15 @@ bool WorldImpl::rayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& 
     if (!(length > 1e-12f) || !(maxDistance > 0)) return false;
     float reach = std::min(maxDistance, 1e6f);
     Vec3 dir = direction / length;
-    btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-    RayCallback cb(from, to, options);
-    world.rayTest(from, to, cb);
-    return cb.hasHit() &&
-           describeHit(*cb.m_collisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-                       dir, float(cb.m_closestHitFraction) * reach, hit);
+    const btVector3 from = toBt(origin), unit = toBt(dir);
+    QueryFilter meets;
+    meets.hitTriggers = options.hitTriggers;
+    meets.ignore = options.ignore;
+    meets.hitBodies = options.hitBodies;
+    QueryFound found;
+    return castThrough(broadphase, from, unit, reach, 0, meets, found) &&
+           describeHit(*found.object, found.child, from + unit * found.distance, found.normal, dir,
+                       float(found.distance), hit);
 }
 
 bool WorldImpl::isIgnored(const ColliderSlot& a, const ColliderSlot& b) const {
