@@ -123,8 +123,10 @@ void WorldImpl::syncBeforeStep() {
     for (auto& up : bodies) {
         BodySlot& b = *up;
         // Asleep and untouched: nothing below would change anything.
-        if (b.resting && stillResting(b)) continue;
-        setResting(b, false);
+        if (b.resting) {
+            if (stillResting(b)) continue;
+            setResting(b, false);
+        }
         Body& body = *b.body;
         if (heldStill(b)) {
             // What the walk below comes to for a kinematic body held where it is.
