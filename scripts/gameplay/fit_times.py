@@ -2,7 +2,7 @@
 """Proposes each level's time limit from `ironshift balance` results, so the curve is set the
 same way every time (docs/scenes.md, "Balance").
 
-    python3 scripts/gameplay/fit_times.py TANK.csv [ROBOT.csv] [--gap 0.03] [--tank-left 0.17]
+    python3 scripts/gameplay/fit_times.py TANK.csv [ROBOT.csv] [--gap 0.01] [--tank-left 0.17]
                                           [--robot-left 0.08]
 
 TANK.csv is the results.csv of the tank-form matrix (every environment, vehicle and seed),
@@ -68,7 +68,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("tank")
     ap.add_argument("robot", nargs="?")
-    ap.add_argument("--gap", type=float, default=0.03)
+    ap.add_argument("--gap", type=float, default=0.01)
     ap.add_argument("--tank-left", type=float, default=0.17)
     ap.add_argument("--robot-left", type=float, default=0.08)
     a = ap.parse_args()

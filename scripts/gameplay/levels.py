@@ -20,16 +20,16 @@ The menu's level screen has as many level buttons as this table has levels.
 # shots) for a tank on every level and is not left far behind the others on the late ones. The
 # times are proposed by fit_times.py from `ironshift balance` in both forms: each leaves the
 # slowest tank win 17 % and the slowest robot win 8 %, and the median margin falls by at least
-# 3 points from level to level in every environment (docs/scenes.md, "Balance").
+# 1 point from level to level in every environment (docs/scenes.md, "Balance").
 CURVE = [
-    (4, 645, 0.9),
-    (5, 515, 0.91),
-    (6, 440, 0.93),
-    (7, 440, 0.94),
-    (8, 355, 0.96),
-    (9, 300, 0.97),
-    (10, 340, 0.99),
-    (11, 300, 1.0),
+    (4, 685, 0.9),
+    (5, 660, 0.91),
+    (6, 545, 0.93),
+    (7, 520, 0.94),
+    (8, 385, 0.96),
+    (9, 345, 0.97),
+    (10, 365, 0.99),
+    (11, 305, 1.0),
 ]
 
 DESERT = [

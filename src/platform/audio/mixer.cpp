@@ -107,13 +107,19 @@ void Mixer::reportAllStopped(const Source& s) {
 Mixer::SourceId Mixer::addSource() {
     std::lock_guard lock(mutex_);
     SourceId id = nextSource_++;
+    // A source gets its room for one-shots when it is made (while a scene loads), not at its
+    // first shot in the middle of a battle.
     if (spare_.empty()) {
-        sources_.emplace(id, Source{});
+        Source fresh;
+        fresh.oneShots.reserve(kMaxOneShotsPerSource);
+        sources_.emplace(id, std::move(fresh));
         return id;
     }
     auto entry = std::move(spare_.back());
     spare_.pop_back();
     entry.key() = id;
+    if (entry.mapped().oneShots.capacity() < kMaxOneShotsPerSource)
+        entry.mapped().oneShots.reserve(kMaxOneShotsPerSource);
     sources_.insert(std::move(entry));
     return id;
 }
@@ -175,8 +181,6 @@ void Mixer::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, floa
     auto it = sources_.find(id);
     if (it == sources_.end()) return;
     Source& s = it->second;
-    // Room for all it may hold at once, so the list never grows (a spare source keeps it).
-    if (s.oneShots.capacity() < kMaxOneShotsPerSource) s.oneShots.reserve(kMaxOneShotsPerSource);
     if (s.oneShots.size() >= kMaxOneShotsPerSource) {
         reportStopped(s.oneShots.front(), s.pitch, &stopped_);
         s.oneShots.erase(s.oneShots.begin());
