@@ -217,14 +217,31 @@ void PhysicsTick(benchmark::State& state) {
 }
 BENCHMARK(PhysicsTick)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+/// What one clock read adds to a span timed between two of them: the time a read takes, from
+/// runs of back-to-back reads (an average, as the clock ticks coarser than a read), the least of
+/// five runs so that an interruption does not count.
+double clockReadCost() {
+    constexpr int kReads = 20000;
+    double least = 1;
+    for (int run = 0; run < 5; ++run) {
+        auto start = Clock::now();
+        for (int i = 0; i < kReads; ++i) benchmark::DoNotOptimize(Clock::now());
+        least = std::min(least, secondsSince(start) / kReads);
+    }
+    return least;
+}
+
 /// Times the parts of the physics world's step in a running battle: Bullet's own step, and
 /// all the engine does around it (poses in and out, contacts, and telling them, which the frame
 /// loop asks for right after the step). The same sequence as PhysicsWorld::step, so the battle
 /// plays exactly as it would. Four clock reads a step: the engine's side is timed from the
-/// step's start to Bullet's and from Bullet's end to the end of the telling.
+/// step's start to Bullet's and from Bullet's end to the end of the telling, Bullet's from its
+/// start to its end. Each span carries the cost of one clock read (some 30 ns on a virtual
+/// machine, as much as a quiet step's own work), so the engine's two spans would count twice
+/// what Bullet's one does: that cost is taken off each span.
 class SplitStepper : public PhysicsStepper {
   public:
-    explicit SplitStepper(PhysicsWorld& world) : world_(world) {}
+    explicit SplitStepper(PhysicsWorld& world) : world_(world), readCost_(clockReadCost()) {}
     void step(float dt) override {
         physics_detail::WorldImpl& w = world_.impl();
         auto t0 = Clock::now();
@@ -235,18 +252,20 @@ class SplitStepper : public PhysicsStepper {
         afterBullet_ = Clock::now();
         w.scanContacts();
         w.syncAfterStep();
-        bullet += std::chrono::duration<double>(afterBullet_ - t1).count();
-        around += std::chrono::duration<double>(t1 - t0).count();
+        bullet += std::chrono::duration<double>(afterBullet_ - t1).count() - readCost_;
+        around += std::chrono::duration<double>(t1 - t0).count() - readCost_;
     }
     void dispatchContacts() override {
         world_.dispatchContacts();
-        around += secondsSince(afterBullet_);
+        around += secondsSince(afterBullet_) - readCost_;
     }
+    double readCost() const { return readCost_; }
     double bullet = 0, around = 0;
 
   private:
     PhysicsWorld& world_;
     Clock::time_point afterBullet_;
+    double readCost_;
 };
 
 void BattleWorldTick(benchmark::State& state) {
@@ -283,6 +302,8 @@ void BattleWorldTick(benchmark::State& state) {
                            bullet / ticks * 1e6, "us");
     Targets::shared().note("physics tick, densest battle's world, engine around it",
                            around / ticks * 1e6, "us");
+    Targets::shared().note("physics tick, densest battle's world, one clock read (taken off)",
+                           split.readCost() * 1e9, "ns");
 }
 BENCHMARK(BattleWorldTick)->Iterations(1)->Unit(benchmark::kMillisecond);
 

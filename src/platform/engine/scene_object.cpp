@@ -93,6 +93,7 @@ void SceneObject::setSceneRecursive(Scene* scene) {
     rotationStale_ = positionStale_ = true;  // worked out anew under its new parent
     cacheBelow_ = false;
     ++poseVersion_;
+    if (poseWatch_) ++*poseWatch_;
     for (auto& c : children_) c->setSceneRecursive(scene);
 }
 

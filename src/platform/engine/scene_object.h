@@ -165,6 +165,9 @@ class SceneObject : public PooledStorage {
     /// parents' was set, or it moved to another parent. Equal numbers mean the same pose, as
     /// long as rotation() was read after the number (reading it starts the tracking anew).
     uint32_t poseVersion() const { return poseVersion_; }
+    /// While set, `*changes` goes up each time poseVersion does: the physics world watches the
+    /// objects of its scenery with one number instead of reading each of them every step.
+    void setPoseWatch(uint32_t* changes) { poseWatch_ = changes; }
 
     LifeWatch life() const { return life_; }
 
@@ -185,6 +188,7 @@ class SceneObject : public PooledStorage {
     /// pose (or have a descendant that does) are walked: below the others nothing is cached.
     void poseChanged() {
         ++poseVersion_;
+        if (poseWatch_) ++*poseWatch_;
         if (!cacheBelow_) return;
         rotationStale_ = positionStale_ = true;
         cacheBelow_ = false;
@@ -218,6 +222,7 @@ class SceneObject : public PooledStorage {
     // It or one of its descendants holds a worked-out pose; when set, so is its parent's.
     mutable bool cacheBelow_ = false;
     uint32_t poseVersion_ = 0;
+    uint32_t* poseWatch_ = nullptr;  // see setPoseWatch
     LifeToken life_;
 };
 

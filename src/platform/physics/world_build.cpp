@@ -99,7 +99,7 @@ void WorldImpl::rebuild(BodySlot& b) {
     b.lastRot = b.prevRot = b.object->rotation();
     b.poseSeen = false;
     b.dirty = false;
-    b.resting = false;
+    setResting(b, false);
     b.motionKnown = false;
 }
 

@@ -1,4 +1,6 @@
 // Contacts and trigger entries: found after each step by comparing touching pairs, then told.
+#include <algorithm>
+
 #include "platform/engine/engine.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/world_impl.h"
@@ -54,16 +56,57 @@ bool intact(const PendingEvent& e) {
 // was resting, and so skipped, since before the step and is still asleep. A pair of two such
 // is not looked at by the step.
 bool unchanged(const btCollisionObject& o, const BtOwner& info) {
-    return !o.isActive() && (o.isStaticObject() || (info.body && info.body->resting));
+    if (o.isActive()) return false;
+    // A resting body's rigid body carries the mark; its triggers' own objects do not.
+    if (o.isStaticObject() || o.getUserIndex2() == WorldImpl::kRestingMark) return true;
+    return info.body && info.body->resting;
 }
 
 }  // namespace
+
+void WorldImpl::noteStillPairs(const btPersistentManifold& m, PairTable& into) const {
+    auto* ia = static_cast<const BtOwner*>(m.getBody0()->getUserPointer());
+    auto* ib = static_cast<const BtOwner*>(m.getBody1()->getUserPointer());
+    const int points = m.getNumContacts();
+    const btScalar limit = m.getContactBreakingThreshold();
+    if (ia->sole && ib->sole) {
+        // One pair whatever the points: it touches when any of them does.
+        if (ia->sole == ib->sole) return;
+        for (int j = 0; j < points; ++j)
+            if (m.getContactPoint(j).getDistance() <= limit) {
+                into.insert(pairKey(ia->sole->id, ib->sole->id));
+                return;
+            }
+        return;
+    }
+    const ColliderSlot* runA = nullptr;
+    const ColliderSlot* runB = nullptr;
+    for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& pt = m.getContactPoint(j);
+        if (pt.getDistance() > limit) continue;
+        ColliderSlot* ca = ia->colliderAt(pt.m_index0);
+        ColliderSlot* cb = ib->colliderAt(pt.m_index1);
+        if (!ca || !cb || ca == cb || (ca == runA && cb == runB)) continue;
+        runA = ca;
+        runB = cb;
+        into.insert(pairKey(ca->id, cb->id));
+    }
+}
 
 void WorldImpl::scanContacts() {
     touchingNow.clear();
     eventOfPair.clear();
     events.clear();
     int count = dispatcher.getNumManifolds();
+    // Both lists keep room for twice the manifolds there are, so a steady step allocates
+    // nothing: they grow while the level loads or a fight heats up.
+    if (stillNow.capacity() < size_t(count)) {
+        const size_t room = std::max(size_t(count) * 2, size_t(256));
+        stillNow.reserve(room);
+        still.reserve(room);
+    }
+    bool stillSame = true;  // the manifolds passed by so far are the first `kept` of `still`
+    size_t kept = 0;
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
@@ -72,32 +115,19 @@ void WorldImpl::scanContacts() {
         auto* ib = static_cast<const BtOwner*>(m->getBody1()->getUserPointer());
         if (!ia || !ib) continue;
         if (unchanged(*m->getBody0(), *ia) && unchanged(*m->getBody1(), *ib)) {
-            // Bullet passed this pair by: its points are those of the last step, when its
-            // pairs were noted as touching, and neither side is awake to be held up. It only
-            // goes on touching.
-            const ColliderSlot* runA = nullptr;
-            const ColliderSlot* runB = nullptr;
-            btScalar limit = m->getContactBreakingThreshold();
-            if (ia->sole && ib->sole) {
-                // One pair whatever the points: it touches when any of them does.
-                if (ia->sole == ib->sole) continue;
-                for (int j = 0; j < points; ++j)
-                    if (m->getContactPoint(j).getDistance() <= limit) {
-                        touchingNow.insert(pairKey(ia->sole->id, ib->sole->id));
-                        break;
-                    }
+            // Bullet passed this pair by: its points are those of the last step, and neither
+            // side is awake to be held up. It only goes on touching; its pairs are read again
+            // below only when the manifolds passed by are not those of the last step.
+            // Compared with the last step's list as it is read; copied only once it differs.
+            if (stillSame && kept < still.size() && still[kept] == m) {
+                ++kept;
                 continue;
             }
-            for (int j = 0; j < points; ++j) {
-                const btManifoldPoint& pt = m->getContactPoint(j);
-                if (pt.getDistance() > limit) continue;
-                ColliderSlot* ca = ia->colliderAt(pt.m_index0);
-                ColliderSlot* cb = ib->colliderAt(pt.m_index1);
-                if (!ca || !cb || ca == cb || (ca == runA && cb == runB)) continue;
-                runA = ca;
-                runB = cb;
-                touchingNow.insert(pairKey(ca->id, cb->id));
+            if (stillSame) {
+                stillSame = false;
+                stillNow.assign(still.begin(), still.begin() + std::ptrdiff_t(kept));
             }
+            stillNow.push_back(m);
             continue;
         }
         bool solid = m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse();
@@ -129,7 +159,9 @@ void WorldImpl::scanContacts() {
                 runA = ca;
                 runB = cb;
                 uint64_t key = pairKey(ca->id, cb->id);
-                if (touchingNow.insert(key).second && !touching.contains(key)) {
+                // Touching at the last step, whether the step looked at it or passed it by.
+                if (touchingNow.insert(key).second && !touching.contains(key) &&
+                    !stillTouching.contains(key)) {
                     PendingEvent e;
                     e.a = Ref<Collider>(ca->collider);
                     e.b = Ref<Collider>(cb->collider);
@@ -155,9 +187,21 @@ void WorldImpl::scanContacts() {
         }
     }
     touching.swap(touchingNow);
+    // The same manifolds passed by, in the same order, as at the last step: each has the points
+    // it had then, so their pairs are those noted then. Otherwise one joined (a pair fell
+    // asleep), woke or went away (and its pairs with it): the pairs are read again.
+    if (stillSame && kept < still.size())
+        stillNow.assign(still.begin(), still.begin() + std::ptrdiff_t(kept));
+    if (!stillSame || kept < still.size()) {
+        stillTouching.clear();
+        for (const btPersistentManifold* m : stillNow) noteStillPairs(*m, stillTouching);
+        still.swap(stillNow);
+    }
 }
 
 void WorldImpl::dispatch() {
+    // Most steps begin nothing (eventOfPair holds only the pairs of events).
+    if (events.empty()) return;
     // Told from a second list, so that both keep their storage from step to step.
     std::vector<PendingEvent>& pending = telling;
     pending.swap(events);

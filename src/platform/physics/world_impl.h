@@ -15,6 +15,7 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/body.h"
+#include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/pair_table.h"
 #include "platform/physics/physics_world.h"
@@ -233,9 +234,15 @@ struct WorldImpl {
                        BlockAllocator<uint64_t>>
         ignored;
     // The pairs touching after the last step and during this one (values unused), and the
-    // event of each pair that began touching; all keep their storage from step to step.
+    // event of each pair that began touching; all keep their storage from step to step. Pairs
+    // of manifolds the step passed by (both sides fixed or resting) are kept apart: `still`
+    // lists those manifolds as of the last step and `stillTouching` their pairs, which stand
+    // while the list stays the same, so a quiet step reads no contact point again.
     PairTable touching;
     PairTable touchingNow;
+    PairTable stillTouching;
+    std::vector<const btPersistentManifold*> still;
+    std::vector<const btPersistentManifold*> stillNow;
     PairTable eventOfPair;
     std::vector<PendingEvent> events;
     std::vector<PendingEvent> telling;  // the events being told, while new ones may be noted
@@ -257,6 +264,10 @@ struct WorldImpl {
     // when one gains or loses its object.
     std::vector<OwnEntry> owned;
     bool ownedStale = true;
+    // The pose changes of the objects in `owned`, counted by the objects themselves, and the
+    // count at the last look.
+    uint32_t ownedMoves = 0;
+    uint32_t ownedMovesSeen = 0;
 
     // Membership (world_members.cpp).
     void addBody(Body& b);
@@ -280,6 +291,16 @@ struct WorldImpl {
     bool settingsCurrent(const BodySlot& b) const;
     /// A resting body that nothing woke, moved, pushed or changed since the last step.
     bool stillResting(const BodySlot& b) const;
+    /// Sets `resting`, and the same mark on the rigid body (kRestingMark), which lets the
+    /// contact scan judge a manifold from its two collision objects alone.
+    static void setResting(BodySlot& b, bool on) {
+        b.resting = on;
+        if (b.rb) b.rb->setUserIndex2(on ? kRestingMark : 0);
+    }
+    static constexpr int kRestingMark = 1;
+    /// A kinematic body without turning parts, held where Bullet has it and not moved by code:
+    /// its step hands Bullet nothing new.
+    bool heldStill(const BodySlot& b) const;
     void refreshOwned();
     /// Wakes the sleeping bodies whose bounds meet `o`'s: what rested on or against it must
     /// look again when it leaves or is moved (world_wake.cpp).
@@ -294,6 +315,8 @@ struct WorldImpl {
 
     // Contacts (world_contacts.cpp).
     void scanContacts();
+    /// Notes the touching pairs of a manifold the step passed by.
+    void noteStillPairs(const btPersistentManifold& m, PairTable& into) const;
     void dispatch();
 
     // Queries (world_queries.cpp).
@@ -332,6 +355,18 @@ inline bool WorldImpl::stillResting(const BodySlot& b) const {
     auto none = [](Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; };
     return !b.rb->isActive() && b.object->poseVersion() == b.seenPose && !body.hasMovePosition_ &&
            !body.hasMoveRotation_ && none(body.force_) && none(body.torque_) && settingsCurrent(b);
+}
+
+/// Colliders on parts of the body that may turn (a turret), looked at every step.
+bool hasParts(const BodySlot& b);
+
+inline bool WorldImpl::heldStill(const BodySlot& b) const {
+    const Body& body = *b.body;
+    // The pose the walk would hand Bullet is the one it has: the object's, untouched since the
+    // last step read it, and no move asked for. Turning to dynamic goes the long way (rebuild).
+    return b.kinematic && body.isKinematic && b.rb && b.motionKnown && !body.hasMovePosition_ &&
+           !body.hasMoveRotation_ && b.poseSeen && b.object->poseVersion() == b.seenPose &&
+           samePose(b.lastPos, b.lastRot, b.kinematicPos, b.kinematicRot) && !hasParts(b);
 }
 
 /// "BoxCollider on /Tank/Hull", for messages.

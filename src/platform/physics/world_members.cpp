@@ -228,6 +228,8 @@ void WorldImpl::dropOwnObject(ColliderSlot& s) {
     wakeAround(*s.own);
     world.removeCollisionObject(s.own.get());
     s.own.reset();
+    // Watched again by the next refreshOwned when another collider of the object keeps one.
+    s.object->setPoseWatch(nullptr);
     ownedStale = true;
     s.ownCompound.reset();
 }
@@ -246,7 +248,7 @@ void WorldImpl::dropRigidBody(BodySlot& b) {
     b.empty.reset();
     b.info = BtOwner{};
     b.direct = false;
-    b.resting = false;
+    b.resting = false;  // its rigid body, and the mark on it, are gone
 }
 
 void WorldImpl::flush() {

@@ -14,14 +14,13 @@ bool sameTransform(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
 
-// Colliders on parts of the body that may turn (a turret) are looked at every step.
+}  // namespace
+
 bool hasParts(const BodySlot& b) {
     for (const ColliderSlot* s : b.solids)
         if (!s->onBodyObject) return true;
     return false;
 }
-
-}  // namespace
 
 btTransform WorldImpl::colliderFrame(const ColliderSlot& s) const {
     return toBt(s.object->position(), s.shapes.ignoresRotation ? Quat() : s.object->rotation());
@@ -113,7 +112,10 @@ void WorldImpl::refreshOwned() {
     owned.clear();
     if (owned.capacity() < colliders.capacity()) owned.reserve(colliders.capacity());
     for (auto& up : colliders)
-        if (up->own) owned.push_back(OwnEntry{up->object, up->seenPose, up.get()});
+        if (up->own) {
+            owned.push_back(OwnEntry{up->object, up->seenPose, up.get()});
+            up->object->setPoseWatch(&ownedMoves);
+        }
 }
 
 void WorldImpl::syncBeforeStep() {
@@ -121,9 +123,23 @@ void WorldImpl::syncBeforeStep() {
     for (auto& up : bodies) {
         BodySlot& b = *up;
         // Asleep and untouched: nothing below would change anything.
-        if (b.resting && stillResting(b)) continue;
-        b.resting = false;
+        if (b.resting) {
+            if (stillResting(b)) continue;
+            setResting(b, false);
+        }
         Body& body = *b.body;
+        if (heldStill(b)) {
+            // What the walk below comes to for a kinematic body held where it is.
+            b.massField = body.mass;  // as applySettings notes them
+            b.freeze = body.freezeRotation;
+            b.gravity = body.useGravity;
+            b.kinematicMoved = false;
+            body.force_ = body.torque_ = Vec3();
+            b.preStepVelocity = fromBt(b.rb->getLinearVelocity());
+            b.supportSum = Vec3();
+            b.supportCount = 0;
+            continue;
+        }
         if (body.isKinematic != b.kinematic) rebuild(b);
         if (!b.rb) continue;
         applySettings(b, false);
@@ -185,7 +201,11 @@ void WorldImpl::syncBeforeStep() {
             if (!b.rb->isActive()) world.updateSingleAabb(b.rb.get());
         }
     }
+    // Nothing is looked at while none of the objects has changed its pose number since the
+    // last look (their objects count each change into ownedMoves).
+    if (!ownedStale && ownedMoves == ownedMovesSeen) return;
     if (ownedStale) refreshOwned();
+    ownedMovesSeen = ownedMoves;
     for (OwnEntry& e : owned) {
         // Scenery mostly stands still: an object whose pose nothing touched is skipped.
         if (e.object->poseVersion() == e.seenPose) continue;
@@ -212,7 +232,7 @@ void WorldImpl::syncAfterStep() {
         const bool active = b.rb->isActive();
         if (b.resting) {
             if (!active) continue;
-            b.resting = false;  // woken by what touched it during the step
+            setResting(b, false);  // woken by what touched it during the step
         }
         // A sleeping body's contacts are not looked at again: it stands on what it stood on.
         if (b.kinematic || active)
@@ -236,7 +256,7 @@ void WorldImpl::syncAfterStep() {
                     world.updateSingleAabb(b.rb.get());
                     b.boundsAsleep = true;
                 } else if (!hasParts(b)) {
-                    b.resting = true;
+                    setResting(b, true);
                     b.preStepVelocity = fromBt(b.rb->getLinearVelocity());
                     b.supportSum = Vec3();
                     b.supportCount = 0;

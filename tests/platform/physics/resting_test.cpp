@@ -156,6 +156,75 @@ TEST_F(PhysicsTest, AKinematicBodyHeldStillThenMovedByCodeGoesThere) {
     EXPECT_NEAR(post.position().x, -2, 1e-4f);
 }
 
+TEST_F(PassedByTest, ARestingPairWhoseContactsWentAwayBeginsAgain) {
+    auto boxes = restingCrates(2);
+    SceneObject& gone = *boxes[0];
+    SceneObject& stays = *boxes[1];
+    auto& goneProbe = gone.add<Probe>();
+    auto& staysProbe = stays.add<Probe>();
+    auto& ground = *h.scene().find("Floor");
+    // The pair's contacts go while both sides sleep; the other crate's pair is left as it was.
+    Collider& groundCollider = *ground.get<BoxCollider>();
+    physics::ignoreCollision(*gone.get<BoxCollider>(), groundCollider);
+    h.step(5);
+    physics::ignoreCollision(*gone.get<BoxCollider>(), groundCollider, false);
+    gone.get<Body>()->wakeUp();
+    h.step(20);
+    ASSERT_EQ(goneProbe.contacts.size(), 1u) << "the floor is met again";
+    EXPECT_EQ(goneProbe.contacts[0].otherObject, &ground);
+    // The other crate touched the floor all along: waking it tells of nothing new.
+    stays.get<Body>()->wakeUp();
+    h.step(20);
+    EXPECT_TRUE(staysProbe.contacts.empty());
+    EXPECT_EQ(goneProbe.contacts.size(), 1u);
+}
+
+// Scenery is looked at again only when one of its objects reports a new pose: every way code
+// moves a piece is seen at the next step, also after long quiet spells.
+TEST_F(PhysicsTest, SceneryMovedByCodeIsMetWhereItIsNow) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& holder, SceneObject& wall)> move;
+    };
+    const Case cases[] = {
+        {"moved itself",
+         [](SceneObject&, SceneObject& w) { w.setPosition(w.position() + Vec3(0, 0, 5)); }},
+        {"its parent moved",
+         [](SceneObject& p, SceneObject&) { p.setPosition(p.position() + Vec3(0, 0, 5)); }},
+        {"moved once another collider of its object left",
+         [](SceneObject&, SceneObject& w) {
+             w.get<SphereCollider>()->setEnabled(false);
+             w.setPosition(w.position() + Vec3(0, 0, 5));
+         }},
+        {"its other collider left a step before it moved",
+         [this](SceneObject&, SceneObject& w) {
+             w.get<SphereCollider>()->setEnabled(false);
+             h.step();
+             w.setPosition(w.position() + Vec3(0, 0, 5));
+         }},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const float x = float(i) * 10;
+        auto& holder = h.make("Holder");
+        holder.setPosition({x, 0, 10});
+        auto& wall = holder.createChild("Wall");
+        wall.add<BoxCollider>().size = {2, 2, 1};
+        wall.add<SphereCollider>().radius = 0.3f;  // inside the box
+        h.step(50);
+        RayHit hit;
+        ASSERT_TRUE(world().rayCast({x, 0, 0}, {0, 0, 1}, 100, hit));
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+        cases[i].move(holder, wall);
+        h.step();
+        ASSERT_TRUE(world().rayCast({x, 0, 0}, {0, 0, 1}, 100, hit));
+        EXPECT_NEAR(hit.distance, 14.5f, 1e-3f);
+        EXPECT_EQ(hit.collider, wall.get<BoxCollider>());
+        h.scene().remove(holder);
+        h.step();
+    }
+}
+
 TEST_F(PhysicsTest, ARestingPairKeepsTouchingAndNewContactsStillBegin) {
     auto& ground = floor();
     auto& box = crate("Crate", {0, 0.6f, 0});
