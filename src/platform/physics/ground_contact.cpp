@@ -17,43 +17,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
+
+#include "platform/physics/grid_heights.h"
 
 namespace iron::physics_detail {
 
 namespace {
 
-// The grid's size, heights and the way it cuts its cells are kept from outside use by Bullet; a
-// pointer to a member, taken in a class derived from the shape, reads them on any grid.
-struct GridFields : btHeightfieldTerrainShape {
-    static constexpr int btHeightfieldTerrainShape::*width = &GridFields::m_heightStickWidth;
-    static constexpr int btHeightfieldTerrainShape::*length = &GridFields::m_heightStickLength;
-    static constexpr btScalar btHeightfieldTerrainShape::*spanX = &GridFields::m_width;
-    static constexpr btScalar btHeightfieldTerrainShape::*spanZ = &GridFields::m_length;
-    static constexpr btVector3 btHeightfieldTerrainShape::*centre = &GridFields::m_localOrigin;
-    static constexpr PHY_ScalarType btHeightfieldTerrainShape::*type =
-        &GridFields::m_heightDataType;
-    static constexpr const float* btHeightfieldTerrainShape::*floats =
-        &GridFields::m_heightfieldDataFloat;
-    static constexpr bool btHeightfieldTerrainShape::*flip = &GridFields::m_flipQuadEdges;
-    static constexpr bool btHeightfieldTerrainShape::*diamond =
-        &GridFields::m_useDiamondSubdivision;
-    static constexpr bool btHeightfieldTerrainShape::*zigzag = &GridFields::m_useZigzagSubdivision;
-};
-
 // What the lookups need of a grid, read once per pair of shapes.
-struct Grid {
-    const btHeightfieldTerrainShape* shape = nullptr;
-    // The heights as Bullet stores them, read straight when they are plain floats of a plain
-    // grid (no virtual call per vertex); otherwise null and read through Bullet.
-    const float* heights = nullptr;
-    int stride = 0;               // heights per row
-    btScalar left = 0, near = 0;  // vertex (0, 0) before scaling, along x and z
-    btScalar lift = 0;            // taken off every height before scaling
-    btVector3 scale{1, 1, 1};
+struct Grid : GridHeights {
     btVector3 origin{0, 0, 0};  // vertex (0, 0) in the shape's frame
     btScalar cellX = 0, cellZ = 0;
-    int lastX = 0, lastZ = 0;            // the highest vertex index along x and z
     bool flip = false, diamond = false;  // how the cells are cut (see `rising`)
     bool anyRising = false;              // some cells are cut along the other diagonal
     bool usable = false;
@@ -65,19 +39,9 @@ struct Grid {
 
     Grid() = default;
 
-    explicit Grid(const btHeightfieldTerrainShape& s) : shape(&s) {
-        if (typeid(s) == typeid(btHeightfieldTerrainShape) && s.*GridFields::type == PHY_FLOAT &&
-            s.getUpAxis() == 1)
-            heights = s.*GridFields::floats;
-        stride = s.*GridFields::width;
-        left = -(s.*GridFields::spanX) / btScalar(2.0);
-        near = -(s.*GridFields::spanZ) / btScalar(2.0);
-        lift = (s.*GridFields::centre).y();
-        scale = s.getLocalScaling();
+    explicit Grid(const btHeightfieldTerrainShape& s) : GridHeights(s) {
         cellX = scale.x();
         cellZ = scale.z();
-        lastX = s.*GridFields::width - 1;
-        lastZ = s.*GridFields::length - 1;
         flip = s.*GridFields::flip;
         diamond = s.*GridFields::diamond;
         anyRising = flip || diamond;
@@ -96,23 +60,6 @@ struct Grid {
     // Grids this test reads: upright ones, cut straight, flipped or in a diamond pattern.
     static bool readable(const btHeightfieldTerrainShape& s) {
         return s.getUpAxis() == 1 && !(s.*GridFields::zigzag);
-    }
-
-    // Vertex (i, j) in the shape's frame, with exactly the arithmetic Bullet places it by.
-    btVector3 vertex(int i, int j) const {
-        if (!heights) {
-            btVector3 v;
-            shape->getVertex(i, j, v);
-            return v;
-        }
-        return btVector3(left + btScalar(i), heights[j * stride + i] - lift, near + btScalar(j)) *
-               scale;
-    }
-
-    // The height of vertex (i, j), the same as `vertex(i, j).y()`.
-    btScalar height(int i, int j) const {
-        if (!heights) return vertex(i, j).y();
-        return (heights[j * stride + i] - lift) * scale.y();
     }
 
     // Whether cell (i, j) is cut from (i, j) to (i + 1, j + 1) rather than from (i + 1, j)

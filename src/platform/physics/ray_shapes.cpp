@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/grid_heights.h"
+
 namespace iron::physics_detail {
 
 namespace {
@@ -104,46 +106,6 @@ bool roundedEdges(const btVector3& from, const btVector3& dir, const btVector3& 
     return any;
 }
 
-// The grid's fields Bullet keeps from outside use, read through pointers to members taken
-// in a class derived from the shape.
-struct GridFields : btHeightfieldTerrainShape {
-    static constexpr int btHeightfieldTerrainShape::*width = &GridFields::m_heightStickWidth;
-    static constexpr bool btHeightfieldTerrainShape::*flip = &GridFields::m_flipQuadEdges;
-    static constexpr bool btHeightfieldTerrainShape::*diamond =
-        &GridFields::m_useDiamondSubdivision;
-    static constexpr bool btHeightfieldTerrainShape::*zigzag = &GridFields::m_useZigzagSubdivision;
-    static constexpr PHY_ScalarType btHeightfieldTerrainShape::*type =
-        &GridFields::m_heightDataType;
-    static constexpr btVector3 btHeightfieldTerrainShape::*origin = &GridFields::m_localOrigin;
-    static constexpr btScalar btHeightfieldTerrainShape::*cellsX = &GridFields::m_width;
-    static constexpr btScalar btHeightfieldTerrainShape::*cellsZ = &GridFields::m_length;
-};
-
-// The grid's vertices as Bullet works them out (getVertex), from its float samples.
-struct GridView {
-    const float* samples;
-    int stride;
-    btScalar halfX, halfZ, baseY;
-    btVector3 scale;
-    int cellsX, cellsZ;
-
-    explicit GridView(const btHeightfieldTerrainShape& g)
-        : samples(reinterpret_cast<const float*>(g.getHeightfieldRawData())),
-          stride(g.*GridFields::width),
-          halfX(g.*GridFields::cellsX / btScalar(2)),
-          halfZ(g.*GridFields::cellsZ / btScalar(2)),
-          baseY((g.*GridFields::origin).y()),
-          scale(g.getLocalScaling()),
-          cellsX(int(g.*GridFields::cellsX)),
-          cellsZ(int(g.*GridFields::cellsZ)) {}
-
-    btScalar height(int i, int j) const { return (samples[j * stride + i] - baseY) * scale.y(); }
-    btVector3 vertex(int i, int j) const {
-        return btVector3((-halfX + btScalar(i)) * scale.x(), height(i, j),
-                         (-halfZ + btScalar(j)) * scale.z());
-    }
-};
-
 // One triangle as Bullet's triangle ray test sees it, edges a hair wide.
 bool rayTriangle(const btVector3& from, const btVector3& dir, const btVector3& v0,
                  const btVector3& v1, const btVector3& v2, btScalar reach, ShapeHit& hit) {
@@ -236,16 +198,15 @@ bool rayRoundedBox(const btVector3& from, const btVector3& dir, const btVector3&
 }
 
 bool groundRayCovers(const btHeightfieldTerrainShape& grid) {
-    return grid.getUpAxis() == 1 && grid.*GridFields::type == PHY_FLOAT &&
-           !(grid.*GridFields::flip) && !(grid.*GridFields::diamond) &&
-           !(grid.*GridFields::zigzag) && grid.getHeightfieldRawData() != nullptr;
+    return GridHeights(grid).heights != nullptr && !(grid.*GridFields::flip) &&
+           !(grid.*GridFields::diamond) && !(grid.*GridFields::zigzag);
 }
 
 bool rayGround(const btHeightfieldTerrainShape& grid, const btVector3& from, const btVector3& dir,
                btScalar reach, ShapeHit& hit) {
     if (!groundRayCovers(grid)) return false;
-    const GridView g(grid);
-    if (g.cellsX < 1 || g.cellsZ < 1 || !(g.scale.x() > 0) || !(g.scale.z() > 0)) return false;
+    const GridHeights g(grid);
+    if (g.lastX < 1 || g.lastZ < 1 || !(g.scale.x() > 0) || !(g.scale.z() > 0)) return false;
     // Only the stretch of the ray over the grid and within its heights can meet it.
     btVector3 lo, hi;
     grid.getAabb(btTransform::getIdentity(), lo, hi);
@@ -255,17 +216,17 @@ bool rayGround(const btHeightfieldTerrainShape& grid, const btVector3& from, con
     const btScalar end = std::min(s.exit, reach);
 
     // Walk the cells the ray crosses, nearest first, in grid units.
-    const btScalar gx = from.x() / g.scale.x() + g.halfX, gz = from.z() / g.scale.z() + g.halfZ;
+    const btScalar gx = from.x() / g.scale.x() - g.left, gz = from.z() / g.scale.z() - g.near;
     const btScalar dx = dir.x() / g.scale.x(), dz = dir.z() / g.scale.z();
     auto cell = [](btScalar v, int cells) { return std::clamp(int(std::floor(v)), 0, cells - 1); };
-    int i = cell(gx + dx * t, g.cellsX), j = cell(gz + dz * t, g.cellsZ);
+    int i = cell(gx + dx * t, g.lastX), j = cell(gz + dz * t, g.lastZ);
     const int stepI = dx > 0 ? 1 : -1, stepJ = dz > 0 ? 1 : -1;
     auto nextLine = [](btScalar start, btScalar slope, int index) {
         if (slope == 0) return kFar;
         return (btScalar(slope > 0 ? index + 1 : index) - start) / slope;
     };
     btScalar nextI = nextLine(gx, dx, i), nextJ = nextLine(gz, dz, j);
-    for (int guard = g.cellsX + g.cellsZ + 2; guard > 0; --guard) {
+    for (int guard = g.lastX + g.lastZ + 2; guard > 0; --guard) {
         const btScalar leave = std::min({nextI, nextJ, end});
         const btScalar y0 = from.y() + dir.y() * t, y1 = from.y() + dir.y() * leave;
         const btScalar h00 = g.height(i, j), h10 = g.height(i + 1, j);
@@ -289,11 +250,11 @@ bool rayGround(const btHeightfieldTerrainShape& grid, const btVector3& from, con
         t = leave;
         if (nextI < nextJ) {
             i += stepI;
-            if (i < 0 || i >= g.cellsX) break;
+            if (i < 0 || i >= g.lastX) break;
             nextI = nextLine(gx, dx, i);
         } else {
             j += stepJ;
-            if (j < 0 || j >= g.cellsZ) break;
+            if (j < 0 || j >= g.lastZ) break;
             nextJ = nextLine(gz, dz, j);
         }
     }
