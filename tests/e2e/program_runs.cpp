@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <sys/wait.h>
+#include <cstdio>
 #include <cstdlib>
 
 #include <fstream>
@@ -85,6 +86,30 @@ ProgramRun run(const TempDir& dir, const std::string& program, const std::vector
 ProgramRun ironshift(const TempDir& dir, const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env) {
     return run(dir, IRONSHIFT_PROGRAM, args, env);
+}
+
+ProgramRun ironshiftInWindow(const TempDir& dir, const std::vector<std::string>& args) {
+    std::vector<std::string> words = {"-a", "-s", "-screen 0 1280x720x24", IRONSHIFT_PROGRAM};
+    words.insert(words.end(), args.begin(), args.end());
+    const char* path = std::getenv("PATH");
+    const std::map<std::string, std::string> env = {{"PATH", path ? path : "/usr/bin:/bin"},
+                                                    {"LIBGL_ALWAYS_SOFTWARE", "1"}};
+    ProgramRun r;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        r = run(dir, XVFB_RUN, words, env);
+        if (r.status == 0) break;
+        // Two failures say nothing about the game, and the run is made again. Several tests at
+        // once may pick the same free display number, and one X server then fails to start.
+        // And a sanitizer run's leak check, made as the game exits, has been seen (rarely) to
+        // crash in the checker's own code, with the GL driver's idle threads still to stop;
+        // a real leak or memory fault is reported otherwise and still fails the run.
+        const bool noServer = r.err.find("Xvfb failed to start") != std::string::npos;
+        const bool checkerCrashed = r.err.find("Tracer caught signal") != std::string::npos;
+        if (!noServer && !checkerCrashed) break;
+        std::fprintf(stderr, "made again: %s\n",
+                     noServer ? "no X server started" : "the leak checker crashed at exit");
+    }
+    return r;
 }
 
 std::optional<std::string> lineAfter(const std::string& text, const std::string& prefix) {

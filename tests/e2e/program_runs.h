@@ -36,6 +36,10 @@ ProgramRun run(const TempDir& dir, const std::string& program, const std::vector
 ProgramRun ironshift(const TempDir& dir, const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env = {});
 
+/// The game with a display: `ironshift ARGS` under Xvfb (a 1280 x 720 screen), drawn by Mesa's
+/// software OpenGL.
+ProgramRun ironshiftInWindow(const TempDir& dir, const std::vector<std::string>& args);
+
 /// The line of `text` that starts with `prefix`, without the prefix.
 std::optional<std::string> lineAfter(const std::string& text, const std::string& prefix);
 

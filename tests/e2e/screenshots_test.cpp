@@ -93,19 +93,10 @@ bool blue(Rgb c) {
 Shot playTo(const TempDir& dir, std::vector<std::string> args, int frames,
             const std::string& name) {
     const std::string file = (dir / name).string();
-    std::vector<std::string> words = {"-a", "-s", "-screen 0 1280x720x24", IRONSHIFT_PROGRAM,
-                                      "play"};
+    std::vector<std::string> words = {"play"};
     words.insert(words.end(), args.begin(), args.end());
     words.insert(words.end(), {"--frames", std::to_string(frames), "--screenshot", file});
-    const char* path = std::getenv("PATH");
-    ProgramRun r;
-    // Several tests at once may pick the same free display number and one X server then fails
-    // to start: that try says nothing about the game, so it is made again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        r = run(dir, XVFB_RUN, words,
-                {{"PATH", path ? path : "/usr/bin:/bin"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
-        if (r.status == 0 || r.err.find("Xvfb failed to start") == std::string::npos) break;
-    }
+    ProgramRun r = ironshiftInWindow(dir, words);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     return Shot(file);
 }

@@ -37,26 +37,8 @@ TEST_P(WindowReplay, ARunWatchedInTheWindowEndsWithTheRecordingsResultAndHash) {
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     ASSERT_TRUE(lineAfter(played.out, "hash: ")) << played.out;
 
-    const char* path = std::getenv("PATH");
-    const std::vector<std::string> window = {"-a",
-                                             "-s",
-                                             "-screen 0 1280x720x24",
-                                             IRONSHIFT_PROGRAM,
-                                             "play",
-                                             "--replay",
-                                             recording,
-                                             "--window",
-                                             "356x200",
-                                             "--hash"};
-    ProgramRun watched;
-    // Several tests at once may pick the same free display number and one X server then fails
-    // to start: that try says nothing about the game, so it is made again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        watched = run(dir, XVFB_RUN, window,
-                      {{"PATH", path ? path : "/usr/bin:/bin"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
-        if (watched.status == 0 || watched.err.find("Xvfb failed to start") == std::string::npos)
-            break;
-    }
+    ProgramRun watched =
+        ironshiftInWindow(dir, {"play", "--replay", recording, "--window", "356x200", "--hash"});
     ASSERT_EQ(watched.status, 0) << watched.out << watched.err;
     EXPECT_EQ(lineAfter(watched.out, "result: "), lineAfter(played.out, "result: "));
     EXPECT_EQ(lineAfter(watched.out, "level screen: "), lineAfter(played.out, "level screen: "));
