@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <thread>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -212,15 +213,24 @@ Attempt configure(sqlite3* db, bool onDisk) {
     return {db, Verdict::Ready, {}, {}};
 }
 
+/// Opens and judges the file at `path`, whose directory exists.
 Attempt openFile(const fs::path& path) {
     std::string reason;
-    if (!makeDirectories(path.parent_path(), reason))
-        return {nullptr, Verdict::Unusable, reason, {}};
     FileIdentity file;
     if (!prepareFile(path, file, reason)) return {nullptr, Verdict::Unusable, reason, {}};
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    Attempt a = rc == SQLITE_OK ? configure(db, true) : refuseWithSqlite(db, rc);
+    // SQLite quietly opens a file for reading only when it cannot open it for writing. The
+    // file was just opened for writing, so the path names another one since: another game
+    // moved the damaged file aside and is starting a fresh store. Every write would fail, so
+    // this attempt is refused, and the caller, finding the path changed, opens it again.
+    Attempt a;
+    if (rc != SQLITE_OK)
+        a = refuseWithSqlite(db, rc);
+    else if (sqlite3_db_readonly(db, "main") == 1)
+        a = refuse(db, Verdict::Unusable, "it can only be read");
+    else
+        a = configure(db, true);
     a.file = file;
     return a;
 }
@@ -250,9 +260,9 @@ FileIdentity identityOf(const fs::path& path) {
     return {st.st_dev, st.st_ino};
 }
 
-/// Holds an advisory lock on a directory while it lives: the games that found the same
-/// damaged store move it aside one at a time. Without the lock (a directory that cannot be
-/// opened) the identity check below still keeps the window tiny.
+/// Holds an advisory lock on a directory while it lives: the games starting on one store open
+/// and judge it one at a time, and move a damaged one aside one at a time. Without the lock
+/// (a directory that cannot be opened) the identity checks still keep the window tiny.
 class DirectoryLock {
   public:
     explicit DirectoryLock(const fs::path& dir)
@@ -278,10 +288,12 @@ enum class Moved { Aside, AlreadyGone, Failed };
 /// may have started a fresh store there since), nothing is moved: the newer file is never
 /// taken for the damaged one. SQLite removes the -wal and -shm files when the last
 /// connection closes; they are still there when another process has the file open, and a
-/// -wal left behind would be replayed into the fresh store.
+/// -wal left behind would be replayed into the fresh store. They go first: while the damaged
+/// file still stands at `path` they can only be its own, but once it is gone another game may
+/// start a fresh store there at once, and the -wal and -shm it makes must stay with it. The
+/// caller holds the directory's lock.
 Moved moveAside(const fs::path& path, FileIdentity found, fs::path& dest, std::string& reason) {
     constexpr std::string_view kCompanions[] = {"-wal", "-shm"};
-    DirectoryLock lock(path.parent_path());
     if (identityOf(path) != found) return Moved::AlreadyGone;
     const std::string base = path.string() + ".damaged-" + utcStamp();
     for (int n = 1;; ++n) {
@@ -291,12 +303,19 @@ Moved moveAside(const fs::path& path, FileIdentity found, fs::path& dest, std::s
         if (!taken) break;
     }
     std::error_code ec;
-    fs::rename(path, dest, ec);
-    for (auto suffix : kCompanions)
-        if (!ec && present(withSuffix(path, suffix)))
-            fs::rename(withSuffix(path, suffix), withSuffix(dest, suffix), ec);
+    std::vector<std::string_view> moved;
+    for (auto suffix : kCompanions) {
+        if (ec || !present(withSuffix(path, suffix))) continue;
+        fs::rename(withSuffix(path, suffix), withSuffix(dest, suffix), ec);
+        if (!ec) moved.push_back(suffix);
+    }
+    if (!ec) fs::rename(path, dest, ec);
     if (ec) {
         reason = "cannot move it aside to " + dest.string() + ": " + ec.message();
+        // The damaged file stays where it was, with its own -wal and -shm.
+        std::error_code back;
+        for (auto suffix : moved)
+            fs::rename(withSuffix(dest, suffix), withSuffix(path, suffix), back);
         return Moved::Failed;
     }
     return Moved::Aside;
@@ -328,6 +347,16 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& path, std::string& 
     // same damaged file first, the store that game started.
     constexpr int kAttempts = 4;
     for (int attempt = 1;; ++attempt) {
+        std::string reason;
+        if (!makeDirectories(path.parent_path(), reason)) {
+            error = "cannot use the preferences store " + path.string() + ": " + reason;
+            return nullptr;
+        }
+        // While one game reads a damaged file, no other moves it aside: SQLite finds a file's
+        // journal by its name, so a game still reading the moved file would take the journal
+        // of the fresh store started at the path for its own, play it back into the damaged
+        // copy and undo the fresh store's first write.
+        DirectoryLock lock(path.parent_path());
         Attempt a = openFile(path);
         if (a.verdict == Verdict::Ready) {
             std::unique_ptr<PrefsStore> store(new PrefsStore(a.db, path));
@@ -347,7 +376,6 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& path, std::string& 
             error = "cannot use the preferences store " + path.string() + ": " + a.reason;
             return nullptr;
         }
-        std::string reason;
         fs::path dest;
         switch (moveAside(path, a.file, dest, reason)) {
             case Moved::AlreadyGone:
