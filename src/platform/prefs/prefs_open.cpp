@@ -342,16 +342,16 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& path, std::string& 
         error = "no place for the preferences store: HOME is not set";
         return nullptr;
     }
+    std::string reason;
+    if (!makeDirectories(path.parent_path(), reason)) {
+        error = "cannot use the preferences store " + path.string() + ": " + reason;
+        return nullptr;
+    }
     std::optional<fs::path> damagedCopy;
     // The file as found; a fresh one after moving it aside; and, when another game moved the
     // same damaged file first, the store that game started.
     constexpr int kAttempts = 4;
     for (int attempt = 1;; ++attempt) {
-        std::string reason;
-        if (!makeDirectories(path.parent_path(), reason)) {
-            error = "cannot use the preferences store " + path.string() + ": " + reason;
-            return nullptr;
-        }
         // While one game reads a damaged file, no other moves it aside: SQLite finds a file's
         // journal by its name, so a game still reading the moved file would take the journal
         // of the fresh store started at the path for its own, play it back into the damaged
